@@ -1,0 +1,83 @@
+#include "core/scope/ScopeBase.h"
+
+CScopeBase::CScopeBase(ByteView image, IRVScopeProxy* owner)
+    : image_(image), owner_(owner), scopeId_(image.U16(10)), tableOffset_(image.U32(12)) {}
+
+bool CScopeBase::Require(size_t size, std::string& error) const {
+    if (image_.size() < size) {
+        error = "scope image too short for its header";
+        return false;
+    }
+    return true;
+}
+
+bool CScopeBase::Load(std::string& error) {
+    if (!Require(HeaderSize, error)) {
+        return false;
+    }
+    if (tableOffset_ == 0) {
+        return true;
+    }
+    if (!resources_.Load(image_, tableOffset_, error)) {
+        return false;
+    }
+    hasTable_ = true;
+    return true;
+}
+
+ResourceSlot* CScopeBase::GetResource(uint32_t index) {
+    return hasTable_ ? resources_.GetSlot(index) : nullptr;
+}
+
+bool CSceneScope::Load(std::string& error) {
+    if (!Require(SegmentIdsOffset, error)) {
+        return false;
+    }
+    sceneValue_ = image_.F32(16);
+    bufferSize_ = image_.U32(20);
+    sceneWord_ = image_.U32(24);
+    segmentCount_ = image_.I32(28);
+    if (segmentCount_ < 0 || segmentCount_ > MaxSegments) {
+        error = "scene segment count outside 0..32";
+        return false;
+    }
+    if (!Require(SegmentIdsOffset + 4 * static_cast<size_t>(segmentCount_), error)) {
+        return false;
+    }
+    for (int32_t index = 0; index < MaxSegments; ++index) {
+        chunkSizes_[index] = image_.U32(ChunkSizesOffset + 4 * static_cast<size_t>(index));
+        if (index < segmentCount_ && chunkSizes_[index] < ChunkHeaderSize) {
+            error = "scene segment chunk size below its chunk header";
+            return false;
+        }
+    }
+    return CScopeBase::Load(error);
+}
+
+uint32_t CSceneScope::GetSegmentPayloadSize(int32_t index) const {
+    return index >= 0 && index < segmentCount_ ? chunkSizes_[index] - ChunkHeaderSize : 0;
+}
+
+uint32_t CSceneScope::GetSegmentId(uint32_t index) const {
+    return index < static_cast<uint32_t>(segmentCount_) ? image_.U32(SegmentIdsOffset + 4 * size_t{index})
+                                                        : 0;
+}
+
+int32_t CSceneScope::FindSegment(uint32_t id) const {
+    int32_t found = -1;
+    for (int32_t index = 0; index < segmentCount_; ++index) {
+        if (GetSegmentId(static_cast<uint32_t>(index)) == id) {
+            found = index;
+        }
+    }
+    return found;
+}
+
+bool CSegmentScope::Load(std::string& error) {
+    if (!Require(HeaderSize + 8, error)) {
+        return false;
+    }
+    info2_ = image_.U32(16);
+    info1_ = image_.U32(20);
+    return CScopeBase::Load(error);
+}

@@ -1,0 +1,17 @@
+#include "core/scope/ScopeDataBlock.h"
+
+#include "foundation/util/ObjectArena.h"
+
+ScopeDataBlock* ScopeDataBlock::Build(const ResourceConstruction& construction, std::string& error) {
+    const ByteView record = construction.record;
+    if (!record.Has(0, RecordSize)) {
+        error = "data block record outside the image";
+        return nullptr;
+    }
+    const uint32_t offset = record.U32(8);
+    if (offset > record.size()) {
+        error = "data block data outside the image";
+        return nullptr;
+    }
+    return construction.arena->New<ScopeDataBlock>(record.U32(0), record.I16(4), record.From(offset));
+}

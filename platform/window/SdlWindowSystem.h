@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/window/WindowSystem.h"
+
+#include <memory>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The main window over SDL2. Closing the window, and the quit request SDL makes of SIGINT and SIGTERM,
+// destroy the window and queue Destroyed. Focus changes become Activated and Deactivated, each only when
+// the application's state changes, the first gain of focus included.
+class SdlWindowSystem final : public WindowSystem {
+public:
+    // Starts SDL's video; null with SDL's reason when it cannot.
+    static std::unique_ptr<SdlWindowSystem> Open(std::string& error);
+    ~SdlWindowSystem() override;
+    SdlWindowSystem(const SdlWindowSystem&) = delete;
+    SdlWindowSystem& operator=(const SdlWindowSystem&) = delete;
+
+    bool CreateMainWindow(const MainWindowSpec& spec) override;
+    void ShowMainWindow() override;
+    void DestroyMainWindow() override;
+    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void HideCursor() override;
+    void DisableScreenSaver() override;
+    void RestoreScreenSaver() override;
+
+private:
+    SdlWindowSystem() = default;
+    void CollectNativeEvents() override;
+    void WindowGone();
+    void SetFocused(bool focused);
+
+    SDL_Window* window_ = nullptr;
+    bool focused_ = false;
+    bool screenSaverWasEnabled_ = false;
+};
+
+} // namespace platform

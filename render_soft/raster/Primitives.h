@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+// Screen-space records of the ordering table and the sprite list. Colours are 0x00RRGGBB; only the top five
+// bits of each byte are drawn.
+
+struct GT3Vertex {
+    int32_t x;
+    int32_t y;
+    uint32_t colour;
+    uint16_t u;
+    uint16_t v;
+};
+
+struct G3Vertex {
+    int32_t x;
+    int32_t y;
+    uint32_t colour;
+};
+
+struct GT3Primitive {
+    GT3Vertex vertices[3];
+    uint16_t textureId;
+    uint16_t blendMode;
+    uint16_t doubleSided;
+};
+
+struct G3Primitive {
+    G3Vertex vertices[3];
+    uint16_t blendMode;
+    uint16_t doubleSided;
+};
+
+// Axis-aligned rectangle: top left, top right, bottom left, bottom right. The second 16-bit field is not
+// drawn.
+struct SpritePrimitive {
+    GT3Vertex vertices[4];
+    uint16_t textureId;
+    uint16_t unused;
+};
+
+// Blend modes of triangles; any value above 3 draws like opaque.
+enum BlendMode : uint16_t { BlendHalf = 0, BlendAdd = 1, BlendSubtract = 2, BlendOpaque = 3 };

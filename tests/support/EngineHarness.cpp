@@ -1,0 +1,50 @@
+#include "tests/support/EngineHarness.h"
+
+#include "core/app/CoreRegistrar.h"
+#include "core/app/TrackReplay.h"
+#include "core/component/ComponentTable.h"
+#include "core/component/Registry.h"
+#include "core/resource/ResourceFactory.h"
+#include "platform/Registry.h"
+
+EngineHarness::EngineHarness() {
+    ResetEngine();
+    platform::InstallClock(&clock_);
+    platform::Registry::Install(platform::Registry{});
+    config_.windows = &window_;
+    RegisterCoreLibrary();
+}
+
+EngineHarness::~EngineHarness() {
+    ShutdownComponents();
+    application_.reset();
+    // Shutting down empties the slots of what it deleted; what is left never started.
+    for (size_t i = 0; i < GetComponentCount(); ++i) {
+        delete GetComponentEntry(i).instance;
+    }
+    ResetEngine();
+    platform::Registry::Reset();
+    platform::InstallClock(nullptr);
+}
+
+std::optional<int> EngineHarness::Start() {
+    application_ = std::make_unique<CApplication>(config_);
+    return application_->Start();
+}
+
+std::optional<int> EngineHarness::Run(int passes, uint32_t millisecondsPerPass) {
+    for (int pass = 0; pass < passes; ++pass) {
+        clock_.Advance(millisecondsPerPass);
+        if (std::optional<int> exitCode = application_->Step()) {
+            return exitCode;
+        }
+    }
+    return std::nullopt;
+}
+
+void EngineHarness::ResetEngine() {
+    ResetComponentTable();
+    CComponentRegistry::Instance().RemoveAll();
+    ResetResourceFactories();
+    SetTrackReplay({});
+}

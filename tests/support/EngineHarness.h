@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/app/Application.h"
+#include "platform/Clock.h"
+#include "platform/window/HeadlessWindowSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// A fresh engine in this process, on a headless window, a manual millisecond clock and an empty registry.
+// The construction empties the component table, the root registry and the resource-factory list and runs
+// the library registrars; a test may register components of its own before Start, as a registrar would.
+// The destruction shuts the engine down if it still runs, deletes every table component that was never
+// started and empties everything again, so the next test starts fresh.
+class EngineHarness {
+public:
+    EngineHarness();
+    ~EngineHarness();
+    EngineHarness(const EngineHarness&) = delete;
+    EngineHarness& operator=(const EngineHarness&) = delete;
+
+    // The configuration Start uses; its window is the harness's.
+    ApplicationConfig& Config() { return config_; }
+    // Starts the application; the exit code when the start-up fails.
+    std::optional<int> Start();
+    // Runs up to passes loop passes, moving the clock on by millisecondsPerPass before each, and stops at
+    // the quit request; its exit code once taken.
+    std::optional<int> Run(int passes, uint32_t millisecondsPerPass = 0);
+
+    platform::HeadlessWindowSystem& Window() { return window_; }
+    platform::ManualClock& Clock() { return clock_; }
+    // The started application; Start must have been called.
+    CApplication& App() { return *application_; }
+
+private:
+    static void ResetEngine();
+
+    platform::ManualClock clock_{1000};
+    platform::HeadlessWindowSystem window_;
+    ApplicationConfig config_;
+    std::unique_ptr<CApplication> application_;
+};

@@ -1,0 +1,82 @@
+#include "tools/archive/RecordBuilder.h"
+
+#include <bit>
+#include <stdexcept>
+
+namespace archive {
+namespace {
+
+void AppendLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) {
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+} // namespace
+
+RecordBuilder& RecordBuilder::U8(uint8_t value) {
+    bytes_.push_back(value);
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::U16(uint16_t value) {
+    AppendLittleEndian(bytes_, value, 2);
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::I16(int16_t value) { return U16(static_cast<uint16_t>(value)); }
+
+RecordBuilder& RecordBuilder::U32(uint32_t value) {
+    AppendLittleEndian(bytes_, value, 4);
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::I32(int32_t value) { return U32(static_cast<uint32_t>(value)); }
+
+RecordBuilder& RecordBuilder::F32(float value) { return U32(std::bit_cast<uint32_t>(value)); }
+
+RecordBuilder& RecordBuilder::Ref(Reference reference) { return U32(reference.Encode()); }
+
+RecordBuilder& RecordBuilder::Raw(std::span<const uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::Text(std::string_view text) {
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::CString(std::string_view text) { return Text(text).U8(0); }
+
+RecordBuilder& RecordBuilder::Zeros(size_t count) {
+    bytes_.insert(bytes_.end(), count, 0);
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::Align(size_t alignment) {
+    if (alignment == 0) {
+        throw std::invalid_argument("alignment of 0");
+    }
+    return Zeros((alignment - bytes_.size() % alignment) % alignment);
+}
+
+size_t RecordBuilder::OffsetField() {
+    const size_t position = bytes_.size();
+    U32(0);
+    return position;
+}
+
+RecordBuilder& RecordBuilder::PointHere(size_t field) { return SetU32(field, static_cast<uint32_t>(bytes_.size())); }
+
+RecordBuilder& RecordBuilder::SetU32(size_t position, uint32_t value) {
+    if (position > bytes_.size() || bytes_.size() - position < 4) {
+        throw std::invalid_argument("u32 field outside the record");
+    }
+    for (int i = 0; i < 4; ++i) {
+        bytes_[position + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    return *this;
+}
+
+} // namespace archive
