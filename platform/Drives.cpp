@@ -1,4 +1,5 @@
 #include "platform/Drives.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/Files.h"
 
@@ -27,19 +28,6 @@ constexpr std::array<std::string_view, 25> kPseudoFileSystems{
 };
 
 constexpr std::array<std::string_view, 5> kRemoteFileSystems{"nfs", "nfs4", "cifs", "smbfs", "smb3"};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // Mount table fields escape space, tab, newline and backslash as three octal digits (\040).
 std::string DecodeOctalEscapes(std::string_view field) {

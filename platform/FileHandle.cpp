@@ -20,13 +20,16 @@ std::unique_ptr<FileHandle> FileHandle::OpenForReading(const std::filesystem::pa
     return std::unique_ptr<FileHandle>(new FileHandle(descriptor, static_cast<std::uint64_t>(info.st_size)));
 }
 
-FileHandle::~FileHandle() { ::close(descriptor_); }
+FileHandle::~FileHandle() {
+    ::close(descriptor_);
+}
 
 std::size_t FileHandle::ReadAt(std::uint64_t offset, void* destination, std::size_t count) const {
     auto* bytes = static_cast<unsigned char*>(destination);
     std::size_t done = 0;
     while (done < count) {
-        const ssize_t got = ::pread(descriptor_, bytes + done, count - done, static_cast<off_t>(offset + done));
+        const ssize_t got =
+            ::pread(descriptor_, bytes + done, count - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR) {
             continue;
         }

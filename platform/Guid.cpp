@@ -1,4 +1,5 @@
 #include "platform/Guid.h"
+#include "platform/AsciiCase.h"
 
 #include <exception>
 #include <random>
@@ -8,19 +9,6 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kTextLength = 36;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool IsHyphenPosition(std::size_t i) {
     return i == 8 || i == 13 || i == 18 || i == 23;

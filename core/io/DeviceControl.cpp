@@ -31,7 +31,9 @@ CRVDeviceControl* CRVDeviceControl::GetInstance() {
     return instance;
 }
 
-void CRVDeviceControl::SetDeviceProvider(IRVDeviceProvider* devices) { provider = devices; }
+void CRVDeviceControl::SetDeviceProvider(IRVDeviceProvider* devices) {
+    provider = devices;
+}
 
 int32_t CRVDeviceControl::QueryInterface(uint32_t interfaceId, void** out) {
     switch (interfaceId) {
@@ -73,20 +75,30 @@ void CRVDeviceControl::Start() {
     }
 }
 
-int32_t CRVDeviceControl::Register(IRVClient* client, int32_t) { return clients_.Register(client, 0); }
+int32_t CRVDeviceControl::Register(IRVClient* client, int32_t) {
+    return clients_.Register(client, 0);
+}
 
-int32_t CRVDeviceControl::Unregister(IRVClient* client) { return clients_.Unregister(client); }
+int32_t CRVDeviceControl::Unregister(IRVClient* client) {
+    return clients_.Unregister(client);
+}
 
 uintptr_t CRVDeviceControl::Broadcast(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) {
     clients_.Broadcast(sender, message, p1, p2);
     return 0;
 }
 
-IRVStreamDevice* CRVDeviceControl::GetStreamDevice() { return stream_.get(); }
+IRVStreamDevice* CRVDeviceControl::GetStreamDevice() {
+    return stream_.get();
+}
 
-IRVLocation* CRVDeviceControl::OpenLocation(const char* name) { return ::OpenLocation(name); }
+IRVLocation* CRVDeviceControl::OpenLocation(const char* name) {
+    return ::OpenLocation(name);
+}
 
-void CRVDeviceControl::CloseLocation(IRVLocation* location) { ::CloseLocation(location); }
+void CRVDeviceControl::CloseLocation(IRVLocation* location) {
+    ::CloseLocation(location);
+}
 
 IRVStreamDevice* CRVDeviceControl::CreateMovieStreamer() {
     return devices_ ? devices_->CreateMovieStreamer().release() : nullptr;

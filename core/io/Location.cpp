@@ -33,13 +33,15 @@ bool MakeName(const char* caller, const char* name, LocationName& out) {
 }
 
 SPcLocList* FindNodeOf(const IRVLocation* location) {
-    return FindNode<SPcLocList>(Locations(), [location](SPcLocList* node) { return node->location.get() == location; });
+    return FindNode<SPcLocList>(Locations(),
+                                [location](SPcLocList* node) { return node->location.get() == location; });
 }
 
 // The open location of this name, with one more holder; null when it is not open.
 CPcLocation* HoldOpen(const LocationName& name) {
-    SPcLocList* node =
-        FindNode<SPcLocList>(Locations(), [&name](SPcLocList* n) { return std::memcmp(n->location->GetName(), name.data(), name.size()) == 0; });
+    SPcLocList* node = FindNode<SPcLocList>(Locations(), [&name](SPcLocList* n) {
+        return std::memcmp(n->location->GetName(), name.data(), name.size()) == 0;
+    });
     if (!node) {
         return nullptr;
     }
@@ -58,7 +60,9 @@ CPcLocation* Add(const LocationName& name, std::shared_ptr<const platform::FileH
 CPcLocation::CPcLocation(const LocationName& name, std::shared_ptr<const platform::FileHandle> file)
     : file_(std::move(file)), size_(file_ ? static_cast<uint32_t>(file_->Size()) : 0), name_(name) {}
 
-int32_t CPcLocation::QueryInterface(uint32_t, void**) { return 0; }
+int32_t CPcLocation::QueryInterface(uint32_t, void**) {
+    return 0;
+}
 
 CPcLocation* OpenLocation(const char* name) {
     LocationName upper;
@@ -69,7 +73,8 @@ CPcLocation* OpenLocation(const char* name) {
         return open;
     }
     const auto path = platform::FindInFolder(Folder(), upper.data());
-    std::shared_ptr<const platform::FileHandle> file = path ? platform::FileHandle::OpenForReading(*path) : nullptr;
+    std::shared_ptr<const platform::FileHandle> file =
+        path ? platform::FileHandle::OpenForReading(*path) : nullptr;
     if (!file) {
         TraceFormat("OpenLocation: %s not found\n", upper.data());
         return nullptr;
@@ -97,8 +102,14 @@ void CloseLocation(IRVLocation* location) {
     delete node;
 }
 
-void SetLocationFolder(const std::filesystem::path& folder) { Folder() = folder; }
+void SetLocationFolder(const std::filesystem::path& folder) {
+    Folder() = folder;
+}
 
-const std::filesystem::path& GetLocationFolder() { return Folder(); }
+const std::filesystem::path& GetLocationFolder() {
+    return Folder();
+}
 
-void ResetLocations() { DeleteAllNodes(Locations()); }
+void ResetLocations() {
+    DeleteAllNodes(Locations());
+}

@@ -14,7 +14,8 @@ constexpr uint32_t WindowBytes = StreamWindowSectors * SectorSize;
 
 } // namespace
 
-CPcStream::CPcStream(IRVDeviceControl* owner) : owner_(owner), window_(std::make_unique<uint8_t[]>(WindowBytes)) {}
+CPcStream::CPcStream(IRVDeviceControl* owner)
+    : owner_(owner), window_(std::make_unique<uint8_t[]>(WindowBytes)) {}
 
 void CPcStream::StartStream(IRVLocation* location, IRVStreamReceiver* receiver, uint32_t byteOffset) {
     if (!location || !receiver) {
@@ -34,7 +35,9 @@ void CPcStream::StartStream(IRVLocation* location, IRVStreamReceiver* receiver, 
     receiver_ = receiver;
 }
 
-void CPcStream::Stop() { Finish(); }
+void CPcStream::Stop() {
+    Finish();
+}
 
 void CPcStream::Finish() {
     if (!IsActive()) {
@@ -44,9 +47,13 @@ void CPcStream::Finish() {
     owner_->ReleaseActiveStream(this);
 }
 
-int32_t CPcStream::IsBusy() { return owner_->GetActiveStream() ? 1 : 0; }
+int32_t CPcStream::IsBusy() {
+    return owner_->GetActiveStream() ? 1 : 0;
+}
 
-int32_t CPcStream::IsIdle() { return IsBusy() ? 0 : 1; }
+int32_t CPcStream::IsIdle() {
+    return IsBusy() ? 0 : 1;
+}
 
 void CPcStream::Update() {
     if (!IsActive()) {
@@ -77,9 +84,13 @@ uint32_t CPcStream::Read(void* destination, uint32_t words) {
     return readPosition_;
 }
 
-IRVLocation* CPcStream::OpenLocation(const char* name) { return ::OpenLocation(name); }
+IRVLocation* CPcStream::OpenLocation(const char* name) {
+    return ::OpenLocation(name);
+}
 
-bool CPcStream::IsActive() const { return owner_->GetActiveStream() == this; }
+bool CPcStream::IsActive() const {
+    return owner_->GetActiveStream() == this;
+}
 
 void CPcStream::FillWindow(int32_t sector) {
     const uint64_t start = static_cast<uint64_t>(sector) * SectorSize;
@@ -87,7 +98,8 @@ void CPcStream::FillWindow(int32_t sector) {
         return;
     }
     if (file_) {
-        file_->ReadAt(start, window_.get(), static_cast<size_t>(std::min<uint64_t>(WindowBytes, size_ - start)));
+        file_->ReadAt(start, window_.get(),
+                      static_cast<size_t>(std::min<uint64_t>(WindowBytes, size_ - start)));
     }
     first_ = sector;
     end_ = sector + static_cast<int32_t>(StreamWindowSectors);

@@ -202,23 +202,19 @@ bool CSceneScopeProxy::AssignBuffer(CScopeProxyBase* child) {
         child->FailLoad("larger than its scene's segment buffer");
         return false;
     }
-    if (!halfA_.holder) {
-        if (uint64_t{size} + halfB_.size > segmentBufferSize_) {
-            return false;
-        }
-        halfA_ = {child, size};
-        child->SetBuffer(segmentBuffer_.get() + (segmentBufferSize_ - size), size);
-        return true;
+    BufferHalf* free = !halfA_.holder ? &halfA_ : !halfB_.holder ? &halfB_ : nullptr;
+    if (!free) {
+        return false;
     }
-    if (!halfB_.holder) {
-        if (uint64_t{size} + halfA_.size > segmentBufferSize_) {
-            return false;
-        }
-        halfB_ = {child, size};
-        child->SetBuffer(segmentBuffer_.get(), size);
-        return true;
+    const BufferHalf& other = free == &halfA_ ? halfB_ : halfA_;
+    if (uint64_t{size} + other.size > segmentBufferSize_) {
+        // The image would overlap the other half's; it waits until that one is released.
+        return false;
     }
-    return false;
+    *free = {child, size};
+    child->SetBuffer(
+        free == &halfA_ ? segmentBuffer_.get() + (segmentBufferSize_ - size) : segmentBuffer_.get(), size);
+    return true;
 }
 
 void CSceneScopeProxy::SetState(int32_t state) {

@@ -1,5 +1,7 @@
 #include "core/scope/ScopeBase.h"
 
+#include "core/stream/ArchiveFormat.h"
+
 CScopeBase::CScopeBase(ByteView image, IRVScopeProxy* owner)
     : image_(image), owner_(owner), scopeId_(image.U16(10)), tableOffset_(image.U32(12)) {}
 
@@ -46,8 +48,9 @@ bool CSceneScope::Load(std::string& error) {
     }
     for (int32_t index = 0; index < MaxSegments; ++index) {
         chunkSizes_[index] = image_.U32(ChunkSizesOffset + 4 * static_cast<size_t>(index));
-        if (index < segmentCount_ && chunkSizes_[index] < ChunkHeaderSize) {
-            error = "scene segment chunk size below its chunk header";
+        if (index < segmentCount_ && (chunkSizes_[index] < ChunkHeaderSize ||
+                                      chunkSizes_[index] - ChunkHeaderSize > MaxChunkPayloadSize)) {
+            error = "scene segment chunk size outside what a chunk can hold";
             return false;
         }
     }

@@ -49,10 +49,10 @@ private:
 // The header of a scene image (kind 3): after the common header, f32 scene value, u32 segment buffer size,
 // u32 scene word, i32 segment count (at most 32), u32 chunk sizes [32] (each segment chunk's header plus
 // payload size), then u32 segment ids [segment count] (each segment's stream offset in the scene's location).
+// Every chunk size of the table must hold a chunk header and a payload the stream can carry.
 class CSceneScope : public CScopeBase {
 public:
     static constexpr int32_t MaxSegments = 32;
-    static constexpr uint32_t ChunkHeaderSize = 16;
 
     using CScopeBase::CScopeBase;
 

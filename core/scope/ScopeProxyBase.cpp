@@ -19,7 +19,11 @@ IRVResourceManager* ResourceManager() {
 CScopeProxyBase::CScopeProxyBase(IRVScopeManager* manager, IRVLocation* location, uint32_t id)
     : manager_(manager), id_(id), location_(location) {}
 
-CScopeProxyBase::~CScopeProxyBase() = default;
+CScopeProxyBase::~CScopeProxyBase() {
+    if (requestId_ != NoRequest) {
+        manager_->Receive(this, ScopeLoadCancelMessage, requestId_, 0);
+    }
+}
 
 int32_t CScopeProxyBase::QueryInterface(uint32_t interfaceId, void** out) {
     if (interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVScopeId ||

@@ -21,6 +21,7 @@ struct ScopeImage;
 class CScopeProxyBase : public IRVScopeProxy {
 public:
     CScopeProxyBase(IRVScopeManager* manager, IRVLocation* location, uint32_t id);
+    // Frees the image it owns; a load still pending is cancelled.
     ~CScopeProxyBase() override;
     CScopeProxyBase(const CScopeProxyBase&) = delete;
     CScopeProxyBase& operator=(const CScopeProxyBase&) = delete;

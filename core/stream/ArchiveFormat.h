@@ -20,7 +20,7 @@ inline constexpr uint32_t ChunkTypeOffset = 12;
 
 // Chunk types, with their header extensions (offsets from the chunk start).
 enum ChunkType : uint8_t {
-    TextureChunk = 2,    // 16: u32 texture id, 20: u16 width, 22: u16 height; payload: width x height RGBA words
+    TextureChunk = 2, // 16: u32 texture id, 20: u16 width, 22: u16 height; payload: width x height RGBA words
     ScopeImageChunk = 4, // no extension; payload: a scope image
     SampleChunk = 5,     // 16: u32 sample id, 20: u32 data size; payload: a RIFF WAVE image
 };

@@ -131,7 +131,9 @@ int32_t CMediaChunkParser::Begin() {
     return 0;
 }
 
-void CMediaChunkParser::AddReceiver(IReceiver* receiver) { receivers_.Insert(receiver, 0); }
+void CMediaChunkParser::AddReceiver(IReceiver* receiver) {
+    receivers_.Insert(receiver, 0);
+}
 
 void CMediaChunkParser::RemoveReceiver(IReceiver* receiver) {
     if (current_ == receiver) {
@@ -145,5 +147,6 @@ void CMediaChunkParser::Update() {
 }
 
 IReceiver* CMediaChunkParser::FindReceiver(int32_t type) {
-    return FindNode<IReceiver>(receivers_, [type](IReceiver* receiver) { return receiver->GetType() == type; });
+    return FindNode<IReceiver>(receivers_,
+                               [type](IReceiver* receiver) { return receiver->GetType() == type; });
 }

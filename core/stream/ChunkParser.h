@@ -19,11 +19,11 @@
 class CMediaChunkParser final : public IRVStreamReceiver {
 public:
     enum State : int32_t {
-        Rejected = 0,          // a chunk was refused; nothing more is read
+        Rejected = 0, // the stream was refused (a bad chunk, bytes it cannot deliver); nothing more is read
         ExpectStreamHeader = 1,
         ExpectChunkHeader = 2,
         CopyingPayload = 4,
-        Done = 6,              // the last chunk is in; the next sector finishes the stream
+        Done = 6, // the last chunk is in; the next sector finishes the stream
     };
 
     CMediaChunkParser() = default;

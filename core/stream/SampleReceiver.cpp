@@ -11,17 +11,25 @@ constexpr size_t PayloadSlack = 4;
 
 } // namespace
 
-void SetSampleSink(ISampleSink* sink) { installedSink = sink; }
+void SetSampleSink(ISampleSink* sink) {
+    installedSink = sink;
+}
 
-ISampleSink* GetSampleSink() { return installedSink; }
+ISampleSink* GetSampleSink() {
+    return installedSink;
+}
 
-uint32_t SSampleEvent::GetId() const { return ByteView(header.data(), header.size()).U32(16); }
+uint32_t SSampleEvent::GetId() const {
+    return ByteView(header.data(), header.size()).U32(16);
+}
 
 uint32_t SSampleEvent::GetPayloadSize() const {
     return ByteView(header.data(), header.size()).U32(ChunkPayloadSizeOffset);
 }
 
-CSampleReceiver::~CSampleReceiver() { DeleteAllNodes(received_); }
+CSampleReceiver::~CSampleReceiver() {
+    DeleteAllNodes(received_);
+}
 
 ChunkBuffer CSampleReceiver::BeginChunk() {
     current_ = std::make_unique<SSampleEvent>();
@@ -43,7 +51,9 @@ void CSampleReceiver::EndChunk() {
     }
 }
 
-void CSampleReceiver::Abort() { current_.reset(); }
+void CSampleReceiver::Abort() {
+    current_.reset();
+}
 
 void CSampleReceiver::Update() {
     ForEachNode<SSampleEvent>(received_, [this](SSampleEvent* event) {

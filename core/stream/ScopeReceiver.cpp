@@ -5,7 +5,9 @@
 #include "foundation/util/ByteView.h"
 #include "foundation/util/Trace.h"
 
-ChunkBuffer CScopeReceiver::BeginChunk() { return {header_.data(), header_.size()}; }
+ChunkBuffer CScopeReceiver::BeginChunk() {
+    return {header_.data(), header_.size()};
+}
 
 ChunkBuffer CScopeReceiver::GetPayloadBuffer() {
     const uint32_t payload = ByteView(header_.data(), header_.size()).U32(ChunkPayloadSizeOffset);

@@ -12,21 +12,33 @@ constexpr size_t PayloadSlack = 4;
 
 } // namespace
 
-void SetTextureUpload(ITextureUpload* upload) { installedUpload = upload; }
+void SetTextureUpload(ITextureUpload* upload) {
+    installedUpload = upload;
+}
 
-ITextureUpload* GetTextureUpload() { return installedUpload; }
+ITextureUpload* GetTextureUpload() {
+    return installedUpload;
+}
 
-uint32_t CTxtEvent::GetId() const { return ByteView(header.data(), header.size()).U32(16); }
+uint32_t CTxtEvent::GetId() const {
+    return ByteView(header.data(), header.size()).U32(16);
+}
 
-uint16_t CTxtEvent::GetWidth() const { return ByteView(header.data(), header.size()).U16(20); }
+uint16_t CTxtEvent::GetWidth() const {
+    return ByteView(header.data(), header.size()).U16(20);
+}
 
-uint16_t CTxtEvent::GetHeight() const { return ByteView(header.data(), header.size()).U16(22); }
+uint16_t CTxtEvent::GetHeight() const {
+    return ByteView(header.data(), header.size()).U16(22);
+}
 
 uint32_t CTxtEvent::GetPayloadSize() const {
     return ByteView(header.data(), header.size()).U32(ChunkPayloadSizeOffset);
 }
 
-CTextureReceiver::~CTextureReceiver() { DeleteAllNodes(received_); }
+CTextureReceiver::~CTextureReceiver() {
+    DeleteAllNodes(received_);
+}
 
 ChunkBuffer CTextureReceiver::BeginChunk() {
     current_ = std::make_unique<CTxtEvent>();
@@ -54,7 +66,9 @@ void CTextureReceiver::EndChunk() {
     }
 }
 
-void CTextureReceiver::Abort() { current_.reset(); }
+void CTextureReceiver::Abort() {
+    current_.reset();
+}
 
 void CTextureReceiver::Update() {
     ForEachNode<CTxtEvent>(received_, [this](CTxtEvent* event) {
@@ -63,10 +77,11 @@ void CTextureReceiver::Update() {
             delete event;
             return;
         }
-        TraceFormat("Loaded texture..   ID:%i , (WxH): %ix%i\n", static_cast<int>(event->GetId()), event->GetWidth(),
-                    event->GetHeight());
+        TraceFormat("Loaded texture..   ID:%i , (WxH): %ix%i\n", static_cast<int>(event->GetId()),
+                    event->GetWidth(), event->GetHeight());
         if (ITextureUpload* upload = GetTextureUpload()) {
-            upload->UploadTexture(event->GetId(), event->GetWidth(), event->GetHeight(), 32, event->texels.get(), 1);
+            upload->UploadTexture(event->GetId(), event->GetWidth(), event->GetHeight(), 32,
+                                  event->texels.get(), 1);
         }
         event->uploaded = 1;
     });

@@ -262,7 +262,7 @@ bool CKNConfigParser::ReadToken(std::string& token) {
             ++pos_;
         }
     } else if (*pos_ == ';' || *pos_ == '}') {
-        token.assign(pos_, 1);
+        token.assign(1, *pos_);
         ++pos_;
     } else {
         const char* begin = pos_;

@@ -29,7 +29,8 @@ L PackLevels(L red, L green, L blue) {
            ShiftRight<11>(blue);
 }
 
-// P = floor((c >> 1) x t / 64): the texel channel t modulated by the colour c.
+// P = floor((c >> 1) x t / 64): the texel channel t modulated by the colour c. P is at most 15871, so
+// 4P + D and 2P + Dh + 1024 d fit in 16 bits; the sums that can pass 65535 saturate.
 template <class L>
 L Modulate(L c, L t) {
     return MultiplyHigh(ShiftRight<1>(c), ShiftLeft<10>(t));

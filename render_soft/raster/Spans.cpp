@@ -52,6 +52,9 @@ bool PrepareSpan(SoftRasterState& state, bool textured, SpanJob& job) {
     if (left >= right || left >= width || right <= 0) {
         return false;
     }
+    if (state.row < 0 || state.row >= FrameHeight(state.frameSize)) {
+        return false;
+    }
     if (textured && (state.texture == nullptr || !state.texture->HasTexels())) {
         return false;
     }

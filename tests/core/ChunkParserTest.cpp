@@ -88,9 +88,10 @@ protected:
         parser.AddReceiver(&texture);
     }
 
-    // Streams the archive's stream at offset through the parser; gives the updates it took.
+    // Streams the archive, written to a file of its own, from offset through the parser; gives the updates
+    // it took.
     int Parse(const archive::ArchiveWriter& writer, uint32_t offset = 0) {
-        IRVLocation* location = OpenArchive(writer);
+        IRVLocation* location = OpenArchive(writer, "archive" + std::to_string(archives_++) + ".cd");
         parser.Begin();
         Stream().StartStream(location, &tap, offset);
         return RunUntilIdle();
@@ -107,6 +108,9 @@ protected:
     FakeReceiver texture{log, "texture", TextureChunk, 24};
     CMediaChunkParser parser;
     ParserTap tap{parser};
+
+private:
+    int archives_ = 0;
 };
 
 TEST_F(ChunkParserTest, PayloadOf2032BytesFitsOneSectorAnd2036TakeTwo) {
@@ -125,7 +129,6 @@ TEST_F(ChunkParserTest, PayloadOf2032BytesFitsOneSectorAnd2036TakeTwo) {
         EXPECT_EQ(tap.states, c.states);
         ASSERT_EQ(scope.payloads.size(), 1u);
         EXPECT_EQ(scope.payloads[0], Counting(c.payload));
-        ResetLocations();
     }
 }
 
@@ -151,7 +154,8 @@ TEST_F(ChunkParserTest, EachChunkStartsOnTheSectorAfterThePreviousOne) {
     stream.AddChunk(Chunk(ScopeImageChunk, 100)).AddTexture(3, 1, 1, {archive::Texel(1, 2, 3, 4)});
     Parse(stream);
     EXPECT_EQ(tap.states, (std::vector<int32_t>{2, 2, 6, 6}));
-    EXPECT_EQ(log, (Log{"scope begin", "scope payload", "scope end", "texture begin", "texture payload", "texture end"}));
+    EXPECT_EQ(log, (Log{"scope begin", "scope payload", "scope end", "texture begin", "texture payload",
+                        "texture end"}));
     ASSERT_EQ(texture.payloads.size(), 1u);
     EXPECT_EQ(texture.payloads[0], (std::vector<uint8_t>{1, 2, 3, 4}));
 }
@@ -173,7 +177,9 @@ TEST_F(ChunkParserTest, ChunkCountOfZeroEndsTheStreamAfterItsHeader) {
 
 TEST_F(ChunkParserTest, ChunkWithoutReceiverIsSkipped) {
     StreamBuilder stream;
-    stream.AddChunk(Chunk(ScopeImageChunk, 40)).AddChunk(Chunk(9, 5000, {1, 2, 3, 4})).AddChunk(Chunk(ScopeImageChunk, 60));
+    stream.AddChunk(Chunk(ScopeImageChunk, 40))
+        .AddChunk(Chunk(9, 5000, {1, 2, 3, 4}))
+        .AddChunk(Chunk(ScopeImageChunk, 60));
     platform::TraceCapture trace;
     Parse(stream);
     EXPECT_EQ(tap.states, (std::vector<int32_t>{2, 2, 4, 4, 2, 6, 6}));
@@ -190,9 +196,13 @@ TEST_F(ChunkParserTest, BadChunksFailTheLoad) {
         {"header size below 16", [](RawChunk& c) { c.headerSizeOverride = 12; }},
         {"header size not a multiple of 4", [](RawChunk& c) { c.headerSizeOverride = 18; }},
         {"header size larger than the sector", [](RawChunk& c) { c.headerSizeOverride = 2052; }},
-        {"header larger than the receiver's room", [](RawChunk& c) { c.extension = {0, 0, 0, 0}; }},
+        {"header larger than the receiver's room",
+         [](RawChunk& c) {
+             c.extension = {0, 0, 0, 0};
+         }},
         {"payload larger than the receiver's buffer", [](RawChunk& c) { c.payload = Counting(16388); }},
-        {"payload larger than any chunk", [](RawChunk& c) { c.payloadSizeOverride = MaxChunkPayloadSize + 4; }},
+        {"payload larger than any chunk",
+         [](RawChunk& c) { c.payloadSizeOverride = MaxChunkPayloadSize + 4; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,19 +217,31 @@ TEST_F(ChunkParserTest, BadChunksFailTheLoad) {
         EXPECT_NE(std::find(log.begin(), log.end(), "texture abort"), log.end());
         EXPECT_EQ(parser.GetState(), CMediaChunkParser::Rejected);
         EXPECT_NE(trace.Text().find("the load fails"), std::string::npos);
-        ResetLocations();
     }
 }
 
-TEST_F(ChunkParserTest, TruncatedArchiveAbortsTheReceiversInsteadOfHanging) {
-    archive::ArchiveWriter writer;
-    writer.Append(StreamBuilder().AddChunk(Chunk(ScopeImageChunk, 8000)).AddChunk(Chunk(ScopeImageChunk, 8000)));
-    std::vector<uint8_t> bytes = writer.Build();
-    bytes.resize(3 * SectorSize + 10);
-    IRVLocation* location = Open("Varn5.cd", bytes);
-    parser.Begin();
-    Stream().StartStream(location, &tap, 0);
-    EXPECT_LE(RunUntilIdle(), 10);
+TEST_F(ChunkParserTest, TruncatedArchiveFailsTheLoad) {
+    // Cut inside the chunk's payload, and cut so short that the stream runs out of sectors.
+    for (size_t size : {3 * SectorSize + 10, SectorSize + 16}) {
+        SCOPED_TRACE(size);
+        log.clear();
+        archive::ArchiveWriter writer;
+        writer.Append(StreamBuilder().AddChunk(Chunk(ScopeImageChunk, 8000)));
+        std::vector<uint8_t> bytes = writer.Build();
+        bytes.resize(size);
+        IRVLocation* location = Open("cut" + std::to_string(size) + ".cd", bytes);
+        parser.Begin();
+        Stream().StartStream(location, &tap, 0);
+        EXPECT_LE(RunUntilIdle(), 10);
+        EXPECT_TRUE(scope.payloads.empty());
+        EXPECT_NE(std::find(log.begin(), log.end(), "scope abort"), log.end());
+    }
+}
+
+TEST_F(ChunkParserTest, SkippedChunkRunningPastTheEndOfTheFileFailsTheLoad) {
+    archive::RawChunk huge = Chunk(9, 100);
+    huge.payloadSizeOverride = 40 * SectorSize;
+    EXPECT_LE(Parse(StreamBuilder().AddChunk(huge)), 10);
     EXPECT_NE(std::find(log.begin(), log.end(), "scope abort"), log.end());
 }
 

@@ -1,7 +1,7 @@
+#include "core/io/DeviceControl.h"
 #include "core/app/SystemServer.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/io/DeviceControl.h"
 #include "tests/core/FreshEngine.h"
 #include "tests/core/RecordingClient.h"
 
@@ -66,7 +66,9 @@ public:
     std::unique_ptr<IRVHighLevelController> CreateHighLevelController() override {
         return std::make_unique<FakeController>(log);
     }
-    std::unique_ptr<IRVStreamDevice> CreateMovieStreamer() override { return std::make_unique<FakeMovie>(log); }
+    std::unique_ptr<IRVStreamDevice> CreateMovieStreamer() override {
+        return std::make_unique<FakeMovie>(log);
+    }
 
     Log log;
 };

@@ -68,9 +68,15 @@ TEST_F(LocationTest, NamesThatLeaveTheFolderOrDoNotFitAreRefused) {
         std::string name;
         bool opens;
     } cases[] = {
-        {outside, false},           {"..\\secret.txt", false}, {"Movie\\..\\..\\secret.txt", false},
-        {"C:\\secret.txt", false},  {"\\secret.txt", false},   {"Folder", false},
-        {"", false},                {tooLong, false},          {fits, true},
+        {outside, false},
+        {"..\\secret.txt", false},
+        {"Movie\\..\\..\\secret.txt", false},
+        {"C:\\secret.txt", false},
+        {"\\secret.txt", false},
+        {"Folder", false},
+        {"", false},
+        {tooLong, false},
+        {fits, true},
         {"missing.cd", false},
     };
     for (const auto& c : cases) {

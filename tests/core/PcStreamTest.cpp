@@ -139,7 +139,8 @@ TEST_F(PcStreamTest, KeepsReadingALocationClosedUnderIt) {
     for (int i = 0; i < 5; ++i) {
         Update();
     }
-    EXPECT_EQ(std::vector<uint32_t>(log.firstWords.begin(), log.firstWords.begin() + 30), SectorStarts(0, 30));
+    EXPECT_EQ(std::vector<uint32_t>(log.firstWords.begin(), log.firstWords.begin() + 30),
+              SectorStarts(0, 30));
 }
 
 TEST_F(PcStreamTest, StopAndFinishAbortTheReceiverOnceAndFreeTheStream) {

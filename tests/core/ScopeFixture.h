@@ -36,7 +36,9 @@ inline archive::RecordBuilder TestObjectRecord(uint32_t tag, uint32_t reference 
     return record;
 }
 
-inline uint32_t Ref(uint16_t index, uint8_t levels = 0) { return archive::Reference{index, levels}.Encode(); }
+inline uint32_t Ref(uint16_t index, uint8_t levels = 0) {
+    return archive::Reference{index, levels}.Encode();
+}
 
 // Logs "link <tag> -> <tag of the referenced test object, or none>" and "destroy <tag>".
 class TestObject : public CResourceObject {
@@ -49,7 +51,8 @@ public:
             return;
         }
         TestObject* other = ResolveAs<TestObject>(construction.resolver, reference_, "TestObject");
-        log_.push_back("link " + std::to_string(tag_) + " -> " + (other ? std::to_string(other->tag_) : "none"));
+        log_.push_back("link " + std::to_string(tag_) + " -> " +
+                       (other ? std::to_string(other->tag_) : "none"));
     }
 
     uint32_t GetTag() const { return tag_; }
@@ -140,8 +143,8 @@ public:
         return 0;
     }
 
-    uint32_t Request(IRVScopeManager* scopes, IRVLocation* location, uint32_t offset, uint8_t* buffer = nullptr,
-                     uint32_t size = 0) {
+    uint32_t Request(IRVScopeManager* scopes, IRVLocation* location, uint32_t offset,
+                     uint8_t* buffer = nullptr, uint32_t size = 0) {
         ScopeLoadRequest request{location, offset, buffer, size};
         return static_cast<uint32_t>(
             scopes->Receive(this, ScopeLoadRequestMessage, reinterpret_cast<uintptr_t>(&request), 0));

@@ -30,14 +30,16 @@ struct TestSurface {
 };
 
 uint16_t Convert(uint16_t pixel, Format format) {
-    return format == Format::Rgb555 ? pixel : static_cast<uint16_t>(((pixel & 0x7FE0) << 1) | (pixel & 0x001F));
+    return format == Format::Rgb555 ? pixel
+                                    : static_cast<uint16_t>(((pixel & 0x7FE0) << 1) | (pixel & 0x001F));
 }
 
 // A pattern in which neighbouring pixels and rows differ and bit 15 is often set.
 void FillPattern(CSoftRenderer& renderer) {
     for (int y = 0; y < renderer.Height(); ++y) {
         for (int x = 0; x < renderer.Width(); ++x) {
-            renderer.Pixels()[y * renderer.Width() + x] = static_cast<uint16_t>(x * 7919 + y * 104729 + (x << 11));
+            renderer.Pixels()[y * renderer.Width() + x] =
+                static_cast<uint16_t>(x * 7919 + y * 104729 + (x << 11));
         }
     }
 }
@@ -176,7 +178,7 @@ TEST(FrameBufferCopyFormat, SurfacesThatCannotTakeTheFrameGetNothing) {
     } cases[] = {
         {"32-bit masks", 0xFF0000, 0x00FF00, 0x0000FF, 1280, 640, 480, false},
         {"no masks", 0, 0, 0, 1280, 640, 480, false},
-        {"555 masks plus alpha", 0x7C00, 0x03E0, 0x801F, 1280, 640, 480, false},
+        {"444 masks", 0x0F00, 0x00F0, 0x000F, 1280, 640, 480, false},
         {"null pixels", 0x7C00, 0x03E0, 0x001F, 1280, 640, 480, true},
         {"zero pitch", 0x7C00, 0x03E0, 0x001F, 0, 640, 480, false},
         {"negative pitch", 0x7C00, 0x03E0, 0x001F, -1280, 640, 480, false},
@@ -187,8 +189,8 @@ TEST(FrameBufferCopyFormat, SurfacesThatCannotTakeTheFrameGetNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint16_t> storage(640 * 480, kSentinel);
-        const LockedSurface lock{c.nullBits ? nullptr : storage.data(), c.pitchBytes, c.width, c.height, c.red,
-                                 c.green, c.blue};
+        const LockedSurface lock{
+            c.nullBits ? nullptr : storage.data(), c.pitchBytes, c.width, c.height, c.red, c.green, c.blue};
         renderer.CopyToSurface(lock);
         EXPECT_EQ(std::count(storage.begin(), storage.end(), kSentinel), 640 * 480);
     }

@@ -29,31 +29,44 @@ inline std::vector<SpanPath> ExistingPaths() {
     return paths;
 }
 
-inline std::string PathName(SpanPath path) { return path == SpanPath::Scalar ? "Scalar" : "Simd"; }
+inline std::string PathName(SpanPath path) {
+    return path == SpanPath::Scalar ? "Scalar" : "Simd";
+}
 
 inline constexpr uint16_t Rgb555(int red, int green, int blue) {
     return static_cast<uint16_t>((red << 10) | (green << 5) | blue);
 }
-inline int Red(uint16_t pixel) { return (pixel >> 10) & 31; }
-inline int Green(uint16_t pixel) { return (pixel >> 5) & 31; }
-inline int Blue(uint16_t pixel) { return pixel & 31; }
+inline int Red(uint16_t pixel) {
+    return (pixel >> 10) & 31;
+}
+inline int Green(uint16_t pixel) {
+    return (pixel >> 5) & 31;
+}
+inline int Blue(uint16_t pixel) {
+    return pixel & 31;
+}
 
 // Texels that survive modulation by white in the per-texel and keyed spans: each channel t of 12..31 comes
 // out as level t - 1 whatever the dither, so a drawn pixel tells which texel (index < 8000) it shows.
 inline uint16_t IndexTexel(int index) {
     return Rgb555(12 + index % 20, 12 + index / 20 % 20, 12 + index / 400);
 }
-inline int TexelIndex(uint16_t pixel) { return (Red(pixel) - 11) + 20 * (Green(pixel) - 11) + 400 * (Blue(pixel) - 11); }
+inline int TexelIndex(uint16_t pixel) {
+    return (Red(pixel) - 11) + 20 * (Green(pixel) - 11) + 400 * (Blue(pixel) - 11);
+}
 
 inline GT3Vertex Vt(int32_t x, int32_t y, uint32_t colour, uint16_t u = 0, uint16_t v = 0) {
     return {x, y, colour, u, v};
 }
-inline G3Vertex Vg(int32_t x, int32_t y, uint32_t colour) { return {x, y, colour}; }
+inline G3Vertex Vg(int32_t x, int32_t y, uint32_t colour) {
+    return {x, y, colour};
+}
 
 inline constexpr uint32_t kWhite = 0xF8F8F8;
 
 // A texture whose flags follow its texels: 0 clear, bit 15 semi-transparent, anything else opaque.
-inline TextureEntry MakeTexture(int32_t width, int32_t height, const std::function<uint16_t(int, int)>& texel) {
+inline TextureEntry MakeTexture(int32_t width, int32_t height,
+                                const std::function<uint16_t(int, int)>& texel) {
     TextureEntry entry;
     entry.width = width;
     entry.height = height;
@@ -78,7 +91,8 @@ inline uint16_t PixelAt(const CSoftRenderer& renderer, int x, int y) {
 }
 
 // The drawn pixels (non-zero on a black buffer) of a rectangle, one string per row: '#' drawn, '.' not.
-inline std::vector<std::string> Coverage(const CSoftRenderer& renderer, int x0, int y0, int width, int height) {
+inline std::vector<std::string> Coverage(const CSoftRenderer& renderer, int x0, int y0, int width,
+                                         int height) {
     std::vector<std::string> rows;
     for (int y = y0; y < y0 + height; ++y) {
         std::string row;

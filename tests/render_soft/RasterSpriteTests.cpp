@@ -14,15 +14,18 @@ struct Rect {
     int u0, v0, u1, v1;           // texel coordinates of the corners
 };
 
-void DrawSprite(CSoftRenderer& renderer, const Rect& r, const TextureEntry* texture, uint32_t colour = kWhite) {
+void DrawSprite(CSoftRenderer& renderer, const Rect& r, const TextureEntry* texture,
+                uint32_t colour = kWhite) {
     const auto u = [](int value) { return static_cast<uint16_t>(value); };
-    renderer.DrawSpriteRect(Vt(r.left, r.top, colour, u(r.u0), u(r.v0)), Vt(r.right, r.top, colour, u(r.u1), u(r.v0)),
+    renderer.DrawSpriteRect(Vt(r.left, r.top, colour, u(r.u0), u(r.v0)),
+                            Vt(r.right, r.top, colour, u(r.u1), u(r.v0)),
                             Vt(r.left, r.bottom, colour, u(r.u0), u(r.v1)),
                             Vt(r.right, r.bottom, colour, u(r.u1), u(r.v1)), texture);
 }
 
 const TextureEntry& IndexTexture16() {
-    static const TextureEntry texture = MakeTexture(16, 16, [](int x, int y) { return IndexTexel(x + 16 * y); });
+    static const TextureEntry texture =
+        MakeTexture(16, 16, [](int x, int y) { return IndexTexel(x + 16 * y); });
     return texture;
 }
 
@@ -43,6 +46,17 @@ TEST(RasterSprite, SixteenTexelSpriteAtFullSize) {
             const int row = (y - 50) * 15 / 16;
             ASSERT_EQ(TexelIndex(p), column + 16 * row) << x << ", " << y;
         }
+    }
+}
+
+// Stretched over twice its width, a sprite still reaches its last texel column in its last pixel.
+TEST(RasterSprite, StretchedSpriteReachesItsLastTexelColumn) {
+    CSoftRenderer renderer(SoftFrameSize::Size640x480);
+    const TextureEntry texture = MakeTexture(4, 1, [](int x, int) { return IndexTexel(x); });
+    DrawSprite(renderer, {0, 0, 8, 1, 0, 0, 3, 0}, &texture);
+    const int expected[8] = {0, 0, 0, 1, 1, 2, 2, 3};
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(TexelIndex(PixelAt(renderer, x, 0)), expected[x]) << "column " << x;
     }
 }
 
@@ -75,26 +89,32 @@ TEST_P(RasterSpriteSizes, SpritesThatCannotBeDrawnDrawNothing) {
         const char* what;
         GT3Vertex p0, p1, p2, p3;
         const TextureEntry* texture;
+        bool onlyWhenRowsAreHalved = false;
     } cases[] = {
         {"left side slanted", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(11, 20, kWhite), Vt(20, 20, kWhite),
          &texture},
         {"right side slanted", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 20, kWhite), Vt(21, 20, kWhite),
          &texture},
-        {"top slanted", Vt(10, 10, kWhite), Vt(20, 11, kWhite), Vt(10, 20, kWhite), Vt(20, 20, kWhite), &texture},
+        {"top slanted", Vt(10, 10, kWhite), Vt(20, 11, kWhite), Vt(10, 20, kWhite), Vt(20, 20, kWhite),
+         &texture},
         {"bottom slanted", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 20, kWhite), Vt(20, 21, kWhite),
          &texture},
-        {"no height", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 10, kWhite), Vt(20, 10, kWhite), &texture},
-        {"upside down", Vt(10, 20, kWhite), Vt(20, 20, kWhite), Vt(10, 10, kWhite), Vt(20, 10, kWhite), &texture},
-        {"mirrored", Vt(20, 10, kWhite), Vt(10, 10, kWhite), Vt(20, 20, kWhite), Vt(10, 20, kWhite), &texture},
-        {"one row halved away", Vt(10, 20, kWhite), Vt(20, 20, kWhite), Vt(10, 21, kWhite), Vt(20, 21, kWhite),
+        {"no height", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 10, kWhite), Vt(20, 10, kWhite),
          &texture},
-        {"no texture", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 20, kWhite), Vt(20, 20, kWhite), nullptr},
-        {"texture never uploaded", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 20, kWhite), Vt(20, 20, kWhite),
-         &empty},
+        {"upside down", Vt(10, 20, kWhite), Vt(20, 20, kWhite), Vt(10, 10, kWhite), Vt(20, 10, kWhite),
+         &texture},
+        {"mirrored", Vt(20, 10, kWhite), Vt(10, 10, kWhite), Vt(20, 20, kWhite), Vt(10, 20, kWhite),
+         &texture},
+        {"one row halved away", Vt(10, 20, kWhite), Vt(20, 20, kWhite), Vt(10, 21, kWhite),
+         Vt(20, 21, kWhite), &texture, true},
+        {"no texture", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 20, kWhite), Vt(20, 20, kWhite),
+         nullptr},
+        {"texture never uploaded", Vt(10, 10, kWhite), Vt(20, 10, kWhite), Vt(10, 20, kWhite),
+         Vt(20, 20, kWhite), &empty},
     };
     CSoftRenderer renderer(GetParam());
     for (const auto& c : cases) {
-        if (std::string(c.what) == "one row halved away" && renderer.Height() == kDisplayHeight) {
+        if (c.onlyWhenRowsAreHalved && renderer.Height() == kDisplayHeight) {
             continue;
         }
         renderer.DrawSpriteRect(c.p0, c.p1, c.p2, c.p3, c.texture);
@@ -105,7 +125,7 @@ TEST_P(RasterSpriteSizes, SpritesThatCannotBeDrawnDrawNothing) {
 TEST_P(RasterSpriteSizes, SpriteAboveTheTopHalvesToNoRow) {
     CSoftRenderer renderer(GetParam());
     DrawSprite(renderer, {10, -2, 30, -1, 0, 0, 15, 15}, &IndexTexture16());
-    EXPECT_EQ(CountDrawn(renderer), renderer.Height() == kDisplayHeight ? 0 : 0);
+    EXPECT_EQ(CountDrawn(renderer), 0);
 }
 
 TEST_P(RasterSpriteSizes, SpriteOverTheWholeCoordinateRangeFillsTheBuffer) {
@@ -137,7 +157,8 @@ TEST(RasterSprite, SpriteCutAtTheTopLeftKeepsItsPixels) {
 TEST(RasterSprite, VertexColoursShadeTheSprite) {
     CSoftRenderer renderer(SoftFrameSize::Size640x480);
     const TextureEntry white = MakeTexture(2, 2, [](int, int) { return Rgb555(31, 31, 31); });
-    renderer.DrawSpriteRect(Vt(0, 0, 0), Vt(8, 0, 0, 1, 0), Vt(0, 31, kWhite, 0, 1), Vt(8, 31, kWhite, 1, 1), &white);
+    renderer.DrawSpriteRect(Vt(0, 0, 0), Vt(8, 0, 0, 1, 0), Vt(0, 31, kWhite, 0, 1), Vt(8, 31, kWhite, 1, 1),
+                            &white);
     EXPECT_EQ(Red(PixelAt(renderer, 0, 0)), 0);
     EXPECT_GE(Red(PixelAt(renderer, 0, 30)), 28);
     for (int y = 1; y < 31; ++y) {

@@ -45,8 +45,8 @@ TEST(RasterTextureTable, PrimitivesWithoutUsableTexelsDrawNothing) {
         CSoftRenderer renderer(size);
         for (const auto& c : cases) {
             for (uint32_t mode : {0u, 1u, 2u, 3u, 9u}) {
-                renderer.DrawGT3(Vt(0, 0, kWhite), Vt(50, 0, kWhite, 3, 0), Vt(0, 50, kWhite, 0, 3), c.texture, mode,
-                                 1);
+                renderer.DrawGT3(Vt(0, 0, kWhite), Vt(50, 0, kWhite, 3, 0), Vt(0, 50, kWhite, 0, 3),
+                                 c.texture, mode, 1);
             }
             renderer.DrawSpriteRect(Vt(0, 0, kWhite), Vt(50, 0, kWhite, 3, 0), Vt(0, 50, kWhite, 0, 3),
                                     Vt(50, 50, kWhite, 3, 3), c.texture);

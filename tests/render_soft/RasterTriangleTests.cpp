@@ -12,7 +12,9 @@ using namespace rastertest;
 
 namespace {
 
-uint16_t Grey(int level) { return Rgb555(level, level, level); }
+uint16_t Grey(int level) {
+    return Rgb555(level, level, level);
+}
 
 bool SameRows(const CSoftRenderer& a, int rowA, const CSoftRenderer& b, int rowB, int columnShift = 0) {
     for (int x = 0; x < a.Width(); ++x) {
@@ -59,6 +61,17 @@ TEST_P(RasterTriangle, TrianglesWithoutHeightDrawNothing) {
         renderer.DrawG3(Vg(3, 3, kWhite), Vg(3, 3, kWhite), Vg(3, 3, kWhite), BlendOpaque, doubleSided);
     }
     EXPECT_EQ(CountDrawn(renderer), 0);
+}
+
+// An edge half a pixel per row to the right: its exact halves go down, so odd rows end a column short.
+TEST_P(RasterTriangle, EdgesOnExactHalvesRoundDown) {
+    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(20, 20, kWhite), BlendOpaque, 0);
+    for (int y = 0; y < 22; ++y) {
+        const int end = std::max(10 + y / 2, y);
+        EXPECT_EQ(Coverage(renderer, 0, y, 24, 1)[0],
+                  std::string(y, '.') + std::string(end - y, '#') + std::string(24 - end, '.'))
+            << "row " << y;
+    }
 }
 
 // Top vertices tie at y 3: the first of them is the top, the next the right-hand end.
@@ -111,7 +124,8 @@ TEST_P(RasterTriangle, GouraudColourStepsAcrossARow) {
 // shows the texel before edge B's.
 TEST_P(RasterTriangle, TexturedTriangleSamplesTexelsInStepsTruncatedTowardZero) {
     const TextureEntry texture = MakeTexture(9, 9, [](int x, int y) { return IndexTexel(x + 9 * y); });
-    renderer.DrawGT3(Vt(0, 0, kWhite, 0, 0), Vt(8, 0, kWhite, 8, 0), Vt(0, 8, kWhite, 0, 8), &texture, BlendHalf, 0);
+    renderer.DrawGT3(Vt(0, 0, kWhite, 0, 0), Vt(8, 0, kWhite, 8, 0), Vt(0, 8, kWhite, 0, 8), &texture,
+                     BlendHalf, 0);
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             if (x < 8 - y) {
@@ -159,9 +173,7 @@ TEST_P(RasterTriangle, SharedEdgesNeitherOverlapNorLeaveGaps) {
 // Rows above the buffer are skipped with the edges stepped as if drawn: the visible rows equal those of
 // the same triangle moved down by a multiple of four rows (the dither period).
 TEST_P(RasterTriangle, RowsAboveTheBufferAreSkippedWithTheirEdgeSteps) {
-    const struct {
-        int top, bottom, move;
-    } cases[] = {{-5, 5, 8}, {-200, 30, 200}, {-3, 1, 4}};
+    const struct { int top, bottom, move; } cases[] = {{-5, 5, 8}, {-200, 30, 200}, {-3, 1, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "top " << c.top);
         CSoftRenderer clipped(GetParam());
@@ -197,7 +209,8 @@ TEST_P(RasterTriangle, DrawingStopsAtTheLastRow) {
 // Columns past either side are cut without running into the neighbouring rows, and the columns that remain
 // equal those of the same triangle moved fully onto the buffer.
 TEST_P(RasterTriangle, ColumnsPastEitherSideAreCut) {
-    renderer.DrawG3(Vg(W() - 10, 10, kWhite), Vg(W() + 30, 10, kWhite), Vg(W() - 10, 40, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(W() - 10, 10, kWhite), Vg(W() + 30, 10, kWhite), Vg(W() - 10, 40, kWhite), BlendOpaque,
+                    0);
     renderer.DrawG3(Vg(-30, 60, kWhite), Vg(10, 60, kWhite), Vg(-30, 90, kWhite), BlendOpaque, 0);
     for (int y = 0; y < H(); ++y) {
         for (int x = 0; x < W(); ++x) {
@@ -214,7 +227,8 @@ TEST_P(RasterTriangle, ColumnsPastEitherSideAreCut) {
     CSoftRenderer cut(GetParam());
     CSoftRenderer moved(GetParam());
     const auto draw = [](CSoftRenderer& r, int dx) {
-        r.DrawG3(Vg(-20 + dx, 5, 0xF80000), Vg(60 + dx, 20, 0x00F800), Vg(-15 + dx, 70, 0x0000F8), BlendOpaque, 0);
+        r.DrawG3(Vg(-20 + dx, 5, 0xF80000), Vg(60 + dx, 20, 0x00F800), Vg(-15 + dx, 70, 0x0000F8),
+                 BlendOpaque, 0);
     };
     draw(cut, 0);
     draw(moved, 20);
@@ -234,7 +248,8 @@ TEST_P(RasterTriangle, FarOffVerticesAreClippedWithoutOverflow) {
     } cases[] = {
         {"covers the screen from 2^30", Vg(-(1 << 30), -(1 << 30), kWhite), Vg(1 << 30, -(1 << 30), kWhite),
          Vg(0, 1 << 30, kWhite), all},
-        {"corners at the 32-bit limits", Vg(kMax, kMax, kWhite), Vg(kMin, kMax, kWhite), Vg(kMax, kMin, kWhite), all},
+        {"corners at the 32-bit limits", Vg(kMax, kMax, kWhite), Vg(kMin, kMax, kWhite),
+         Vg(kMax, kMin, kWhite), all},
         {"far below and right", Vg(1 << 30, 1 << 30, kWhite), Vg((1 << 30) + 5, 1 << 30, kWhite),
          Vg(1 << 30, (1 << 30) + 5, kWhite), 0},
         {"far above", Vg(kMin, kMin, kWhite), Vg(kMax, kMin, kWhite), Vg(0, -1, kWhite), 0},
@@ -280,7 +295,8 @@ TEST_P(RasterTriangle, G3SubtractDrawsLikeOpaque) {
 TEST_P(RasterTriangle, HalfBlendOverSemiTexelsAveragesEveryPixel) {
     const TextureEntry texture = MakeTexture(8, 8, [](int, int) { return uint16_t{0x8000}; });
     renderer.Clear(Grey(20));
-    renderer.DrawGT3(Vt(0, 0, kWhite), Vt(60, 0, kWhite, 7, 0), Vt(0, 60, kWhite, 0, 7), &texture, BlendHalf, 0);
+    renderer.DrawGT3(Vt(0, 0, kWhite), Vt(60, 0, kWhite, 7, 0), Vt(0, 60, kWhite, 0, 7), &texture, BlendHalf,
+                     0);
     EXPECT_EQ(PixelAt(renderer, 0, 0), Grey(10));
     EXPECT_EQ(PixelAt(renderer, 58, 0), Grey(10));
     EXPECT_EQ(PixelAt(renderer, 0, 59), Grey(10));

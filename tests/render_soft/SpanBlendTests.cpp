@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kK[4][4] = {{1, 3, 0, 2}, {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}};
 
-uint16_t Grey(int level) { return Rgb555(level, level, level); }
+uint16_t Grey(int level) {
+    return Rgb555(level, level, level);
+}
 
 // A frame buffer and a raster state for calling span routines directly.
 struct SpanRig {
@@ -80,14 +82,15 @@ TEST_P(Spans, DitherFollowsTheFrameBufferNotThePrimitive) {
             rig.Run(&SpanG3Opaque, row + 8 * start);
             for (int x = start; x < start + 13; ++x) {
                 const uint16_t p = rig.At(x, row + 8 * start);
-                EXPECT_EQ(Red(p) + Green(p) + Blue(p) - 30, kK[row & 3][x & 3]) << "column " << x << " row " << row;
+                EXPECT_EQ(Red(p) + Green(p) + Blue(p) - 30, kK[row & 3][x & 3])
+                    << "column " << x << " row " << row;
             }
         }
     }
 }
 
-// Dh is 255, 511, 767 for K 1, 2, 3: a modulated texel whose 4P fraction is 1796, 1540 or 1284 crosses a level
-// exactly at those values.
+// Dh is 255, 511, 767 for K 1, 2, 3: a modulated texel whose 4P fraction is 1796, 1540 or 1284 crosses a
+// level exactly at those values.
 TEST_P(Spans, HalfDitherOfThePerTexelSpan) {
     const auto colourForFraction = [](int fraction) {
         for (int c = 0; c <= 0xF800; c += 2) {
@@ -121,8 +124,8 @@ struct BlendCase {
     SpanRoutine span;
     uint16_t dest;
     uint16_t texel;
-    uint16_t colour;       // every channel, 5.11
-    uint16_t expected[4];  // columns 0..3 of row 0, where K is 1, 3, 0, 2
+    uint16_t colour;      // every channel, 5.11
+    uint16_t expected[4]; // columns 0..3 of row 0, where K is 1, 3, 0, 2
 };
 
 TEST_P(Spans, BlendModesFollowTheirFormulas) {
@@ -133,19 +136,54 @@ TEST_P(Spans, BlendModesFollowTheirFormulas) {
         {"G3 add saturates", &SpanG3Add, Grey(31), 0, 0xF800, {Grey(31), Grey(31), Grey(31), Grey(31)}},
         {"G3 half", &SpanG3Half, 0, 0, 0xF800, {Grey(15), Grey(16), Grey(15), Grey(15)}},
         {"G3 half over grey", &SpanG3Half, Grey(10), 0, 0xF800, {Grey(20), Grey(21), Grey(20), Grey(20)}},
-        {"GT3 opaque full colour", &SpanGT3Opaque, 0, Grey(31), 0xF800, {Grey(30), Grey(30), Grey(30), Grey(30)}},
-        {"GT3 opaque half colour", &SpanGT3Opaque, 0, Grey(31), 0x8000, {Grey(15), Grey(16), Grey(15), Grey(15)}},
+        {"GT3 opaque full colour",
+         &SpanGT3Opaque,
+         0,
+         Grey(31),
+         0xF800,
+         {Grey(30), Grey(30), Grey(30), Grey(30)}},
+        {"GT3 opaque half colour",
+         &SpanGT3Opaque,
+         0,
+         Grey(31),
+         0x8000,
+         {Grey(15), Grey(16), Grey(15), Grey(15)}},
         {"GT3 keyed dark texel", &SpanGT3Keyed, kept, Rgb555(1, 0, 0), 0x8000, {kept, kept, kept, kept}},
         {"GT3 keyed clear texel", &SpanGT3Keyed, kept, 0, 0xF800, {kept, kept, kept, kept}},
         {"GT3 keyed opaque black", &SpanGT3Keyed, kept, 0x0001, 0xF800, {kept, kept, kept, kept}},
-        {"GT3 keyed has no dither", &SpanGT3Keyed, kept, Grey(31), 0xF800, {Grey(30), Grey(30), Grey(30), Grey(30)}},
+        {"GT3 keyed has no dither",
+         &SpanGT3Keyed,
+         kept,
+         Grey(31),
+         0xF800,
+         {Grey(30), Grey(30), Grey(30), Grey(30)}},
         {"GT3 add", &SpanGT3Add, Grey(10), Grey(16), 0xF800, {Grey(25), Grey(26), Grey(25), Grey(25)}},
-        {"GT3 add saturates", &SpanGT3Add, Grey(31), Grey(31), 0xF800, {Grey(31), Grey(31), Grey(31), Grey(31)}},
-        {"GT3 subtract", &SpanGT3Subtract, Grey(31), Grey(8), 0xF800, {Grey(23), Grey(23), Grey(23), Grey(23)}},
+        {"GT3 add saturates",
+         &SpanGT3Add,
+         Grey(31),
+         Grey(31),
+         0xF800,
+         {Grey(31), Grey(31), Grey(31), Grey(31)}},
+        {"GT3 subtract",
+         &SpanGT3Subtract,
+         Grey(31),
+         Grey(8),
+         0xF800,
+         {Grey(23), Grey(23), Grey(23), Grey(23)}},
         {"GT3 subtract floors", &SpanGT3Subtract, Grey(20), Grey(31), 0xF800, {0, 0, 0, 0}},
         {"GT3 half", &SpanGT3Half, 0, Grey(31), 0xF800, {Grey(15), Grey(15), Grey(15), Grey(15)}},
-        {"GT3 half over white", &SpanGT3Half, Grey(31), Grey(31), 0xF800, {Grey(30), Grey(30), Grey(30), Grey(30)}},
-        {"GT3 half black semi", &SpanGT3Half, Grey(20), 0x8000, 0xF800, {Grey(10), Grey(10), Grey(10), Grey(10)}},
+        {"GT3 half over white",
+         &SpanGT3Half,
+         Grey(31),
+         Grey(31),
+         0xF800,
+         {Grey(30), Grey(30), Grey(30), Grey(30)}},
+        {"GT3 half black semi",
+         &SpanGT3Half,
+         Grey(20),
+         0x8000,
+         0xF800,
+         {Grey(10), Grey(10), Grey(10), Grey(10)}},
         {"per texel clear", &SpanGT3PerTexel, kept, 0, 0xF800, {kept, kept, kept, kept}},
         {"per texel semi",
          &SpanGT3PerTexel,
@@ -153,7 +191,12 @@ TEST_P(Spans, BlendModesFollowTheirFormulas) {
          0xFFFF,
          0xF800,
          {Rgb555(17, 23, 25), Rgb555(17, 23, 25), Rgb555(17, 23, 25), Rgb555(17, 23, 25)}},
-        {"per texel opaque", &SpanGT3PerTexel, kept, Grey(31), 0xF800, {Grey(30), Grey(30), Grey(30), Grey(30)}},
+        {"per texel opaque",
+         &SpanGT3PerTexel,
+         kept,
+         Grey(31),
+         0xF800,
+         {Grey(30), Grey(30), Grey(30), Grey(30)}},
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +220,7 @@ TEST_P(Spans, ClippedSpansKeepTheGradientsOfTheFullSpan) {
     const struct {
         int64_t left, right, shift;
         bool fromRight; // left and right count from the buffer's right end
-    } cases[] = {{-10, 10, 20, false}, {-3, 5, 4, false},  {-1, 300, 4, false},
+    } cases[] = {{-10, 10, 20, false}, {-3, 5, 4, false}, {-1, 300, 4, false},
                  {-10, 10, -20, true}, {-1, 6, -8, true}, {-300, 1, -4, true}};
     const auto setUp = [&](SpanRig& rig, int64_t left, int64_t right) {
         rig.state.texture = &texture;
@@ -237,6 +280,26 @@ TEST_P(Spans, SpanWiderThanTwoToTheThirtyTwoColumnsFillsTheRow) {
     }
 }
 
+// Falling steps are rounded toward zero: a colour step of -1984 becomes -1982 (pixel 16 of row 2 then
+// reaches level 16) and a texel step of -2^23 becomes -2^23 + 2 (pixel k shows column 8 - k, not 7 - k).
+TEST_P(Spans, FallingStepsAreRoundedTowardZero) {
+    SpanRig rig(GetParam());
+    rig.Edges(0, 32, 0xF800, 0);
+    rig.Run(&SpanG3Opaque, 2);
+    EXPECT_EQ(rig.At(0, 2), Grey(31));
+    EXPECT_EQ(rig.At(16, 2), Grey(16));
+
+    const TextureEntry texture = MakeTexture(9, 1, [](int x, int) { return IndexTexel(x); });
+    rig.state.texture = &texture;
+    rig.Edges(0, 8, 0xF800, 0xF800);
+    rig.state.edgeA.u = (8u << 23) - 1;
+    rig.Run(&SpanGT3PerTexel, 4);
+    EXPECT_EQ(TexelIndex(rig.At(0, 4)), 7);
+    for (int x = 1; x < 8; ++x) {
+        EXPECT_EQ(TexelIndex(rig.At(x, 4)), 8 - x) << "column " << x;
+    }
+}
+
 // Texel coordinates beyond the texture read its last column and row.
 TEST_P(Spans, TexelCoordinatesAreClampedToTheTexture) {
     SpanRig rig(GetParam());
@@ -269,11 +332,11 @@ TEST_P(Spans, TexturedSpansWithoutTexelsDrawNothing) {
     TextureEntry empty;
     TextureEntry shortOfTexels = MakeTexture(4, 4, [](int, int) { return Grey(9); });
     shortOfTexels.texels.pop_back();
-    for (const TextureEntry* texture : {static_cast<const TextureEntry*>(nullptr), &empty,
-                                        static_cast<const TextureEntry*>(&shortOfTexels)}) {
+    const TextureEntry* textures[] = {nullptr, &empty, &shortOfTexels};
+    for (const TextureEntry* texture : textures) {
         rig.state.texture = texture;
-        for (SpanRoutine span : {&SpanGT3Opaque, &SpanGT3Keyed, &SpanGT3Add, &SpanGT3Subtract, &SpanGT3Half,
-                                 &SpanGT3PerTexel}) {
+        for (SpanRoutine span :
+             {&SpanGT3Opaque, &SpanGT3Keyed, &SpanGT3Add, &SpanGT3Subtract, &SpanGT3Half, &SpanGT3PerTexel}) {
             rig.Edges(0, 8, 0xF800, 0xF800);
             rig.Run(span, 0);
         }

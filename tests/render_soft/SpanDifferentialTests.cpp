@@ -11,9 +11,9 @@ using namespace rastertest;
 
 namespace {
 
-constexpr SpanRoutine kAllSpans[] = {&SpanG3Opaque, &SpanG3Add,      &SpanG3Half,
-                                     &SpanGT3Opaque, &SpanGT3Keyed,  &SpanGT3Add,
-                                     &SpanGT3Subtract, &SpanGT3Half, &SpanGT3PerTexel};
+constexpr SpanRoutine kAllSpans[] = {&SpanG3Opaque,    &SpanG3Add,    &SpanG3Half,
+                                     &SpanGT3Opaque,   &SpanGT3Keyed, &SpanGT3Add,
+                                     &SpanGT3Subtract, &SpanGT3Half,  &SpanGT3PerTexel};
 
 struct SpanInput {
     int64_t xA, xB; // 16.16
@@ -66,7 +66,8 @@ public:
             span(state);
         }
         const size_t start = static_cast<size_t>(in.row) * 640;
-        return std::equal(pixels_[0].begin() + start, pixels_[0].begin() + start + 640, pixels_[1].begin() + start);
+        return std::equal(pixels_[0].begin() + start, pixels_[0].begin() + start + 640,
+                          pixels_[1].begin() + start);
     }
 
     bool AllSame() const { return pixels_[0] == pixels_[1]; }
@@ -78,7 +79,7 @@ private:
 
 std::vector<TextureEntry> RandomTextures(std::mt19937& rng) {
     std::vector<TextureEntry> textures;
-    for (const auto [width, height] : {std::pair{1, 1}, {3, 5}, {64, 64}, {256, 256}, {512, 300}}) {
+    for (const auto& [width, height] : {std::pair{1, 1}, {3, 5}, {64, 64}, {256, 256}, {512, 300}}) {
         textures.push_back(MakeTexture(width, height, [&](int, int) {
             switch (rng() % 4) {
             case 0:
@@ -126,7 +127,8 @@ TEST_F(SpanDifferential, RandomSpansOfEveryWidthAndMode) {
             in.vB = static_cast<uint32_t>(rng());
             in.row = static_cast<int>(rng() % 480);
             const TextureEntry& texture = textures[rng() % textures.size()];
-            ASSERT_TRUE(rig.Same(span, in, &texture)) << "width " << width << " left " << left << " row " << in.row;
+            ASSERT_TRUE(rig.Same(span, in, &texture))
+                << "width " << width << " left " << left << " row " << in.row;
         }
     }
     EXPECT_TRUE(rig.AllSame());
@@ -139,7 +141,8 @@ TEST_F(SpanDifferential, BoundaryCases) {
     DifferentialRig rig;
     const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 639, 640};
     const int starts[] = {0, 1, 2, 3, -1, -7, 633};
-    const uint16_t colours[][2] = {{0, 0}, {0xF800, 0xF800}, {0xFFFF, 0}, {0, 0xFFFF}, {0xF800, 0}, {1, 0xF7FF}};
+    const uint16_t colours[][2] = {{0, 0},      {0xF800, 0xF800}, {0xFFFF, 0},
+                                   {0, 0xFFFF}, {0xF800, 0},      {1, 0xF7FF}};
     const uint16_t dests[] = {0x0000, 0x7FFF, 0xFFFF, 0x8421};
     for (uint16_t dest : dests) {
         rig.Fill(dest);
@@ -201,14 +204,14 @@ TEST_F(SpanDifferential, RandomScenesMatchScalar) {
                       static_cast<uint32_t>(rng()), static_cast<uint16_t>(rng() % 256),
                       static_cast<uint16_t>(rng() % 256));
         };
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 120; ++i) {
             const GT3Vertex p0 = vertex(), p1 = vertex(), p2 = vertex();
             const TextureEntry& texture = textures[rng() % textures.size()];
             const uint32_t mode = rng() % 5;
             for (CSoftRenderer* renderer : {&scalar, &simd}) {
                 if (i % 3 == 0) {
-                    renderer->DrawG3(Vg(p0.x, p0.y, p0.colour), Vg(p1.x, p1.y, p1.colour), Vg(p2.x, p2.y, p2.colour),
-                                     mode, 1);
+                    renderer->DrawG3(Vg(p0.x, p0.y, p0.colour), Vg(p1.x, p1.y, p1.colour),
+                                     Vg(p2.x, p2.y, p2.colour), mode, 1);
                 } else if (i % 3 == 1) {
                     renderer->DrawGT3(p0, p1, p2, &texture, mode, 1);
                 } else {

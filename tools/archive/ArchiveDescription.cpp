@@ -1,8 +1,9 @@
 #include "tools/archive/ArchiveDescription.h"
 
+#include "core/stream/ArchiveFormat.h"
+
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -32,7 +33,9 @@ private:
     std::optional<ScopeImageBuilder> scope_;
 };
 
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 void Expect(const std::vector<std::string>& words, size_t count) {
     if (words.size() != count) {
@@ -61,7 +64,9 @@ int16_t Short(const std::string& word) {
     return static_cast<int16_t>(Number(word, 32767));
 }
 
-uint32_t Word(const std::string& word) { return static_cast<uint32_t>(Number(word, UINT32_MAX)); }
+uint32_t Word(const std::string& word) {
+    return static_cast<uint32_t>(Number(word, UINT32_MAX));
+}
 
 void DescriptionReader::ReadLine(const std::string& line, ArchiveWriter& archive) {
     std::istringstream text(line.substr(0, line.find('#')));
@@ -84,9 +89,13 @@ void DescriptionReader::Command(const std::vector<std::string>& words, ArchiveWr
         streamOffset_.reset();
         if (words.size() == 2) {
             streamOffset_ = Word(words[1]);
+            if (*streamOffset_ % SectorSize != 0) {
+                Fail("stream offset is not on a sector boundary");
+            }
         }
     } else if (command == "texture") {
         Expect(words, 5);
+        StreamBuilder& stream = CurrentStream();
         const uint32_t id = Word(words[1]);
         const auto width = static_cast<uint16_t>(Number(words[2], UINT16_MAX));
         const auto height = static_cast<uint16_t>(Number(words[3], UINT16_MAX));
@@ -98,7 +107,7 @@ void DescriptionReader::Command(const std::vector<std::string>& words, ArchiveWr
         for (size_t i = 0; i < texels.size(); ++i) {
             texels[i] = Texel(bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]);
         }
-        CurrentStream().AddTexture(id, width, height, texels);
+        stream.AddTexture(id, width, height, texels);
     } else if (command == "sample") {
         Expect(words, 3);
         CurrentStream().AddSample(Word(words[1]), ReadFile(words[2]));

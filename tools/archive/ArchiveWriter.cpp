@@ -9,7 +9,9 @@
 namespace archive {
 namespace {
 
-uint32_t PaddedToWords(size_t size) { return static_cast<uint32_t>((size + 3) / 4 * 4); }
+uint32_t PaddedToWords(size_t size) {
+    return static_cast<uint32_t>((size + 3) / 4 * 4);
+}
 
 uint32_t HeaderSizeOf(const RawChunk& chunk) {
     return chunk.headerSizeOverride.value_or(ChunkHeaderSize + static_cast<uint32_t>(chunk.extension.size()));
@@ -78,7 +80,9 @@ uint32_t StreamBuilder::GetChunkOffset(size_t index) const {
     return sectors * SectorSize;
 }
 
-uint32_t StreamBuilder::GetSectorCount() const { return GetChunkOffset(chunks_.size()) / SectorSize; }
+uint32_t StreamBuilder::GetSectorCount() const {
+    return GetChunkOffset(chunks_.size()) / SectorSize;
+}
 
 Bytes StreamBuilder::Build() const {
     Bytes bytes(static_cast<size_t>(GetSectorCount()) * SectorSize, 0);
@@ -88,11 +92,14 @@ Bytes StreamBuilder::Build() const {
         const size_t start = GetChunkOffset(i);
         Put32(bytes, start, ChunkMagic);
         Put32(bytes, start + ChunkHeaderSizeOffset, HeaderSizeOf(chunk));
-        Put32(bytes, start + ChunkPayloadSizeOffset, chunk.payloadSizeOverride.value_or(PaddedToWords(chunk.payload.size())));
+        Put32(bytes, start + ChunkPayloadSizeOffset,
+              chunk.payloadSizeOverride.value_or(PaddedToWords(chunk.payload.size())));
         bytes[start + ChunkTypeOffset] = chunk.type;
-        std::copy(chunk.extension.begin(), chunk.extension.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start + ChunkHeaderSize));
+        std::copy(chunk.extension.begin(), chunk.extension.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(start + ChunkHeaderSize));
         std::copy(chunk.payload.begin(), chunk.payload.end(),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(start + ChunkHeaderSize + chunk.extension.size()));
+                  bytes.begin() +
+                      static_cast<std::ptrdiff_t>(start + ChunkHeaderSize + chunk.extension.size()));
     }
     return bytes;
 }
@@ -149,7 +156,9 @@ Bytes ArchiveWriter::Build() const {
     return bytes;
 }
 
-void ArchiveWriter::WriteFile(const std::filesystem::path& path) const { WriteBytes(path, Build()); }
+void ArchiveWriter::WriteFile(const std::filesystem::path& path) const {
+    WriteBytes(path, Build());
+}
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -15,8 +15,6 @@
 // or misaligned streams) throws std::invalid_argument.
 namespace archive {
 
-using Bytes = std::vector<uint8_t>;
-
 // One chunk as it goes into the stream. The header size is 16 plus the extension; the payload is padded to
 // whole 32-bit words. The overrides store other values in the header (for archives that must be wrong).
 struct RawChunk {
@@ -35,7 +33,8 @@ constexpr uint32_t Texel(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha
 // One stream: its header sector with the chunk count, then its chunks, each starting on a sector.
 class StreamBuilder {
 public:
-    StreamBuilder& AddTexture(uint32_t id, uint16_t width, uint16_t height, const std::vector<uint32_t>& texels);
+    StreamBuilder& AddTexture(uint32_t id, uint16_t width, uint16_t height,
+                              const std::vector<uint32_t>& texels);
     StreamBuilder& AddScopeImage(const Bytes& image);
     StreamBuilder& AddSample(uint32_t id, const Bytes& waveImage);
     StreamBuilder& AddChunk(RawChunk chunk);

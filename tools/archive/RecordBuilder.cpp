@@ -24,18 +24,26 @@ RecordBuilder& RecordBuilder::U16(uint16_t value) {
     return *this;
 }
 
-RecordBuilder& RecordBuilder::I16(int16_t value) { return U16(static_cast<uint16_t>(value)); }
+RecordBuilder& RecordBuilder::I16(int16_t value) {
+    return U16(static_cast<uint16_t>(value));
+}
 
 RecordBuilder& RecordBuilder::U32(uint32_t value) {
     AppendLittleEndian(bytes_, value, 4);
     return *this;
 }
 
-RecordBuilder& RecordBuilder::I32(int32_t value) { return U32(static_cast<uint32_t>(value)); }
+RecordBuilder& RecordBuilder::I32(int32_t value) {
+    return U32(static_cast<uint32_t>(value));
+}
 
-RecordBuilder& RecordBuilder::F32(float value) { return U32(std::bit_cast<uint32_t>(value)); }
+RecordBuilder& RecordBuilder::F32(float value) {
+    return U32(std::bit_cast<uint32_t>(value));
+}
 
-RecordBuilder& RecordBuilder::Ref(Reference reference) { return U32(reference.Encode()); }
+RecordBuilder& RecordBuilder::Ref(Reference reference) {
+    return U32(reference.Encode());
+}
 
 RecordBuilder& RecordBuilder::Raw(std::span<const uint8_t> bytes) {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
@@ -47,7 +55,9 @@ RecordBuilder& RecordBuilder::Text(std::string_view text) {
     return *this;
 }
 
-RecordBuilder& RecordBuilder::CString(std::string_view text) { return Text(text).U8(0); }
+RecordBuilder& RecordBuilder::CString(std::string_view text) {
+    return Text(text).U8(0);
+}
 
 RecordBuilder& RecordBuilder::Zeros(size_t count) {
     bytes_.insert(bytes_.end(), count, 0);
@@ -67,7 +77,9 @@ size_t RecordBuilder::OffsetField() {
     return position;
 }
 
-RecordBuilder& RecordBuilder::PointHere(size_t field) { return SetU32(field, static_cast<uint32_t>(bytes_.size())); }
+RecordBuilder& RecordBuilder::PointHere(size_t field) {
+    return SetU32(field, static_cast<uint32_t>(bytes_.size()));
+}
 
 RecordBuilder& RecordBuilder::SetU32(size_t position, uint32_t value) {
     if (position > bytes_.size() || bytes_.size() - position < 4) {

@@ -8,6 +8,8 @@
 
 namespace archive {
 
+using Bytes = std::vector<uint8_t>;
+
 // A stored reference: the entry index in bits 0-15, the scope levels to climb toward the root in bits 16-23.
 struct Reference {
     uint16_t index = 0;

@@ -32,8 +32,8 @@ struct SegmentHeader {
 
 // Builds a scope image: the common header {reserved, reserved, u16, u16 scope id, u32 resource table offset},
 // the scene or segment header when set, the resource table {u32 reserved, i32 count, u32 entries offset} with
-// 12-byte entries {u32 record offset, i16 type code, u8 flags, 5 reserved}, then the records, each on a 4-byte
-// boundary. Offsets count from the image start.
+// 12-byte entries {u32 record offset, i16 type code, u8 flags, 5 reserved}, then the records, each on a
+// 4-byte boundary. Offsets count from the image start.
 class ScopeImageBuilder {
 public:
     explicit ScopeImageBuilder(uint16_t scopeId) : scopeId_(scopeId) {}

@@ -2,7 +2,8 @@
 
 namespace archive {
 
-RecordBuilder ScopeDescriptorRecord(int16_t short1, int16_t short2, std::string_view locationName, uint32_t scopeId) {
+RecordBuilder ScopeDescriptorRecord(int16_t short1, int16_t short2, std::string_view locationName,
+                                    uint32_t scopeId) {
     RecordBuilder record;
     record.U32(0).I16(short1).I16(short2).U32(0);
     const size_t name = record.OffsetField();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/window/WindowSystem.h"
+
+#include <string>
+
+// The caption and text of the input system's fatal-error box.
+struct InputErrorTexts {
+    std::string caption;
+    std::string text;
+};
+
+// The longest caption or text kept; the rest of a longer line is dropped.
+inline constexpr size_t InputErrorLineLength = 511;
+
+// Reads the first two lines of "input.lan" in the current folder (its name matched without regard to case)
+// into the caption and the text; missing lines are empty. False when the file cannot be opened.
+bool ReadInputLanguage(InputErrorTexts& out);
+
+// Shows the box (text and caption from the language file) and writes the report "IError.txt" into the
+// current folder, naming the error; the report is skipped when the file cannot be created.
+void ReportFatalInputError(platform::WindowSystem& windows, const InputErrorTexts& texts, const char* error);

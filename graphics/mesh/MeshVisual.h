@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/resource/ResourceObject.h"
+#include "graphics/camera/Visual.h"
+#include "graphics/collision/CollisionObject.h"
+#include "graphics/mesh/Mesh.h"
+#include "graphics/mesh/MeshInstance.h"
+
+#include <string>
+
+// The mesh visual's instance: draws its mesh instance at a placement, track and phase.
+class CMeshVisualInstance final : public IVisualInstance {
+public:
+    explicit CMeshVisualInstance(C3DPSXMesh* mesh) : meshInstance_(mesh) {}
+
+    // SetAnimation (track, phase) on the mesh instance, then its Draw at the placement.
+    void Draw(const ObjectTransform& placement, int32_t track, float phase) override;
+    int32_t GetKind() const override { return 0; }
+    C3DPSXMeshInstance& GetMeshInstance() { return meshInstance_; }
+
+private:
+    C3DPSXMeshInstance meshInstance_;
+};
+
+// Resource type 2001, a 104-byte record: behaviour, 20 bytes of instance, 8 bytes of collision object, then
+// the 72-byte mesh record at offset 32. Every reference inside the mesh counts from the record start.
+class CMeshVisual final : public CResourceObject, public CVisual {
+public:
+    static constexpr size_t kRecordSize = 104;
+    static constexpr size_t kMeshOffset = 32;
+
+    // Relocates the mesh; null with the reason when the record or its mesh block fails its checks.
+    static CMeshVisual* Build(const ResourceConstruction& construction, std::string& error);
+
+    explicit CMeshVisual(const C3DPSXMesh& mesh) : mesh_(mesh), instance_(&mesh_), collision_(&mesh_) {}
+
+    // Hands the mesh to the 3D system, which becomes its owner.
+    void Link(const ResourceConstruction& construction) override;
+
+    IVisualInstance* GetInstance() override { return &instance_; }
+    I3DCollisionObject* GetCollisionObject() override { return &collision_; }
+    int32_t GetTypeCode() const override;
+    void Draw(const ObjectTransform& placement, int32_t track, float phase) override;
+
+    C3DPSXMesh& GetMesh() { return mesh_; }
+
+private:
+    C3DPSXMesh mesh_;
+    CMeshVisualInstance instance_;
+    C3DPSXCollisionObject collision_;
+};

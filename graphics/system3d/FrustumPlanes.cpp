@@ -1,0 +1,3 @@
+#include "graphics/system3d/FrustumPlanes.h"
+
+std::array<FrustumPlane, 6> FrustumPlanes{};

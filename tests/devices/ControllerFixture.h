@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/app/SystemServer.h"
+#include "core/component/AbsClient.h"
+#include "core/component/ComponentTable.h"
+#include "core/component/Ids.h"
+#include "core/component/Registry.h"
+#include "core/io/DeviceControl.h"
+#include "core/timer/CoreFactory.h"
+#include "devices/input/ControllerEngine.h"
+#include "devices/input/HighLevelController.h"
+#include "platform/Clock.h"
+#include "platform/Registry.h"
+#include "platform/Trace.h"
+#include "platform/input/ScriptedInputSystem.h"
+#include "platform/window/HeadlessWindowSystem.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// GUIDs of scripted devices other than the system keyboard.
+inline constexpr platform::GuidBytes JoystickGuidA{0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+inline constexpr platform::GuidBytes JoystickGuidB{0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02};
+inline constexpr platform::GuidBytes OtherKeyboardGuid{0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03};
+
+// DirectInput key codes used by the tests.
+namespace keys {
+inline constexpr uint8_t Escape = 1, One = 2, Two = 3, Five = 6, Return = 28, A = 30, S = 31, D = 32,
+                         Space = 57, Numpad7 = 71, Up = 200, Left = 203, Right = 205, Down = 208, W = 17;
+} // namespace keys
+
+// The braced text of a GUID, as the settings store it.
+inline std::string GuidText(const platform::GuidBytes& guid) {
+    return CKNGUID(guid).ToString();
+}
+
+// Provides the input devices of the device control; there is no memory card and no movie streamer.
+class InputDeviceProvider final : public IRVDeviceProvider {
+public:
+    InputDeviceProvider(platform::InputSystem& input, platform::WindowSystem& windows)
+        : input_(input), windows_(windows) {}
+
+    std::unique_ptr<IRVControllerEngine> CreateControllerEngine() override {
+        return std::make_unique<CControllerEngine>(input_, windows_);
+    }
+    std::unique_ptr<IMemoryCard> CreateMemoryCard() override { return nullptr; }
+    std::unique_ptr<IRVHighLevelController> CreateHighLevelController() override {
+        return std::make_unique<CRVHighLevelController>();
+    }
+    std::unique_ptr<IRVStreamDevice> CreateMovieStreamer() override { return nullptr; }
+
+private:
+    platform::InputSystem& input_;
+    platform::WindowSystem& windows_;
+};
+
+// What a pad client was sent: the message, the event class p1 points to and the byte p2 points to (-1 none).
+struct PadMessage {
+    uint32_t message;
+    uint32_t eventClass;
+    int axis;
+    bool operator==(const PadMessage&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const PadMessage& m) {
+    return out << std::hex << "{0x" << m.message << ", class " << m.eventClass << std::dec << ", axis "
+               << m.axis << "}";
+}
+
+class PadClient : public CAbsClient {
+public:
+    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override {
+        senders.push_back(sender);
+        const int axis = p2 ? *reinterpret_cast<const uint8_t*>(p2) : -1;
+        messages.push_back({message, p1 ? *reinterpret_cast<const uint32_t*>(p1) : 0, axis});
+        if (onReceive) {
+            onReceive(message);
+        }
+        return 0;
+    }
+
+    std::vector<PadMessage> messages;
+    std::vector<IRVUnknown*> senders;
+    std::function<void(uint32_t)> onReceive;
+};
+
+// A fresh engine core for the input tests: a system server in the component table, the clock factory in
+// the root registry, an empty registry, a manual clock and a temporary current folder holding "input.lan".
+class ControllerFixture : public ::testing::Test {
+protected:
+    ControllerFixture() : currentFolder_(folder.Path()) {
+        ResetEngine();
+        platform::InstallClock(&clock_);
+        platform::Registry::Install(platform::Registry());
+        folder.Write("input.lan", "Input failure\nThe input system could not start.\n");
+        RegisterComponent(SystemServerId, &server, 0);
+        CComponentRegistry::Instance().AddFactory(&clocks_);
+    }
+    ~ControllerFixture() override {
+        StopDeviceControl();
+        ResetEngine();
+        platform::Registry::Reset();
+        platform::InstallClock(nullptr);
+    }
+
+    // Registry lines of the per-application key (input settings).
+    static void InstallSettings(const std::string& lines) {
+        platform::Registry::Install(
+            platform::Registry::Parse("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\OLM\\604]\n" + lines));
+    }
+
+    std::unique_ptr<CControllerEngine> MakeEngine() {
+        return std::make_unique<CControllerEngine>(input, window);
+    }
+
+    // Builds the device control with the input devices, enters it in the component table and starts it.
+    void StartDeviceControl() {
+        deviceControl_ = std::make_unique<CRVDeviceControl>(&provider_);
+        RegisterComponent(DeviceControlId, deviceControl_.get(), 2);
+        deviceControl_->Receive(nullptr, SystemStartMessage, 0, 0);
+    }
+    void StopDeviceControl() {
+        if (deviceControl_) {
+            server.Unregister(deviceControl_.get());
+            deviceControl_.reset();
+        }
+    }
+    CControllerEngine& Engine() {
+        return *dynamic_cast<CControllerEngine*>(deviceControl_->GetControllerEngine());
+    }
+    CRVHighLevelController& Controller() {
+        return *dynamic_cast<CRVHighLevelController*>(deviceControl_->GetHighLevelController());
+    }
+
+    // One frame: the four frame messages through the system server.
+    void Frame() {
+        for (uint32_t message : {FrameTickMessage, UpdateMessage, DrawMessage, RenderMessage}) {
+            server.Receive(nullptr, message, 0, 0);
+        }
+    }
+    void Update() { server.Receive(nullptr, UpdateMessage, 0, 0); }
+
+    std::vector<platform::WindowEvent> PostedEvents() {
+        std::vector<platform::WindowEvent> events;
+        while (std::optional<platform::WindowEvent> event = window.PollEvent()) {
+            events.push_back(*event);
+        }
+        return events;
+    }
+    bool QuitPosted() {
+        for (const platform::WindowEvent& event : PostedEvents()) {
+            if (event.type == platform::WindowEventType::Quit && event.code == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static void ResetEngine() {
+        ResetComponentTable();
+        CComponentRegistry::Instance().RemoveAll();
+    }
+
+    testing_support::TempFolder folder;
+    CSystemServer server;
+    platform::HeadlessWindowSystem window;
+    platform::ScriptedInputSystem input;
+    platform::TraceCapture traces;
+
+private:
+    testing_support::ScopedCurrentFolder currentFolder_;
+    platform::ManualClock clock_{1000};
+    CCoreFactory clocks_;
+    InputDeviceProvider provider_{input, window};
+    std::unique_ptr<CRVDeviceControl> deviceControl_;
+};
