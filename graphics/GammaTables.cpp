@@ -36,8 +36,8 @@ std::vector<uint8_t> ReadGammaFile() {
     }
     const platform::ReadStatus status = platform::ReadWholeFile(*path, kGammaFileBytes, bytes);
     if (status != platform::ReadStatus::Ok || bytes.size() != kGammaFileBytes) {
-        TraceFormat("LoadGammaTables: %s refused, it is not %zu bytes; identity tables used\n", kGammaFileName,
-                    kGammaFileBytes);
+        TraceFormat("LoadGammaTables: %s refused, it is not %zu bytes; identity tables used\n",
+                    kGammaFileName, kGammaFileBytes);
         bytes.clear();
     }
     return bytes;

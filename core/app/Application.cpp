@@ -5,6 +5,7 @@
 #include "core/app/TrackReplay.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
+#include "core/io/DeviceControl.h"
 #include "core/resource/ResourceManager.h"
 #include "core/timer/CoreFactory.h"
 #include "core/timer/Timer.h"
@@ -14,6 +15,7 @@ namespace {
 // Exit codes of a failed start-up.
 constexpr int kNoMainWindow = 1;
 constexpr int kNoRegistry = -1;
+constexpr int kNoGame = 1;
 
 constexpr uint32_t kFrameMessages[] = {FrameTickMessage, UpdateMessage, DrawMessage, RenderMessage};
 
@@ -50,12 +52,18 @@ std::optional<int> CApplication::Start() {
     auto* systemServer = new CSystemServer();
     RegisterComponent(SystemServerId, systemServer, 0);
     systemServer_ = systemServer;
+    // Creating the device control creates its controller engine, the system server's first client.
+    CRVDeviceControl::SetDeviceProvider(config_.devices);
+    RegisterComponent(DeviceControlId, CRVDeviceControl::GetInstance(), 2);
     // The resource manager's constructor makes it the system server's next client.
     RegisterComponent(ResourceManagerId, new CResourceManager(), 3);
     InitializeComponents();
 
-    if (config_.startGame) {
-        config_.startGame();
+    std::string failure;
+    if (config_.startGame && !config_.startGame(failure)) {
+        config_.windows->ShowMessageBox(failure, "Error");
+        Quit(kNoGame);
+        return kNoGame;
     }
     config_.windows->DisableScreenSaver();
     return std::nullopt;

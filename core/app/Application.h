@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class CCoreFactory;
+class IRVDeviceProvider;
 class IRVClient;
 class IRVRegistry;
 class IRVSFXManager;
@@ -21,8 +23,11 @@ struct ApplicationConfig {
     platform::WindowSystem* windows = nullptr;
     // Opens the 640 x 480 x 16 display through the graphics engine, once the main window exists.
     std::function<void()> openDisplay;
-    // Starts the game once the components are initialised.
-    std::function<void()> startGame;
+    // The devices of the device control (input, memory card, movies); none when null.
+    IRVDeviceProvider* devices = nullptr;
+    // Starts the game once the components are initialised; false, with the message for the error box, when
+    // the game cannot start.
+    std::function<bool(std::string& failure)> startGame;
     SpanPathCheck hasSpanPath = platform::HasSpanPath;
 };
 

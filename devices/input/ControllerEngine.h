@@ -62,12 +62,12 @@ public:
 
     int32_t IsAvailable() { return 1; }
     void SetActuator(int32_t, int32_t, int32_t, int32_t) { Rumble(1); }
-    void SetVibration(uint8_t, uint8_t, uint8_t) { Rumble(1); }
+    void SetVibration(uint8_t, uint8_t, uint8_t) override { Rumble(1); }
     // Asks every device to rumble while vibration is enabled; no PC device does.
     void Rumble(int32_t flag);
-    int32_t IsVibrating() { return 0; }
-    uint32_t GetVibrationEnabled() { return vibrationEnabled_; }
-    void SetVibrationEnabled(uint32_t value) { vibrationEnabled_ = value; }
+    int32_t IsVibrating() override { return 0; }
+    uint32_t GetVibrationEnabled() override { return vibrationEnabled_; }
+    void SetVibrationEnabled(uint32_t value) override { vibrationEnabled_ = value; }
 
     // Nothing fills the button maps: every map reads as zeros and there is no map table.
     int32_t GetButtonMapCount() { return ButtonMapCount; }
@@ -77,8 +77,8 @@ public:
     void GetButtonMap(int32_t index, uint32_t out[16]);
     uint32_t GetCurrentButtonMapEntry() { return 0; }
 
-    uint32_t GetButtons() { return buttons_; }
-    const uint8_t* GetAnalog() { return analog_.data(); }
+    uint32_t GetButtons() override { return buttons_; }
+    const uint8_t* GetAnalog() override { return analog_.data(); }
     void SetOption(int32_t value) { option_ = value; }
     int32_t GetOption() { return option_; }
     int32_t GetOption2() { return 0; }

@@ -32,7 +32,7 @@ public:
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
     // Appends an entry (a client registered twice has two); a ninth entry is refused with a trace and 0.
-    int32_t Register(IRVClient* client, const uint32_t* mask);
+    int32_t Register(IRVClient* client, const uint32_t* mask) override;
     // The component-server form takes the mask by value.
     int32_t Register(IRVClient* client, int32_t mask) override;
     // Removes every entry of the client, moving the last entry into each freed place; 1 when one was found.

@@ -10,8 +10,8 @@ struct GraphicsSettings {
     static constexpr int32_t kDepthFade = 0;
     static constexpr int32_t kDepthFadeStart = 3;
 
-    uint32_t words[kCount] = {0,          0x00FFFFFFu, std::bit_cast<uint32_t>(1.0f), 0,
-                              std::bit_cast<uint32_t>(1.0f), 0, 0};
+    uint32_t words[kCount] = {
+        0, 0x00FFFFFFu, std::bit_cast<uint32_t>(1.0f), 0, std::bit_cast<uint32_t>(1.0f), 0, 0};
 
     int32_t Int(int32_t index) const { return static_cast<int32_t>(words[index]); }
     float Float(int32_t index) const { return std::bit_cast<float>(words[index]); }

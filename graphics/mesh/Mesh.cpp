@@ -52,7 +52,8 @@ C3DSurface* BuildSurface(ByteView base, uint32_t stored, ObjectArena& arena, CMe
 
 } // namespace
 
-bool C3DPSXMesh::Relocate(ByteView record, ByteView base, ObjectArena& arena, uint32_t key, std::string& error) {
+bool C3DPSXMesh::Relocate(ByteView record, ByteView base, ObjectArena& arena, uint32_t key,
+                          std::string& error) {
     if (!record.Has(0, kRecordSize)) {
         error = "mesh record outside the image";
         return false;
@@ -76,8 +77,8 @@ bool C3DPSXMesh::Relocate(ByteView record, ByteView base, ObjectArena& arena, ui
         std::string reason;
         surfaces[index] = BuildSurface(base, table->U32(static_cast<size_t>(index) * 4), arena, map, reason);
         if (!surfaces[index]) {
-            TraceFormat("C3DPSXMesh: scope 0x%04X entry %u: surface %d not built: %s\n", key >> 16, key & 0xFFFF,
-                        index, reason.c_str());
+            TraceFormat("C3DPSXMesh: scope 0x%04X entry %u: surface %d not built: %s\n", key >> 16,
+                        key & 0xFFFF, index, reason.c_str());
         }
     }
     const uint32_t root = record.U32(20);
@@ -113,7 +114,8 @@ void C3DPSXMesh::DrawFrame(int32_t track, float phase, uint32_t colour, const Ob
     IRVDisplay* display = owner_->GetDisplay();
     const int32_t farDistance = TruncateToInt32(camera->GetFarDistance());
     for (C3DSurface* surface : surfaces_) {
-        if (!surface || !surface->Record().HoldsFrame(blend->frameP) || !surface->Record().HoldsFrame(blend->frameQ)) {
+        if (!surface || !surface->Record().HoldsFrame(blend->frameP) ||
+            !surface->Record().HoldsFrame(blend->frameQ)) {
             continue;
         }
         if (surface->IsVisible(*camera, placement) == 1) {

@@ -1,5 +1,7 @@
 #include "graphics/mesh/MeshKeys.h"
 
+#include "graphics/system3d/Truncate.h"
+
 #include <cmath>
 
 namespace {
@@ -36,24 +38,21 @@ std::optional<FrameBlend> SelectFrames(ByteView tracks, ByteView keys, int32_t t
     if (n == 0 || period == 0) {
         return std::nullopt;
     }
-    if (!std::isfinite(phase)) {
-        phase = 0.0f;
-    }
     const int32_t steps = looping ? n : n - 1;
-    const float f = static_cast<float>(steps) * phase;
-    const float whole = std::floor(f);
-    const float frac = f - whole;
-    double k = std::fmod(static_cast<double>(whole), static_cast<double>(n));
-    if (k < 0) {
-        k += n;
+    float f = static_cast<float>(steps) * phase;
+    if (!std::isfinite(f)) {
+        f = 0.0f;
     }
-    const uint32_t k0 = static_cast<uint32_t>(k);
+    const float frac = f - std::trunc(f);
+    const uint32_t k0 = static_cast<uint32_t>(TruncatedRemainder(f, n));
     const uint32_t k1 = (k0 + 1) % static_cast<uint32_t>(n);
     Key key0, key1, firstKey;
-    if (!ReadKey(keys, first + k0, key0) || !ReadKey(keys, first + k1, key1) || !ReadKey(keys, first, firstKey)) {
+    if (!ReadKey(keys, first + k0, key0) || !ReadKey(keys, first + k1, key1) ||
+        !ReadKey(keys, first, firstKey)) {
         return std::nullopt;
     }
-    float delta = (key1.fraction + static_cast<float>(key1.frame)) - (key0.fraction + static_cast<float>(key0.frame));
+    float delta =
+        (key1.fraction + static_cast<float>(key1.frame)) - (key0.fraction + static_cast<float>(key0.frame));
     if (delta < 0) {
         delta += static_cast<float>(period);
     }

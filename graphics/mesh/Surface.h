@@ -19,8 +19,8 @@ public:
 
     // Projects the triangles into the render frame, each vertex blended between frames P and Q with weight
     // w; the phase picks a textured surface's texture. The mesh calls it only for frames the record holds.
-    virtual void Render(IRVDisplay* display, int32_t farDistance, int32_t frameP, int32_t frameQ, float weight,
-                        float phase, uint32_t colour, const ObjectTransform& placement) = 0;
+    virtual void Render(IRVDisplay* display, int32_t farDistance, int32_t frameP, int32_t frameQ,
+                        float weight, float phase, uint32_t colour, const ObjectTransform& placement) = 0;
 
     // 0 when the bounding sphere, placed and seen from the camera, lies wholly outside one of the frustum
     // planes; a sphere touching a plane from outside stays visible.

@@ -98,8 +98,10 @@ bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, Surfa
     const size_t n = static_cast<size_t>(surface.vertexCount);
     const std::optional<ByteView> triangles =
         ResolveMeshReference(base, record.U32(12), static_cast<size_t>(surface.triangleCount) * 4);
-    const std::optional<ByteView> frames = ResolveMeshReference(base, record.U32(16), n * SurfaceRecord::kVertexSize);
-    const std::optional<ByteView> colours = ResolveMeshReference(base, record.U32(32), n * SurfaceRecord::kColourSize);
+    const std::optional<ByteView> frames =
+        ResolveMeshReference(base, record.U32(16), n * SurfaceRecord::kVertexSize);
+    const std::optional<ByteView> colours =
+        ResolveMeshReference(base, record.U32(32), n * SurfaceRecord::kColourSize);
     if (!triangles || !frames || !colours) {
         error = "surface table outside the image";
         return false;

@@ -39,7 +39,7 @@ struct SurfaceRecord {
     ByteView colours;      // one block of vertexCount colours, or one per frame; to the image end
     int16_t centre[3] = {0, 0, 0};
     uint16_t radius = 0;
-    int16_t orderingBias = 0; // as stored
+    int16_t orderingBias = 0;             // as stored
     std::span<const uint16_t> textureIds; // textured: the texture list's ids, in list order
 
     uint8_t BlendMode() const { return static_cast<uint8_t>((flags >> 5) & 3); }

@@ -35,7 +35,8 @@ public:
     static constexpr std::int32_t kLargestSide = 16384;
 
     // Null when a side is not 1 .. kLargestSide or the format is neither 16 nor 32 bits per pixel.
-    static std::unique_ptr<DisplaySurface> Create(std::int32_t width, std::int32_t height, PixelFormat format);
+    static std::unique_ptr<DisplaySurface> Create(std::int32_t width, std::int32_t height,
+                                                  PixelFormat format);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }

@@ -15,10 +15,10 @@ void CopySurface(DisplaySurface& dest, std::int32_t left, std::int32_t top, cons
     }
     const std::int64_t x0 = std::max<std::int64_t>(left, 0);
     const std::int64_t y0 = std::max<std::int64_t>(top, 0);
-    const std::int64_t x1 = std::min<std::int64_t>({std::int64_t{left} + std::min(width, source.Width()),
-                                                   dest.Width()});
-    const std::int64_t y1 = std::min<std::int64_t>({std::int64_t{top} + std::min(height, source.Height()),
-                                                   dest.Height()});
+    const std::int64_t x1 =
+        std::min<std::int64_t>({std::int64_t{left} + std::min(width, source.Width()), dest.Width()});
+    const std::int64_t y1 =
+        std::min<std::int64_t>({std::int64_t{top} + std::min(height, source.Height()), dest.Height()});
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -27,8 +27,8 @@ void CopySurface(DisplaySurface& dest, std::int32_t left, std::int32_t top, cons
     for (std::int64_t y = y0; y < y1; ++y) {
         const std::uint8_t* from = source.Bits() + static_cast<std::size_t>(y - top) * source.Pitch() +
                                    static_cast<std::size_t>(x0 - left) * bytesPerPixel;
-        std::uint8_t* to =
-            dest.Bits() + static_cast<std::size_t>(y) * dest.Pitch() + static_cast<std::size_t>(x0) * bytesPerPixel;
+        std::uint8_t* to = dest.Bits() + static_cast<std::size_t>(y) * dest.Pitch() +
+                           static_cast<std::size_t>(x0) * bytesPerPixel;
         std::memcpy(to, from, lineBytes);
     }
 }
@@ -49,8 +49,8 @@ CooperationResult HeadlessDisplay::SetCooperation(bool fullScreen) {
 }
 
 bool HeadlessDisplay::SetMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
-    if (Failing(Step::Mode) || !fullScreen_ || width < 1 || width > DisplaySurface::kLargestSide || height < 1 ||
-        height > DisplaySurface::kLargestSide) {
+    if (Failing(Step::Mode) || !fullScreen_ || width < 1 || width > DisplaySurface::kLargestSide ||
+        height < 1 || height > DisplaySurface::kLargestSide) {
         return false;
     }
     if (bitsPerPixel == 16) {
@@ -83,7 +83,8 @@ DisplaySurface* HeadlessDisplay::FlipChainBackBuffer() {
     return Failing(Step::BackBuffer) ? nullptr : chainBack_.get();
 }
 
-DisplaySurface* HeadlessDisplay::CreateOffscreen(std::int32_t width, std::int32_t height, bool antialiasHint) {
+DisplaySurface* HeadlessDisplay::CreateOffscreen(std::int32_t width, std::int32_t height,
+                                                 bool antialiasHint) {
     if (Failing(Step::BackBuffer) || !primary_) {
         return nullptr;
     }

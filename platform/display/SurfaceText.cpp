@@ -88,8 +88,8 @@ void SurfaceText::Plot(std::int64_t x, std::int64_t y) {
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(lock_.format.bitsPerPixel / 8);
-    std::uint8_t* pixel =
-        lock_.bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(lock_.pitch) + static_cast<std::size_t>(x) * bytes;
+    std::uint8_t* pixel = lock_.bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(lock_.pitch) +
+                          static_cast<std::size_t>(x) * bytes;
     if (bytes == 2) {
         const auto value = static_cast<std::uint16_t>(white_);
         std::memcpy(pixel, &value, sizeof value);

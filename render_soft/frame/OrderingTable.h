@@ -27,8 +27,12 @@ public:
     bool InsertGT3(int32_t bucket, const GT3Primitive& record);
     bool InsertG3(int32_t bucket, const G3Primitive& record);
 
-    const std::vector<GT3Primitive>& GT3Bucket(int32_t bucket) const { return gt3_[static_cast<size_t>(bucket)]; }
-    const std::vector<G3Primitive>& G3Bucket(int32_t bucket) const { return g3_[static_cast<size_t>(bucket)]; }
+    const std::vector<GT3Primitive>& GT3Bucket(int32_t bucket) const {
+        return gt3_[static_cast<size_t>(bucket)];
+    }
+    const std::vector<G3Primitive>& G3Bucket(int32_t bucket) const {
+        return g3_[static_cast<size_t>(bucket)];
+    }
 
     // Hands every record over from the farthest bucket to the nearest, a bucket's GT3 records before its G3
     // records, each kind in submission order, and empties each bucket after it.

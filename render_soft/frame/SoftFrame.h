@@ -27,8 +27,8 @@ public:
     CSoftFrame(const CSoftFrame&) = delete;
     CSoftFrame& operator=(const CSoftFrame&) = delete;
 
-    int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp, int32_t heapBytes,
-                 int32_t option, int32_t windowed, int32_t statistics) override;
+    int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp,
+                 int32_t heapBytes, int32_t option, int32_t windowed, int32_t statistics) override;
     int32_t GetWidth() const override { return width_; }
     int32_t GetHeight() const override { return height_; }
 
@@ -47,8 +47,8 @@ public:
     void SubmitBillboards(const BillboardQuad* quad) override;
     void SubmitSprite(const SpriteRect& sprite) override;
 
-    void UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel, const uint8_t* texels,
-                       uint32_t flags) override;
+    void UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel,
+                       const uint8_t* texels, uint32_t flags) override;
 
     void EndScene() override;
     // 0 when the display is intact, 1 after its lost surfaces were restored.

@@ -43,8 +43,8 @@ void CSoftFrame::PaintScene() {
                 vertex.u = TexelPosition(vertex.u, texture->width);
                 vertex.v = TexelPosition(vertex.v, texture->height);
             }
-            renderer_.DrawGT3(record.vertices[0], record.vertices[1], record.vertices[2], texture, record.blendMode,
-                              record.doubleSided);
+            renderer_.DrawGT3(record.vertices[0], record.vertices[1], record.vertices[2], texture,
+                              record.blendMode, record.doubleSided);
             ++trianglesDrawn_;
         },
         [this](const G3Primitive& record) {
@@ -57,8 +57,8 @@ void CSoftFrame::PaintScene() {
         if (texture == nullptr) {
             continue;
         }
-        renderer_.DrawSpriteRect(sprite.vertices[0], sprite.vertices[1], sprite.vertices[2], sprite.vertices[3],
-                                 texture);
+        renderer_.DrawSpriteRect(sprite.vertices[0], sprite.vertices[1], sprite.vertices[2],
+                                 sprite.vertices[3], texture);
         ++trianglesDrawn_;
     }
     spriteList_.clear();
@@ -69,8 +69,9 @@ void CSoftFrame::CopyToBackBuffer() {
     if (backBuffer_ == nullptr || !backBuffer_->Lock(lock)) {
         return;
     }
-    const LockedSurface surface{lock.bits,          lock.pitch,           lock.width,          lock.height,
-                                lock.format.redMask, lock.format.greenMask, lock.format.blueMask};
+    const LockedSurface surface{lock.bits,           lock.pitch,          lock.width,
+                                lock.height,         lock.format.redMask, lock.format.greenMask,
+                                lock.format.blueMask};
     renderer_.CopyToSurface(surface);
     backBuffer_->Unlock();
 }

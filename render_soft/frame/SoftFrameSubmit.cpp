@@ -54,7 +54,8 @@ void CSoftFrame::SubmitBillboards(const BillboardQuad* quad) {
         vertex.colour = CornerColour(corner);
     }
     if (!finite || textureTable_.Find(quad->textureId) == nullptr) {
-        TraceFormat("CSoftFrame::SubmitBillboards: quad with texture %u refused\n", unsigned{quad->textureId});
+        TraceFormat("CSoftFrame::SubmitBillboards: quad with texture %u refused\n",
+                    unsigned{quad->textureId});
         return;
     }
     bucket = std::clamp(bucket, 0, OrderingTable::kBucketCount - 1);

@@ -31,7 +31,8 @@ bool DrawStatisticsOverlay(platform::DisplaySurface& surface, const FrameStatist
     };
     write(std::snprintf(line, sizeof line, "FPS = %.2f", statistics.framesPerSecond));
     write(std::snprintf(line, sizeof line, "Texture changes = %i", statistics.textureChanges));
-    write(std::snprintf(line, sizeof line, "Render Heap Usage : Current = %i k, Allocated = %i k, Peak = %i k",
+    write(std::snprintf(line, sizeof line,
+                        "Render Heap Usage : Current = %i k, Allocated = %i k, Peak = %i k",
                         KiloBytes(statistics.heapUsage), KiloBytes(statistics.heapAllocated),
                         KiloBytes(statistics.heapPeak)));
     write(std::snprintf(line, sizeof line, "Triangles per frame : %i", statistics.triangles));

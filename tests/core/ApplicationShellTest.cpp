@@ -13,8 +13,9 @@ TEST_F(ShellTest, StartUpRunsItsStepsInOrder) {
     engine.Config().openDisplay = [&] {
         log.push_back(engine.Window().IsShown() ? "display on shown window" : "display on hidden window");
     };
-    engine.Config().startGame = [&] {
+    engine.Config().startGame = [&](std::string&) {
         log.push_back(engine.Window().IsScreenSaverDisabled() ? "game, screen saver off" : "game");
+        return true;
     };
     first->onReceive = [&](uint32_t message) {
         if (message == SystemStartMessage) {

@@ -19,6 +19,12 @@ public:
     explicit FakeEngine(Log& log) : log_(log) { log_.push_back("engine created"); }
     ~FakeEngine() override { log_.push_back("engine deleted"); }
     void Init() override { log_.push_back("engine init"); }
+    uint32_t GetButtons() override { return 0; }
+    const uint8_t* GetAnalog() override { return nullptr; }
+    void SetVibration(uint8_t, uint8_t, uint8_t) override {}
+    uint32_t GetVibrationEnabled() override { return 0; }
+    void SetVibrationEnabled(uint32_t) override {}
+    int32_t IsVibrating() override { return 0; }
 
 private:
     Log& log_;
@@ -28,6 +34,8 @@ class FakeController : public IRVHighLevelController {
 public:
     explicit FakeController(Log& log) : log_(log) { log_.push_back("controller created"); }
     ~FakeController() override { log_.push_back("controller deleted"); }
+    int32_t Register(IRVClient*, const uint32_t*) override { return 1; }
+    int32_t Unregister(IRVClient*) override { return 0; }
 
 private:
     Log& log_;

@@ -24,8 +24,8 @@ ShellLog Join(std::initializer_list<ShellLog> parts) {
 }
 
 TEST_F(ShellTest, FramesReachTheClientsInRegistrationOrder) {
-    AddProbe("actors", 6);
-    AddProbe("graphics", 1);
+    ShellProbe* actors = AddProbe("actors", 6);
+    ShellProbe* graphics = AddProbe("graphics", 1);
     StartEngine();
     log.clear();
 
@@ -35,8 +35,12 @@ TEST_F(ShellTest, FramesReachTheClientsInRegistrationOrder) {
     auto* server = dynamic_cast<CSystemServer*>(
         GetInterfaceAs<IRVComponentServer>(SystemServerId, IRVComponentServerId));
     ASSERT_NE(server, nullptr);
-    ASSERT_EQ(server->GetClientCount(), 3u);
+    // The resource manager registers when it is made; the others as they start, in priority order.
+    ASSERT_EQ(server->GetClientCount(), 4u);
     EXPECT_EQ(server->GetClient(0), GetInterface(ResourceManagerId, IRVClientId));
+    EXPECT_EQ(server->GetClient(1), graphics);
+    EXPECT_EQ(server->GetClient(2), GetInterface(DeviceControlId, IRVClientId));
+    EXPECT_EQ(server->GetClient(3), actors);
 }
 
 TEST_F(ShellTest, PendingEventsAreHandledBeforeTheNextFrame) {

@@ -29,8 +29,8 @@ inline constexpr platform::GuidBytes OtherKeyboardGuid{0xC3, 0, 0, 0, 0, 0, 0, 0
 
 // DirectInput key codes used by the tests.
 namespace keys {
-inline constexpr uint8_t Escape = 1, One = 2, Two = 3, Five = 6, Return = 28, A = 30, S = 31, D = 32,
-                         Space = 57, Numpad7 = 71, Up = 200, Left = 203, Right = 205, Down = 208, W = 17;
+inline constexpr uint8_t Escape = 1, One = 2, W = 17, Return = 28, A = 30, S = 31, D = 32, Space = 57,
+                         Up = 200, Left = 203, Right = 205, Down = 208;
 } // namespace keys
 
 // The braced text of a GUID, as the settings store it.

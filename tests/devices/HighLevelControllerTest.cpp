@@ -227,12 +227,11 @@ TEST(HighLevelControllerHarness, AKeyTappedWithinAFrameGivesOneDownAndOneUp) {
     std::unique_ptr<InputDeviceProvider> provider;
     EngineHarness harness;
     provider = std::make_unique<InputDeviceProvider>(input, harness.Window());
-    harness.Config().startGame = [&] {
-        auto* control = new CRVDeviceControl(provider.get());
-        RegisterComponent(DeviceControlId, control, 2);
-        auto* controller = dynamic_cast<CRVHighLevelController*>(control->GetHighLevelController());
-        ASSERT_NE(controller, nullptr);
-        controller->Register(&client, &PadEventButtons);
+    harness.Config().devices = provider.get();
+    harness.Config().startGame = [&](std::string&) {
+        IRVHighLevelController* controller = CRVDeviceControl::GetInstance()->GetHighLevelController();
+        EXPECT_NE(controller, nullptr);
+        return controller && controller->Register(&client, &PadEventButtons);
     };
     ASSERT_FALSE(harness.Start());
     EXPECT_FALSE(harness.Run(2, 20));

@@ -89,8 +89,8 @@ TEST(PhaseRamp, SetDurationKeepsThePhaseAndRenormalises) {
 }
 
 // Stored layout: duration, inverse duration, mode, phase, overflow.
-std::array<uint8_t, CPhaseRamp::kStoredSize> StoredRamp(float duration, float inverse, int32_t mode, float phase,
-                                                         float overflow) {
+std::array<uint8_t, CPhaseRamp::kStoredSize> StoredRamp(float duration, float inverse, int32_t mode,
+                                                        float phase, float overflow) {
     std::array<uint8_t, CPhaseRamp::kStoredSize> bytes{};
     std::memcpy(&bytes[0], &duration, 4);
     std::memcpy(&bytes[4], &inverse, 4);

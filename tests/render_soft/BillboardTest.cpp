@@ -69,7 +69,8 @@ TEST(Billboard, TheDepthPicksTheBucketAndNeverDropsTheQuad) {
     const struct {
         float depth;
         int32_t bucket;
-    } cases[] = {{-5.0f, 0}, {100.0f, 6}, {32767.0f, 2047}, {40000.0f, 2047}, {infinity, 2047}, {-infinity, 0}};
+    } cases[] = {{-5.0f, 0},       {100.0f, 6},      {32767.0f, 2047},
+                 {40000.0f, 2047}, {infinity, 2047}, {-infinity, 0}};
     for (const auto& c : cases) {
         FrameFixture f;
         const BillboardQuad quad = Quad(c.depth);
@@ -97,8 +98,10 @@ TEST(Billboard, CornersAreScaledToTheFrameBufferOfTheBuild) {
         float x, y;
         int32_t expectX, expectY;
     } cases[] = {
-        {SoftFrameSize::Size640x240, 101.7f, 57.9f, 101, 28}, {SoftFrameSize::Size320x240, 101.7f, 57.9f, 50, 28},
-        {SoftFrameSize::Size640x480, 101.7f, 57.9f, 101, 57}, {SoftFrameSize::Size320x240, -3.5f, -3.5f, -2, -2},
+        {SoftFrameSize::Size640x240, 101.7f, 57.9f, 101, 28},
+        {SoftFrameSize::Size320x240, 101.7f, 57.9f, 50, 28},
+        {SoftFrameSize::Size640x480, 101.7f, 57.9f, 101, 57},
+        {SoftFrameSize::Size320x240, -3.5f, -3.5f, -2, -2},
         {SoftFrameSize::Size640x480, 3e9f, -3e9f, INT32_MAX, INT32_MIN},
     };
     for (const auto& c : cases) {

@@ -70,7 +70,8 @@ public:
     uint16_t Screen(int32_t x, int32_t y) const {
         const platform::DisplaySurface* primary = display.Primary();
         uint16_t pixel = 0;
-        std::memcpy(&pixel, primary->Bits() + static_cast<size_t>(y) * primary->Pitch() + 2 * static_cast<size_t>(x),
+        std::memcpy(&pixel,
+                    primary->Bits() + static_cast<size_t>(y) * primary->Pitch() + 2 * static_cast<size_t>(x),
                     2);
         return pixel;
     }
@@ -94,13 +95,15 @@ inline constexpr uint32_t SourceTexel(uint32_t red, uint32_t green, uint32_t blu
     return red | green << 8 | blue << 16 | alpha << 24;
 }
 
-inline G3Primitive FlatG3(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+inline G3Primitive FlatG3(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                          uint32_t colour) {
     return {{{x0, y0, colour}, {x1, y1, colour}, {x2, y2, colour}}, BlendOpaque, 1};
 }
 
-inline GT3Primitive FlatGT3(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
-                            uint16_t textureId, uint16_t blendMode = BlendOpaque) {
-    return {{{x0, y0, colour, 0, 0}, {x1, y1, colour, 0, 0}, {x2, y2, colour, 0, 0}}, textureId, blendMode, 1};
+inline GT3Primitive FlatGT3(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                            uint32_t colour, uint16_t textureId, uint16_t blendMode = BlendOpaque) {
+    return {
+        {{x0, y0, colour, 0, 0}, {x1, y1, colour, 0, 0}, {x2, y2, colour, 0, 0}}, textureId, blendMode, 1};
 }
 
 // Opaque G3 drawing of a full colour byte: the channel's level is 31 whatever the dither.

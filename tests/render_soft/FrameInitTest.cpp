@@ -127,7 +127,8 @@ TEST(FrameInit, AFailedFullScreenCooperationShowsTheErrorName) {
         ASSERT_EQ(f.window.MessageBoxes().size(), 1u);
         EXPECT_EQ(f.window.MessageBoxes()[0].text, c.text);
         EXPECT_EQ(f.window.MessageBoxes()[0].caption, "Error!");
-        EXPECT_NE(trace.Text().find("Could not set cooperative status for fullscreen mode"), std::string::npos);
+        EXPECT_NE(trace.Text().find("Could not set cooperative status for fullscreen mode"),
+                  std::string::npos);
     }
 }
 
@@ -140,7 +141,8 @@ TEST(FrameInit, EveryFailedStepEndsTheSetUpWithItsReport) {
         {false, static_cast<int>(HeadlessDisplay::Step::Connect), "Could not initialize DirectDraw"},
         {false, static_cast<int>(HeadlessDisplay::Step::Mode), "Could not set display mode"},
         {false, static_cast<int>(HeadlessDisplay::Step::Primary), "Could not create primary surface"},
-        {false, static_cast<int>(HeadlessDisplay::Step::BackBuffer), "Could not create back buffer surface\n"},
+        {false, static_cast<int>(HeadlessDisplay::Step::BackBuffer),
+         "Could not create back buffer surface\n"},
         {true, -1, "Could not set cooperative status for windowed mode"},
         {true, static_cast<int>(HeadlessDisplay::Step::Primary), "Could not create primary surface"},
         {true, static_cast<int>(HeadlessDisplay::Step::BackBuffer),

@@ -1,5 +1,5 @@
-#include "platform/Trace.h"
 #include "render_soft/frame/OrderingTable.h"
+#include "platform/Trace.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ void Fill(platform::DisplaySurface& surface, uint16_t value) {
     }
 }
 
-SpriteRect Sprite(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t textureId, uint32_t colour) {
+SpriteRect Sprite(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t textureId,
+                  uint32_t colour) {
     return {left, top, right, bottom, 0, 0, colour, textureId};
 }
 
@@ -59,7 +61,8 @@ TEST_F(Present, WithNothingSubmittedTheBlackFrameBufferIsShown) {
     EXPECT_EQ(f.frame->GetTrianglesDrawn(), 0);
     const platform::DisplaySurface& primary = *f.display.Primary();
     const uint8_t* bits = primary.Bits();
-    EXPECT_TRUE(std::all_of(bits, bits + primary.Pitch() * primary.Height(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bits, bits + primary.Pitch() * primary.Height(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(Present, BucketsArePaintedFarToNearTexturedFirstAndSpritesLast) {
@@ -169,6 +172,21 @@ TEST(PresentWindowed, TheBackBufferIsBlittedIntoTheClientArea) {
     EXPECT_EQ(f.Screen(110, 60), kBlue565);
     EXPECT_EQ(f.Screen(90, 40), 0);
     EXPECT_EQ(f.Screen(100 + 639, 50 + 479), 0);
+}
+
+TEST(PresentWindowed, ABackBufferOfThirtyTwoBitsGetsNoCopy) {
+    platform::HeadlessDisplayConfig config;
+    config.desktopFormat = platform::kXrgb8888;
+    FrameFixture f(SoftFrameSize::Size640x480, config, frametest::VideoSettings(640, 480, 16, true));
+    ASSERT_EQ(f.Init(), 1);
+    EXPECT_EQ(f.frame->GetBitsPerPixel(), 32);
+    f.frame->GetOrderingTable().InsertG3(1, FlatG3(0, 0, 200, 0, 0, 200, frametest::kBlue));
+    f.Present();
+    EXPECT_EQ(f.display.BlitCount(), 1);
+    const platform::DisplaySurface& primary = *f.display.Primary();
+    const uint8_t* bits = primary.Bits();
+    EXPECT_TRUE(
+        std::all_of(bits, bits + primary.Pitch() * primary.Height(), [](uint8_t b) { return b == 0; }));
 }
 
 // The overlay as it should look over a black frame: the six lines, 16 pixels apart.

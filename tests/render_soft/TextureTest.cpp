@@ -67,7 +67,8 @@ TEST(Texture, TheGammaTablesApplyToRedGreenAndBlue) {
 TEST(Texture, MixedTexelsSetEveryFlagInOrder) {
     FrameFixture f;
     ASSERT_EQ(f.Init(), 1);
-    const uint32_t texels[3] = {SourceTexel(255, 0, 0, 255), SourceTexel(0, 0, 0, 0), SourceTexel(0, 255, 0, 100)};
+    const uint32_t texels[3] = {SourceTexel(255, 0, 0, 255), SourceTexel(0, 0, 0, 0),
+                                SourceTexel(0, 255, 0, 100)};
     f.frame->UploadTexture(2, 3, 1, 32, reinterpret_cast<const uint8_t*>(texels), 1);
     const TextureEntry& row = Row(f, 2);
     EXPECT_EQ(row.texels, (std::vector<uint16_t>{0x7C00, 0x0000, 0x83E0}));

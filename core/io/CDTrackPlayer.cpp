@@ -1,0 +1,65 @@
+#include "core/io/CDTrackPlayer.h"
+
+#include "core/component/ComponentTable.h"
+#include "core/component/Ids.h"
+#include "core/io/SpuManager.h"
+#include "platform/audio/AudioServices.h"
+
+namespace {
+
+constexpr float OpeningVolume = 0.5f;
+
+int32_t currentTrack = 1;
+
+} // namespace
+
+CCDTrackPlayer::CCDTrackPlayer() {
+    if (platform::DiscAudio* disc = platform::GetDiscAudio()) {
+        session_ = disc->Open();
+    }
+    if (session_ != 0) {
+        SetVolume(OpeningVolume);
+    }
+}
+
+CCDTrackPlayer::~CCDTrackPlayer() {
+    Stop();
+    CloseSession();
+}
+
+void CCDTrackPlayer::SetTrack(int32_t track) {
+    currentTrack = track;
+}
+
+int32_t CCDTrackPlayer::Play() {
+    if (currentTrack == NoTrack) {
+        return NoTrack;
+    }
+    platform::DiscAudio* disc = platform::GetDiscAudio();
+    if (disc && disc->Play(session_, currentTrack & 0xFF)) {
+        return 0;
+    }
+    CloseSession();
+    return PlayFailed;
+}
+
+int32_t CCDTrackPlayer::Stop() {
+    if (currentTrack == NoTrack) {
+        return NoTrack;
+    }
+    CloseSession();
+    return 0;
+}
+
+void CCDTrackPlayer::CloseSession() {
+    platform::DiscAudio* disc = platform::GetDiscAudio();
+    if (disc && session_ != 0) {
+        disc->Close(session_);
+    }
+}
+
+void CCDTrackPlayer::SetVolume(float level) {
+    if (auto* spu = GetInterfaceAs<IRVSpuManager>(SpuManagerId, IRVSpuManagerId)) {
+        spu->SetCDAudioVolume(level);
+    }
+}

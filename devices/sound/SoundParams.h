@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/util/ByteView.h"
+
+#include <cstdint>
+#include <string>
+
+// Bits of SoundParams::flags; the others carry nothing.
+inline constexpr uint32_t SoundLoops = 1u << 0;
+inline constexpr uint32_t SoundPositional = 1u << 2;
+inline constexpr uint32_t SoundOwnDistanceFactor = 1u << 3;
+inline constexpr uint32_t SoundExclusive = 1u << 5;
+inline constexpr uint32_t SoundSubtractRadius = 1u << 6;
+
+// The sound-effects manager's volume groups.
+inline constexpr int16_t SoundVolumeGroupCount = 64;
+
+// The parameter block of a sample descriptor, from offset 4 of its record: {u32 flags, u32 sample id, 4 not
+// read, f32 volume, 4 not read, f32 frequency, f32 distance factor, 4 not read, u16 exclusive group, i16
+// volume group, f32 radius}.
+struct SoundParams {
+    static constexpr size_t RecordEnd = 0x2C;
+
+    uint32_t flags = 0;
+    uint32_t sampleId = 0;
+    float volume = 1.0f;
+    float frequency = 0.0f;
+    float distanceFactor = 1.0f;
+    uint16_t exclusiveGroup = 0;
+    int16_t volumeGroup = 0;
+    float radius = 0.0f;
+
+    bool Has(uint32_t flag) const { return (flags & flag) != 0; }
+
+    // The block of a descriptor record; false with the reason when the record is too short or its volume
+    // group is none of the manager's.
+    static bool FromRecord(ByteView record, SoundParams& out, std::string& error);
+};
