@@ -61,7 +61,8 @@ public:
     virtual int16_t StealChannel(const float* position, const SoundParams* params) {
         return (void)position, (void)params, -1;
     }
-    virtual void ComputeVolumePan(float* volume, float* pan, const float* position, const SoundParams* params) {
+    virtual void ComputeVolumePan(float* volume, float* pan, const float* position,
+                                  const SoundParams* params) {
         (void)position, (void)params;
         *volume = 0.0f;
         *pan = 0.5f;

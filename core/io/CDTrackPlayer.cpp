@@ -22,8 +22,8 @@ CCDTrackPlayer::CCDTrackPlayer() {
     }
 }
 
+// What Stop does, and also without a track, so no session outlives its player.
 CCDTrackPlayer::~CCDTrackPlayer() {
-    Stop();
     CloseSession();
 }
 

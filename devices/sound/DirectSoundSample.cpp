@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-CDirectSoundSample::CDirectSoundSample(uint32_t sampleId, std::unique_ptr<uint8_t[]> image, uint32_t imageSize)
+CDirectSoundSample::CDirectSoundSample(uint32_t sampleId, std::unique_ptr<uint8_t[]> image,
+                                       uint32_t imageSize)
     : sampleId_(sampleId), imageSize_(image ? imageSize : 0), image_(std::move(image)) {}
 
 bool CDirectSoundSample::CreateBuffer(platform::Mixer* mixer) {
@@ -24,9 +25,10 @@ bool CDirectSoundSample::CreateBuffer(platform::Mixer* mixer) {
     }
     voices_[0].buffer = mixer->CreateBuffer(wave.format, image.get() + wave.dataOffset, wave.dataSize);
     if (!voices_[0].buffer) {
-        TraceFormat("CDirectSoundSample: sample %u: format %u, %u channels, %u bits, %u Hz cannot be played\n",
-                    sampleId_, wave.format.formatTag, wave.format.channels, wave.format.bitsPerSample,
-                    wave.format.samplesPerSecond);
+        TraceFormat(
+            "CDirectSoundSample: sample %u: format %u, %u channels, %u bits, %u Hz cannot be played\n",
+            sampleId_, wave.format.formatTag, wave.format.channels, wave.format.bitsPerSample,
+            wave.format.samplesPerSecond);
         return false;
     }
     return true;

@@ -27,7 +27,6 @@ public:
     bool CreateBuffer(platform::Mixer* mixer);
 
     uint32_t GetSampleId() const { return sampleId_; }
-    uint32_t GetImageSize() const { return imageSize_; }
 
     // Starts a voice for handle on the first free voice, from its buffer's current position (a duplicate
     // starts at 0). False without a buffer; true also when all voices are busy and nothing was started.

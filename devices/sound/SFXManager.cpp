@@ -69,7 +69,8 @@ CSFXManager::CSFXManager(platform::WindowSystem& windows) : windows_(windows) {
 CSFXManager::~CSFXManager() {
     SampleList::Clear();
     if (registeredWithGraphics_) {
-        if (auto* engine = GetInterfaceAs<IRVComponentServer>(GraphicEngineComponentId, IRVComponentServerId)) {
+        if (auto* engine =
+                GetInterfaceAs<IRVComponentServer>(GraphicEngineComponentId, IRVComponentServerId)) {
             engine->Unregister(this);
         }
     }
@@ -82,7 +83,8 @@ CSFXManager::~CSFXManager() {
 }
 
 int32_t CSFXManager::QueryInterface(uint32_t interfaceId, void** out) {
-    const bool known = interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVSFXManagerId;
+    const bool known =
+        interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVSFXManagerId;
     return AnswerInterface(out, known ? static_cast<IRVSFXManager*>(this) : nullptr);
 }
 
@@ -109,7 +111,8 @@ void CSFXManager::Init() {
     SetChannelCount(InitialChannelCount);
     // The graphics engine passes RenderMessage on to its clients once it has drawn the frame.
     if (!registeredWithGraphics_) {
-        if (auto* engine = GetInterfaceAs<IRVComponentServer>(GraphicEngineComponentId, IRVComponentServerId)) {
+        if (auto* engine =
+                GetInterfaceAs<IRVComponentServer>(GraphicEngineComponentId, IRVComponentServerId)) {
             engine->Register(this, static_cast<int32_t>(RenderMessage));
             registeredWithGraphics_ = true;
         }
@@ -179,8 +182,8 @@ void CSFXManager::Play(const SoundParams* params, SoundHandle handle, float, flo
 bool CSFXManager::ExclusiveGroupBusy(const SoundParams& params) const {
     for (int16_t i = 0; i < channelCount_; ++i) {
         const Channel& row = channels_[i];
-        if (row.params && row.params->Has(SoundExclusive) && row.params->exclusiveGroup == params.exclusiveGroup &&
-            IsRowPlaying(row)) {
+        if (row.params && row.params->Has(SoundExclusive) &&
+            row.params->exclusiveGroup == params.exclusiveGroup && IsRowPlaying(row)) {
             return true;
         }
     }
@@ -353,7 +356,8 @@ float CSFXManager::RowVolume(const Channel& row) {
     return volume;
 }
 
-void CSFXManager::ComputeVolumePan(float* volume, float* pan, const float* position, const SoundParams* params) {
+void CSFXManager::ComputeVolumePan(float* volume, float* pan, const float* position,
+                                   const SoundParams* params) {
     *pan = CentrePan;
     if (!params) {
         *volume = 0.0f;
@@ -373,8 +377,8 @@ void CSFXManager::ComputeVolumePan(float* volume, float* pan, const float* posit
             s -= params->radius;
         }
         if (!(s <= 0.0f)) {
-            const float k =
-                params->Has(SoundOwnDistanceFactor) ? DistanceConstant * params->distanceFactor : DistanceConstant;
+            const float k = params->Has(SoundOwnDistanceFactor) ? DistanceConstant * params->distanceFactor
+                                                                : DistanceConstant;
             if (s > AudibleDistanceFactor * k) {
                 level = 0.0f;
             } else {

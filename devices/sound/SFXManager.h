@@ -32,6 +32,7 @@ public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override;
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
+    // n is kept within 0..64.
     void SetChannelCount(int16_t n) override;
     void SetMasterVolume(float volume) override { masterVolume_ = volume; }
     float GetMasterVolume() override { return masterVolume_; }
@@ -64,7 +65,8 @@ public:
     int16_t FindChannel(SoundHandle handle) override;
     int16_t FindFreeChannel() override;
     int16_t StealChannel(const float* position, const SoundParams* params) override;
-    void ComputeVolumePan(float* volume, float* pan, const float* position, const SoundParams* params) override;
+    void ComputeVolumePan(float* volume, float* pan, const float* position,
+                          const SoundParams* params) override;
 
     // The received sample: replaces nothing (the receiver drops the old one first), makes its buffer on the
     // mixer and joins SampleList.

@@ -21,7 +21,8 @@ CRVSpuManager::CRVSpuManager() {
 }
 
 int32_t CRVSpuManager::QueryInterface(uint32_t interfaceId, void** out) {
-    const bool known = interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVSpuManagerId;
+    const bool known =
+        interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVSpuManagerId;
     return AnswerInterface(out, known ? static_cast<IRVSpuManager*>(this) : nullptr);
 }
 
@@ -49,12 +50,14 @@ float CRVSpuManager::GetCDAudioVolume() {
         return NoMixerLevel;
     }
     const platform::LineValues values = mixer->GetCdLine();
-    const size_t loudest = static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
+    const size_t loudest =
+        static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
     const float level = static_cast<float>(values[loudest] - platform::LineMinimum) / LineRange;
     if (level > 0.0f) {
         for (size_t k = 0; k < values.size(); ++k) {
-            balance_[k] =
-                k == loudest ? 1.0f : static_cast<float>(values[k] - platform::LineMinimum) / LineRange / level;
+            balance_[k] = k == loudest
+                              ? 1.0f
+                              : static_cast<float>(values[k] - platform::LineMinimum) / LineRange / level;
         }
     }
     return level;

@@ -119,8 +119,8 @@ void CCharacter::Link(IRVScopeProxy* resolver) {
     for (PartSet& set : sets_) {
         for (Part& part : set.parts) {
             if (part.transformationReference != 0) {
-                part.transformation =
-                    ResolveAs<ITransformation>(resolver, part.transformationReference, "CCharacter transformation");
+                part.transformation = ResolveAs<ITransformation>(resolver, part.transformationReference,
+                                                                 "CCharacter transformation");
             }
             if (part.visualReference != 0) {
                 part.visual = ResolveAs<IVisual>(resolver, part.visualReference, "CCharacter visual");
@@ -132,7 +132,8 @@ void CCharacter::Link(IRVScopeProxy* resolver) {
 
 const CCharacter::Part* CCharacter::CurrentPart(int32_t part) const {
     const std::span<Part> parts = CurrentSet().parts;
-    return part >= 0 && static_cast<size_t>(part) < parts.size() ? &parts[static_cast<size_t>(part)] : nullptr;
+    return part >= 0 && static_cast<size_t>(part) < parts.size() ? &parts[static_cast<size_t>(part)]
+                                                                 : nullptr;
 }
 
 ObjectTransform* CCharacter::GetPartPose(int32_t part) {

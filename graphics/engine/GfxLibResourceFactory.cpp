@@ -2,8 +2,14 @@
 
 #include "foundation/util/Trace.h"
 #include "graphics/camera/CameraVisual.h"
+#include "graphics/effects/BillBoard.h"
+#include "graphics/effects/Emitter.h"
+#include "graphics/effects/FXEnviroment.h"
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/mesh/MeshVisual.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/system2d/Font.h"
+#include "graphics/transform/Transformation.h"
 
 #include <string>
 
@@ -15,6 +21,27 @@ int32_t CGfxLibResourceFactory::Construct(const ResourceConstruction& constructi
         break;
     case MeshVisualTypeId:
         built = CMeshVisual::Build(construction, error);
+        break;
+    case SpriteTypeId:
+        built = CPSXSprite::Build(construction, error);
+        break;
+    case TransformationTypeId:
+    case TransformPosTypeId:
+    case TransformRotTypeId:
+    case TransformRotPosTypeId:
+        built = CTransformation::Build(construction, error);
+        break;
+    case FontTypeId:
+        built = C2DFont::Build(construction, error);
+        break;
+    case FXEnviromentTypeId:
+        built = CFXEnviroment::Build(construction, error);
+        break;
+    case EmitterTypeId:
+        built = CEmitter::Build(construction, error);
+        break;
+    case BillBoardTypeId:
+        built = CBillBoard::Build(construction, error);
         break;
     default:
         return 0;

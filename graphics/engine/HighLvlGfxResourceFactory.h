@@ -2,9 +2,9 @@
 
 #include "core/resource/ResourceFactory.h"
 
-// The high-level graphics library's resource factory. It keeps the library's place in the factory order;
-// its resource types come with the characters, transformations and animated values.
+// The high-level graphics library's resource factory: visual-instance wrappers (8003), character visuals
+// (8004) and animated values (9004-9007).
 class CHighLvlGfxResourceFactory final : public IRVResourceFactory {
 public:
-    int32_t Construct(const ResourceConstruction&, CResourceObject*&) override { return 0; }
+    int32_t Construct(const ResourceConstruction& construction, CResourceObject*& built) override;
 };

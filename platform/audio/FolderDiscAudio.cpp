@@ -19,9 +19,7 @@ FolderDiscAudio::FolderDiscAudio(Mixer& mixer, std::filesystem::path folder, Win
     : mixer_(mixer), folder_(std::move(folder)), events_(events) {}
 
 FolderDiscAudio::~FolderDiscAudio() {
-    if (playing_ != 0) {
-        mixer_.SetMusic(nullptr);
-    }
+    mixer_.StopMusic(stream_);
 }
 
 std::uint32_t FolderDiscAudio::Open() {
@@ -54,15 +52,16 @@ bool FolderDiscAudio::Play(std::uint32_t session, std::int32_t track) {
         WriteTrace("Disc audio: " + file->string() + ": " + error + "\n");
         return false;
     }
-    mixer_.SetMusic(std::move(decoder));
+    stream_ = mixer_.SetMusic(std::move(decoder));
     playing_ = session;
     return true;
 }
 
 void FolderDiscAudio::Stop(std::uint32_t session) {
     if (session != 0 && session == playing_) {
-        mixer_.SetMusic(nullptr);
+        mixer_.StopMusic(stream_);
         playing_ = 0;
+        stream_ = 0;
     }
 }
 

@@ -16,7 +16,7 @@ namespace platform {
 class FolderDiscAudio final : public DiscAudio {
 public:
     FolderDiscAudio(Mixer& mixer, std::filesystem::path folder, WindowSystem& events);
-    // Stops the track it plays.
+    // Stops the track it plays; music that another user of the mixer put in its place is left alone.
     ~FolderDiscAudio() override;
     FolderDiscAudio(const FolderDiscAudio&) = delete;
     FolderDiscAudio& operator=(const FolderDiscAudio&) = delete;
@@ -34,7 +34,9 @@ private:
     WindowSystem& events_;
     std::set<std::uint32_t> sessions_;
     std::uint32_t nextSession_ = 1;
+    // The session whose track plays, and the music stream it plays on.
     std::uint32_t playing_ = 0;
+    std::uint64_t stream_ = 0;
 };
 
 } // namespace platform

@@ -17,7 +17,8 @@ bool IsPlayablePcm(const WaveFormat& format) {
            format.samplesPerSecond >= FrequencyMinimum && format.samplesPerSecond <= FrequencyMaximum;
 }
 
-std::shared_ptr<const SampleData> ConvertPcm(const WaveFormat& format, const std::uint8_t* data, std::size_t size) {
+std::shared_ptr<const SampleData> ConvertPcm(const WaveFormat& format, const std::uint8_t* data,
+                                             std::size_t size) {
     auto converted = std::make_shared<SampleData>();
     converted->channels = format.channels;
     converted->rate = format.samplesPerSecond;
@@ -107,10 +108,21 @@ bool Mixer::IsEffectsMuted() const {
     return state_->muted;
 }
 
-// The replaced source is destroyed after the lock is released, so the audio thread never waits for that.
-void Mixer::SetMusic(std::unique_ptr<MusicSource> music) {
+// A replaced source is destroyed after the lock is released, so the audio thread never waits for that.
+std::uint64_t Mixer::SetMusic(std::unique_ptr<MusicSource> music) {
     std::lock_guard lock(state_->musicLock);
+    state_->musicStream = music ? ++state_->lastStream : 0;
     state_->music.swap(music);
+    return state_->musicStream;
+}
+
+void Mixer::StopMusic(std::uint64_t stream) {
+    std::unique_ptr<MusicSource> stopped;
+    std::lock_guard lock(state_->musicLock);
+    if (stream != 0 && stream == state_->musicStream) {
+        stopped = std::move(state_->music);
+        state_->musicStream = 0;
+    }
 }
 
 bool Mixer::HasMusic() const {
@@ -154,6 +166,7 @@ void Mixer::MixMusic(float* out, std::size_t frames) {
         const std::size_t got = std::min(state_->music->Read(scratch.data(), frames), frames);
         if (got < frames) {
             ended = std::move(state_->music);
+            state_->musicStream = 0;
         }
         const float left = static_cast<float>(state_->lineLeft.load()) / LineMaximum;
         const float right = static_cast<float>(state_->lineRight.load()) / LineMaximum;

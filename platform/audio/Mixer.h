@@ -95,14 +95,18 @@ public:
     // A stopped buffer at full volume, centre pan and the format's own rate holding the PCM data (8-bit
     // unsigned or 16-bit signed, mono or stereo, a rate the mixer can play); a partial last frame is dropped.
     // Null when the format is not such PCM or the data holds no whole frame.
-    std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, const std::uint8_t* data, std::size_t size);
+    std::unique_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, const std::uint8_t* data,
+                                              std::size_t size);
 
     // While muted the sound buffers play on unheard; the music stream is not muted.
     void SetEffectsMuted(bool muted);
     bool IsEffectsMuted() const;
 
-    // Replaces the music stream (null: none); a source that ends is dropped.
-    void SetMusic(std::unique_ptr<MusicSource> music);
+    // Replaces the music stream (null: none); a source that ends is dropped. Gives the new stream's number
+    // (0 for none).
+    std::uint64_t SetMusic(std::unique_ptr<MusicSource> music);
+    // Ends the music stream when it is still the one of that number.
+    void StopMusic(std::uint64_t stream);
     bool HasMusic() const;
     // The CD-audio line volume: channel k's value scales the music's channel k by value / LineMaximum.
     void SetCdLine(const LineValues& values);

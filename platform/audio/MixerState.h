@@ -40,9 +40,11 @@ struct MixerState {
     std::mutex voiceLock;
     std::vector<VoiceState*> voices;
 
-    // Guards the music source and its scratch buffer.
+    // Guards the music source, its number and the scratch buffer.
     std::mutex musicLock;
     std::unique_ptr<MusicSource> music;
+    std::uint64_t musicStream = 0;
+    std::uint64_t lastStream = 0;
     std::vector<float> musicScratch;
 };
 

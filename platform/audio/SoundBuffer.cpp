@@ -58,7 +58,8 @@ void SoundBuffer::SetPan(std::int32_t hundredths) {
 
 void SoundBuffer::SetFrequency(std::uint32_t hertz) {
     std::lock_guard lock(mixer_->voiceLock);
-    voice_->frequency = hertz == FrequencyOriginal ? hertz : std::clamp(hertz, FrequencyMinimum, FrequencyMaximum);
+    voice_->frequency =
+        hertz == FrequencyOriginal ? hertz : std::clamp(hertz, FrequencyMinimum, FrequencyMaximum);
 }
 
 std::int32_t SoundBuffer::GetVolume() const {

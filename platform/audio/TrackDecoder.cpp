@@ -105,8 +105,8 @@ std::unique_ptr<TrackDecoder> TrackDecoder::Open(const std::filesystem::path& pa
         error = "out of memory";
         return nullptr;
     }
-    if ((result = avcodec_parameters_to_context(codec->decoder, codec->format->streams[codec->stream]->codecpar)) <
-            0 ||
+    if ((result = avcodec_parameters_to_context(codec->decoder,
+                                                codec->format->streams[codec->stream]->codecpar)) < 0 ||
         (result = avcodec_open2(codec->decoder, decoder, nullptr)) < 0) {
         error = Reason("cannot open the decoder", result);
         return nullptr;
@@ -181,9 +181,9 @@ bool TrackDecoder::DecodeStep() {
             const std::size_t old = pending_.size();
             pending_.resize(old + 2 * static_cast<std::size_t>(room));
             auto* target = reinterpret_cast<std::uint8_t*>(pending_.data() + old);
-            const int converted =
-                swr_convert(c.resampler, &target, room,
-                            atEnd ? nullptr : const_cast<const std::uint8_t**>(c.frame->extended_data), inputFrames);
+            const int converted = swr_convert(
+                c.resampler, &target, room,
+                atEnd ? nullptr : const_cast<const std::uint8_t**>(c.frame->extended_data), inputFrames);
             pending_.resize(old + 2 * static_cast<std::size_t>(std::max(converted, 0)));
             produced_ += static_cast<std::uint64_t>(std::max(converted, 0));
         }

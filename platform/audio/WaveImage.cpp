@@ -31,8 +31,8 @@ struct Chunk {
 
 // The first chunk with this id among the chunks of [begin, end); chunks start on even offsets. A chunk whose
 // size runs past end ends the search with an error.
-std::optional<Chunk> FindChunk(const std::uint8_t* image, std::size_t begin, std::size_t end, std::string_view id,
-                               std::string& error) {
+std::optional<Chunk> FindChunk(const std::uint8_t* image, std::size_t begin, std::size_t end,
+                               std::string_view id, std::string& error) {
     std::size_t at = begin;
     while (end - at >= ChunkHeaderSize) {
         const std::size_t size = U32(image + at + 4);

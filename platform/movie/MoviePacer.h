@@ -20,12 +20,11 @@ public:
     void Pause(std::uint32_t milliseconds) override;
 };
 
-// Time that moves only by pausing or when the test moves it.
+// Time that moves only by pausing: a movie paced by it plays at once, frame times adding up.
 class ManualMoviePacer final : public MoviePacer {
 public:
     std::uint64_t Milliseconds() override { return now_.load(); }
     void Pause(std::uint32_t milliseconds) override { now_.fetch_add(milliseconds); }
-    void Advance(std::uint64_t milliseconds) { now_.fetch_add(milliseconds); }
 
 private:
     std::atomic<std::uint64_t> now_{0};

@@ -27,6 +27,10 @@ public:
     void DisableScreenSaver() override;
     void RestoreScreenSaver() override;
 
+    // The main window for the display and GPU layers; null while there is none. They must let go of it
+    // before DestroyMainWindow.
+    SDL_Window* NativeWindow() const { return window_; }
+
 private:
     SdlWindowSystem() = default;
     void CollectNativeEvents() override;

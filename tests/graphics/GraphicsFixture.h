@@ -99,8 +99,13 @@ public:
 private:
     ResourceConstruction Construction(int16_t typeCode, size_t offset) {
         const ByteView image(bytes_.data(), bytes_.size());
-        return ResourceConstruction{image.From(offset), typeCode, nullptr, nullptr, 0,
-                                    static_cast<uint32_t>(objects_.size()), &arena_};
+        return ResourceConstruction{image.From(offset),
+                                    typeCode,
+                                    nullptr,
+                                    nullptr,
+                                    0,
+                                    static_cast<uint32_t>(objects_.size()),
+                                    &arena_};
     }
 
     std::vector<uint8_t> bytes_;

@@ -1,11 +1,45 @@
 #!/bin/sh
-# Starts the program headless, lets it run for a second, then asks it to end with SIGTERM.
-# Passes when it is still running after the second and exits with code 0.
+# Runs a program headless twice, each time in a fresh folder:
+# - with no data archive it reports the missing archive and ends by itself with code 1;
+# - with a minimal installation (settings, language files, an archive holding an empty root scope) it runs
+#   until SIGTERM and then ends with code 0.
 program=$1
+archive_tool=$2
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 
-"$program" &
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/empty"
+(cd "$work/empty" && timeout 20 "$program" >/dev/null 2>&1)
+code=$?
+if [ "$code" -ne 1 ]; then
+    echo "$program without an archive exited with code $code, expected 1"
+    exit 1
+fi
+
+mkdir "$work/game"
+cd "$work/game" || exit 1
+cat >registry.reg <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\OLM\604]
+"Video_Width"=dword:00000280
+"Video_Height"=dword:000001e0
+"Video_Depth"=dword:00000010
+"Video_Windowed"=dword:00000001
+"Input_GUIDCount"=dword:00000001
+"Input_GUID1"="{6F1D2B61-D5A0-11CF-BFC7-444553540000}"
+"Input_GUID1Type"=dword:00000000
+REG
+printf 'Error\nThe display could not be set up.\nRError.txt\n' >Render.lan
+printf 'Error\nThe input devices could not be set up.\n' >input.lan
+printf 'Error\nThe sound could not be set up.\n' >sound.lan
+printf 'stream\nscope 1\nend\n' >archive.txt
+"$archive_tool" archive.txt Varn5.cd || exit 1
+
+VARN5_REGISTRY=registry.reg "$program" &
 pid=$!
 sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then

@@ -1,0 +1,63 @@
+// Arbitrary bytes as a movie file: opened with whatever format FFmpeg finds in them, then played for a
+// bounded number of frames into a small 565 surface, the sound going to a mixer that is pulled as it plays.
+#include "platform/FileHandle.h"
+#include "platform/audio/Mixer.h"
+#include "platform/movie/Movie.h"
+#include "platform/movie/MoviePacer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t Width = 64, Height = 48;
+constexpr std::uint32_t FramesPlayed = 32;
+constexpr std::uint32_t MixerRate = 22050;
+
+const std::filesystem::path& MovieFile() {
+    static const std::filesystem::path path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varn5-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::abort();
+        }
+        return std::filesystem::path(pattern) / "movie";
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::ofstream(MovieFile(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    platform::ManualMoviePacer pacer;
+    platform::Mixer mixer(MixerRate);
+    std::string error;
+    auto movie = platform::Movie::Open(platform::FileHandle::OpenForReading(MovieFile()),
+                                       size > 0 ? data[0] % 3 : 0, &mixer, pacer, error);
+    if (!movie) {
+        return 0;
+    }
+    std::vector<std::uint8_t> surface(2 * Width * Height);
+    const platform::MovieTarget target{surface.data(), 2 * Width, Width, Height,
+                                       platform::MovieSurfaceType::Rgb565};
+    const platform::MovieRect rect{0, 0, std::min(movie->Width(), Width), std::min(movie->Height(), Height)};
+    std::vector<float> sound(2 * 256);
+    for (std::uint32_t frame = 0; frame < FramesPlayed && movie->FrameNumber() < movie->FrameCount();
+         ++frame) {
+        while (movie->Wait()) {
+        }
+        if (movie->DoFrame()) {
+            movie->CopyToBuffer(target, rect);
+        }
+        movie->NextFrame();
+        mixer.Mix(sound.data(), sound.size() / 2);
+    }
+    return 0;
+}

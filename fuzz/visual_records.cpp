@@ -1,0 +1,173 @@
+// Arbitrary bytes as one record of the visual resource types of the graphics factories, built, linked and
+// used. Byte 0 picks the type; the record is the rest. Every stored reference resolves to the record's own
+// entry, so references of the wrong type and characters among their own parts are tried too. Bytes 1..4 of
+// the record give the phase or frame used.
+#include "core/component/ComponentTable.h"
+#include "core/component/Ids.h"
+#include "core/resource/ResourceList.h"
+#include "core/scope/ScopeProxy.h"
+#include "foundation/util/ObjectArena.h"
+#include "graphics/character/CharacterVisual.h"
+#include "graphics/effects/BillBoard.h"
+#include "graphics/effects/Emitter.h"
+#include "graphics/effects/FXEnviroment.h"
+#include "graphics/engine/GfxLibResourceFactory.h"
+#include "graphics/engine/GraphicEngine.h"
+#include "graphics/engine/HighLvlGfxResourceFactory.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/system2d/2DSystem.h"
+#include "graphics/system2d/Font.h"
+#include "graphics/system2d/VisualString.h"
+#include "graphics/system3d/3DSystem.h"
+#include "graphics/transform/AnimatedValue.h"
+#include "graphics/transform/Transformation.h"
+#include "platform/window/HeadlessWindowSystem.h"
+#include "tests/graphics/RecordingRenderFrame.h"
+
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kTypes[] = {2002, 3000, 3001, 3002, 3003, 6008, 7000, 7500,
+                              7700, 8003, 8004, 9004, 9005, 9006, 9007};
+
+// Resolves every reference to the one slot it holds.
+class OneSlotProxy final : public IRVScopeProxy {
+public:
+    int32_t QueryInterface(uint32_t, void** out) override { return AnswerInterface(out, nullptr); }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    ResourceSlot* ResolveReference(uint32_t) override { return &slot; }
+    int32_t GetChildCount() override { return 0; }
+    IRVScopeProxy* GetParent() override { return nullptr; }
+    uint32_t GetSegmentInfo1() override { return 0; }
+    uint32_t GetSegmentInfo2() override { return 0; }
+    IRVLocation* GetLocation() override { return nullptr; }
+    IRVScopeProxy* GetNextSibling() override { return nullptr; }
+    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
+    IRVScopeProxy* GetFirstChild() override { return nullptr; }
+    void AddChild(IRVScopeProxy*) override {}
+    void RemoveChild(IRVScopeProxy*) override {}
+    CScopeBase* GetImage() override { return nullptr; }
+    ResourceSlot* GetResource(uint32_t) override { return &slot; }
+    uint32_t GetId() override { return 0; }
+    int32_t GetState() override { return ScopeActive; }
+    void StartLoad() override {}
+    void Release() override {}
+    void SetBuffer(uint8_t*, uint32_t) override {}
+
+    ResourceSlot slot;
+};
+
+// The engine on a recording frame with its display open, and the 2D system, made once.
+struct Scene {
+    Scene() {
+        ResetComponentTable();
+        RegisterComponent(GraphicEngineComponentId, engine, 1);
+        engine->OpenDisplay(640, 480, 16);
+        if (!Get2DSystem()) {
+            system2d = std::make_unique<C2DSystem>(engine);
+        }
+    }
+
+    platform::HeadlessWindowSystem window;
+    RecordingRenderFrame* frame = nullptr;
+    CGraphicEngine* engine = new CGraphicEngine(DisplaySetup{&window, [this] {
+                                                                 auto made =
+                                                                     std::make_unique<RecordingRenderFrame>();
+                                                                 frame = made.get();
+                                                                 return made;
+                                                             }});
+    std::unique_ptr<C2DSystem> system2d;
+    CGfxLibResourceFactory gfx;
+    CHighLvlGfxResourceFactory highLevel;
+};
+
+void Use(CResourceObject* built, float phase, int32_t index, Scene& scene) {
+    ObjectTransform placement;
+    placement.position = {phase, 0.0f, 1000.0f};
+    placement.rotation.SetIdentity();
+    if (auto* transformation = dynamic_cast<ITransformation*>(built)) {
+        transformation->Evaluate(phase);
+    }
+    if (auto* value = dynamic_cast<IAnimatedFloat*>(built)) {
+        value->Evaluate(phase);
+    }
+    if (auto* value = dynamic_cast<IAnimatedInteger*>(built)) {
+        value->Evaluate(phase);
+    }
+    if (auto* value = dynamic_cast<IAnimatedBool*>(built)) {
+        value->Evaluate(phase);
+    }
+    if (auto* sprite = dynamic_cast<CPSXSprite*>(built)) {
+        sprite->Draw(index, index, index, 0x808080, phase, phase, index, index);
+        sprite->DrawCropped(index, 0, index, 0x808080, phase, phase, phase, phase, 1, 1);
+    }
+    if (auto* font = dynamic_cast<C2DFont*>(built)) {
+        CVisualString text(font);
+        text.SetText("Text\\nmore\\");
+        text.SetScale(phase);
+        text.Draw(index, index);
+        int32_t height = 0, width = 0;
+        text.GetExtent(&height, &width);
+    }
+    if (auto* environment = dynamic_cast<CFXEnviroment*>(built)) {
+        ParticleSpawn spawn{};
+        spawn.position = placement.position;
+        spawn.lifetime = phase;
+        spawn.size = phase;
+        spawn.frame = index;
+        environment->AddParticle(spawn);
+        environment->Update();
+        environment->Draw(scene.engine->GetDisplay(), &scene.engine->Get3DSystem());
+    }
+    if (auto* emitter = dynamic_cast<CEmitter*>(built)) {
+        emitter->Emit(placement, placement);
+    }
+    if (auto* visual = dynamic_cast<IVisual*>(built)) {
+        visual->Draw(placement, index, phase);
+    }
+    if (auto* visual = dynamic_cast<CCharacterVisual*>(built)) {
+        ICharacter* character = visual->GetCharacter();
+        character->SetCurrentSet(index);
+        character->PoseAtOffset(placement.position);
+        character->GetPartPose(index);
+        character->GetPartBox(index);
+        character->SetPartVisual(index, visual);
+        character->DrawParts();
+    }
+    scene.frame->BeginFrame();
+    scene.frame->quads.clear();
+    scene.frame->sprites.clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Scene scene;
+    if (size < 1) {
+        return 0;
+    }
+    // A copy of exactly the record, so reads past it are caught.
+    const std::vector<uint8_t> record(data + 1, data + size);
+    ObjectArena arena;
+    OneSlotProxy proxy;
+    const ByteView bytes(record.data(), record.size());
+    proxy.slot.record = bytes;
+    const ResourceConstruction construction{bytes, kTypes[data[0] % std::size(kTypes)], &proxy, &proxy, 0, 1,
+                                            &arena};
+    CResourceObject* built = nullptr;
+    if (!scene.gfx.Construct(construction, built)) {
+        scene.highLevel.Construct(construction, built);
+    }
+    if (!built) {
+        return 0;
+    }
+    proxy.slot.object = built;
+    proxy.slot.flags = 1;
+    built->Link(construction);
+    Use(built, bytes.F32(1), bytes.I32(1), scene);
+    std::destroy_at(built);
+    return 0;
+}

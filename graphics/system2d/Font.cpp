@@ -1,0 +1,63 @@
+#include "graphics/system2d/Font.h"
+
+#include "core/resource/Resolve.h"
+#include "foundation/util/ObjectArena.h"
+#include "graphics/RenderFrame.h"
+#include "graphics/sprite/Sprite.h"
+#include "graphics/sprite/VirtualScreen.h"
+#include "graphics/system2d/2DSystem.h"
+#include "graphics/system3d/Truncate.h"
+
+#include <algorithm>
+
+namespace {
+
+uint32_t GlyphChannel(int32_t channel) {
+    const int32_t c = channel & 255;
+    return static_cast<uint32_t>(std::min(c + c / 2, 255) & 0xF8);
+}
+
+} // namespace
+
+void FontGlyph::GetGlyphSize(int32_t* pixelHeight, int32_t* pixelWidth) const {
+    const ScreenSize screen = Get2DScreenSize();
+    *pixelWidth = FramePixelWidth(width, screen.width);
+    *pixelHeight = FramePixelHeight(height, screen.height);
+}
+
+int32_t FontGlyph::DrawGlyph(int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue,
+                             float scale) const {
+    int32_t pixelHeight = 0, pixelWidth = 0;
+    GetGlyphSize(&pixelHeight, &pixelWidth);
+    const int32_t w = TruncateToInt32(static_cast<float>(pixelWidth) * scale);
+    const int32_t h = TruncateToInt32(static_cast<float>(pixelHeight) * scale);
+    RenderFrame* target = GetRenderFrame();
+    if (target && width > 0 && height > 0) {
+        const uint32_t colour = GlyphChannel(red) << 16 | GlyphChannel(green) << 8 | GlyphChannel(blue);
+        target->SubmitSprite({x, y, SaturatingAdd(x, w), SaturatingAdd(y, h),
+                              static_cast<uint16_t>(width - 1), static_cast<uint16_t>(height - 1), colour,
+                              static_cast<uint16_t>(word)});
+    }
+    return SaturatingAdd(x, w);
+}
+
+C2DFont* C2DFont::Build(const ResourceConstruction& construction, std::string& error) {
+    const ByteView record = construction.record;
+    if (!record.Has(0, kRecordSize)) {
+        error = "font record outside the image";
+        return nullptr;
+    }
+    return construction.arena->New<C2DFont>(record.U32(8), record.I32(12), record.I32(16));
+}
+
+void C2DFont::Link(const ResourceConstruction& construction) {
+    if (const CPSXSprite* sprite =
+            ResolveAs<CPSXSprite>(construction.resolver, spriteReference_, "C2DFont")) {
+        const std::span<const SpriteFrame> frames = sprite->GetFrameList();
+        const size_t count = std::min(frames.size(), FontGlyphCount);
+        for (size_t code = 0; code < count; ++code) {
+            glyphs_[code] = {frames[code].word, frames[code].height, frames[code].width};
+        }
+    }
+    lineHeight_ = ScaleDivide(Get2DScreenSize().height, lineHeight_, 256);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/resource/ResourceObject.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+inline constexpr int16_t FontTypeId = 6008;
+
+class CPSXSprite;
+
+// The glyph of one character code: the first word of a sprite frame (the texture id in its low half) and the
+// frame's size in texels of the 512 x 256 screen. A glyph of no size draws nothing.
+struct FontGlyph {
+    uint32_t word = 0;
+    int16_t height = 0;
+    int16_t width = 0;
+
+    // Draws the glyph with its top left at pixel (x, y), its pixel size times scale truncated, each channel
+    // raised by half (at most 255) and cut to 5 bits; returns x after the glyph.
+    int32_t DrawGlyph(int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue, float scale) const;
+    // The glyph's size in pixels.
+    void GetGlyphSize(int32_t* height, int32_t* width) const;
+};
+
+inline constexpr size_t FontGlyphCount = 256;
+
+class IFont {
+public:
+    virtual ~IFont() = default;
+    virtual std::span<const FontGlyph, FontGlyphCount> GetGlyphs() const = 0;
+    virtual int32_t GetLineHeight() const = 0;
+    virtual int32_t GetLineGap() const = 0;
+};
+
+// Resource type 6008: a 20-byte record {behaviour, glyph array word, reference to the sprite, i32 line height
+// in 1/256 of the screen height, i32 line gap in pixels}. The glyphs are the sprite's frames 0..255; codes
+// past the sprite's frames have empty glyphs.
+class C2DFont final : public CResourceObject, public IFont {
+public:
+    static constexpr size_t kRecordSize = 20;
+
+    // Null with the reason when the record does not fit the image.
+    static C2DFont* Build(const ResourceConstruction& construction, std::string& error);
+
+    C2DFont(uint32_t spriteReference, int32_t storedLineHeight, int32_t lineGap)
+        : spriteReference_(spriteReference), lineHeight_(storedLineHeight), lineGap_(lineGap) {}
+
+    // Resolves the sprite, builds the glyphs and turns the line height into pixels of the current screen.
+    void Link(const ResourceConstruction& construction) override;
+
+    std::span<const FontGlyph, FontGlyphCount> GetGlyphs() const override { return glyphs_; }
+    int32_t GetLineHeight() const override { return lineHeight_; }
+    int32_t GetLineGap() const override { return lineGap_; }
+
+private:
+    uint32_t spriteReference_;
+    int32_t lineHeight_;
+    int32_t lineGap_;
+    std::array<FontGlyph, FontGlyphCount> glyphs_{};
+};

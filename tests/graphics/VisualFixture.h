@@ -1,0 +1,214 @@
+#pragma once
+
+#include "tests/graphics/RecordingRenderFrame.h"
+
+#include "core/component/ComponentTable.h"
+#include "core/component/Ids.h"
+#include "core/component/Registry.h"
+#include "core/resource/ResourceFactory.h"
+#include "core/resource/ResourceList.h"
+#include "core/resource/ResourceManager.h"
+#include "core/scope/ScopeProxy.h"
+#include "core/timer/Timer.h"
+#include "foundation/util/ObjectArena.h"
+#include "graphics/camera/Visual.h"
+#include "graphics/engine/GfxLibResourceFactory.h"
+#include "graphics/engine/GraphicEngine.h"
+#include "graphics/engine/HighLvlGfxResourceFactory.h"
+#include "graphics/system2d/2DSystem.h"
+#include "platform/window/HeadlessWindowSystem.h"
+#include "tools/archive/ScopeImageBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace visuals_test {
+
+// A game clock whose step the test sets.
+class FakeTimer final : public IRVTimer {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(out, interfaceId == IRVTimerId ? this : nullptr);
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    uint32_t GetTicks() override { return 0; }
+    double GetSeconds() override { return 0.0; }
+    double GetDeltaSeconds() override { return delta; }
+    uint32_t GetDeltaTicks() override { return 0; }
+    void Reset() override {}
+    void Stop() override {}
+    void Start() override {}
+    uint32_t IsRunning() override { return 1; }
+    void SetRate(float) override {}
+    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
+
+    double delta = 0.0;
+};
+
+// One draw of a recorded visual instance.
+struct DrawnVisual {
+    int id;
+    ObjectTransform placement;
+    int32_t a;
+    float phase;
+};
+
+// Test resource type 100, a record {u32, i32 id}: a visual that is its own instance and records its draws.
+class RecordingVisual final : public CResourceObject, public CVisual, public IVisualInstance {
+public:
+    static constexpr int16_t kTypeCode = 100;
+
+    RecordingVisual(int id, std::vector<DrawnVisual>& log) : id_(id), log_(log) {}
+    IVisualInstance* GetInstance() override { return this; }
+    int32_t GetTypeCode() const override { return 0; }
+    int32_t GetKind() const override { return 0; }
+    void Draw(const ObjectTransform& placement, int32_t a, float phase) override {
+        log_.push_back({id_, placement, a, phase});
+    }
+
+private:
+    int id_;
+    std::vector<DrawnVisual>& log_;
+};
+
+class RecordingVisualFactory final : public IRVResourceFactory {
+public:
+    explicit RecordingVisualFactory(std::vector<DrawnVisual>& log) : log_(log) {}
+    int32_t Construct(const ResourceConstruction& c, CResourceObject*& built) override {
+        if (c.typeCode != RecordingVisual::kTypeCode) {
+            return 0;
+        }
+        built = c.arena->New<RecordingVisual>(c.record.I32(4), log_);
+        return 1;
+    }
+
+private:
+    std::vector<DrawnVisual>& log_;
+};
+
+// The requester of a test image: resolves references of level 0 into its own table.
+class ImageProxy final : public IRVScopeProxy {
+public:
+    explicit ImageProxy(ResourceList& list) : list_(list) {}
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(out, interfaceId == IRVScopeProxyId ? this : nullptr);
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    ResourceSlot* ResolveReference(uint32_t reference) override {
+        return (reference >> 16 & 0xFF) == 0 ? list_.GetSlot(reference & 0xFFFF) : nullptr;
+    }
+    int32_t GetChildCount() override { return 0; }
+    IRVScopeProxy* GetParent() override { return nullptr; }
+    uint32_t GetSegmentInfo1() override { return 0; }
+    uint32_t GetSegmentInfo2() override { return 0; }
+    IRVLocation* GetLocation() override { return nullptr; }
+    IRVScopeProxy* GetNextSibling() override { return nullptr; }
+    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
+    IRVScopeProxy* GetFirstChild() override { return nullptr; }
+    void AddChild(IRVScopeProxy*) override {}
+    void RemoveChild(IRVScopeProxy*) override {}
+    CScopeBase* GetImage() override { return nullptr; }
+    ResourceSlot* GetResource(uint32_t index) override { return list_.GetSlot(index); }
+    uint32_t GetId() override { return 0; }
+    int32_t GetState() override { return ScopeActive; }
+    void StartLoad() override {}
+    void Release() override {}
+    void SetBuffer(uint8_t*, uint32_t) override {}
+
+private:
+    ResourceList& list_;
+};
+
+// A graphics engine on a 640 x 480 recording render frame, the graphics factories and the test visual,
+// and clocks; Load builds a scope image written by the archive writer through the resource manager.
+class VisualFixture : public ::testing::Test {
+protected:
+    static constexpr uint16_t kScopeId = 7;
+
+    VisualFixture() {
+        ResetEngine();
+        RegisterComponent(GameTimerId, &gameClock, 15);
+        RegisterComponent(MenuTimerId, &menuClock, 15);
+        engine = new CGraphicEngine(DisplaySetup{&window, [this] {
+                                                     auto made = std::make_unique<RecordingRenderFrame>();
+                                                     frame = made.get();
+                                                     return made;
+                                                 }});
+        RegisterComponent(GraphicEngineComponentId, engine, 1);
+        engine->OpenDisplay(640, 480, 16);
+        if (!Get2DSystem()) {
+            ownSystem2d = std::make_unique<C2DSystem>(engine);
+        }
+        AddResourceFactory(&gfxFactory);
+        AddResourceFactory(&highLevelFactory);
+        AddResourceFactory(&recordingFactory);
+    }
+
+    ~VisualFixture() override {
+        for (auto& image : images) {
+            manager.DestroyResources(&image->list, nullptr);
+        }
+        images.clear();
+        ownSystem2d.reset();
+        delete engine;
+        ResetEngine();
+    }
+
+    static void ResetEngine() {
+        ResetComponentTable();
+        CComponentRegistry::Instance().RemoveAll();
+        ResetResourceFactories();
+    }
+
+    struct LoadedImage {
+        std::vector<uint8_t> bytes;
+        ResourceList list;
+        std::unique_ptr<ImageProxy> proxy;
+    };
+
+    // Builds every entry of the image; the list stays until the test ends.
+    ResourceList& Load(const archive::ScopeImageBuilder& builder) {
+        auto image = std::make_unique<LoadedImage>();
+        image->bytes = builder.Build();
+        std::string error;
+        const ByteView view(image->bytes.data(), image->bytes.size());
+        EXPECT_TRUE(image->list.Load(view, view.U32(12), error)) << error;
+        image->proxy = std::make_unique<ImageProxy>(image->list);
+        manager.QueueCreation(&image->list, kScopeId, image->proxy.get(), 0);
+        manager.Receive(nullptr, UpdateMessage, 0, 0);
+        images.push_back(std::move(image));
+        return images.back()->list;
+    }
+
+    // The built object of an entry as T, or null.
+    template <typename T>
+    static T* Entry(ResourceList& list, uint16_t index) {
+        ResourceSlot* slot = list.GetSlot(index);
+        return slot && slot->IsConstructed() ? dynamic_cast<T*>(slot->object) : nullptr;
+    }
+
+    // A record for the test visual with this id.
+    static archive::RecordBuilder RecordingVisualRecord(int32_t id) {
+        archive::RecordBuilder record;
+        record.U32(0).I32(id);
+        return record;
+    }
+
+    platform::HeadlessWindowSystem window;
+    FakeTimer gameClock;
+    FakeTimer menuClock;
+    CGraphicEngine* engine = nullptr;
+    RecordingRenderFrame* frame = nullptr;
+    std::unique_ptr<C2DSystem> ownSystem2d;
+    CGfxLibResourceFactory gfxFactory;
+    CHighLvlGfxResourceFactory highLevelFactory;
+    std::vector<DrawnVisual> drawn;
+    RecordingVisualFactory recordingFactory{drawn};
+    CResourceManager manager;
+    std::vector<std::unique_ptr<LoadedImage>> images;
+};
+
+} // namespace visuals_test

@@ -1,0 +1,143 @@
+#include "tools/archive/AnimationRecords.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+namespace archive {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+void WritePose(RecordBuilder& record, const Pose& pose) {
+    record.U32(0);
+    for (float v : pose.position) {
+        record.F32(v);
+    }
+    for (float v : pose.rotation) {
+        record.F32(v);
+    }
+    record.F32(0.0f);
+}
+
+size_t ArrayField(RecordBuilder& record, size_t count, bool flag) {
+    if (count > 0xFFFF) {
+        throw std::invalid_argument("more than 65535 elements");
+    }
+    record.U16(static_cast<uint16_t>(count)).U16(flag ? 1 : 0);
+    return record.OffsetField();
+}
+
+template <typename Key, typename Value>
+RecordBuilder AnimatedRecord(const std::vector<Key>& keys, const float* scale, Value value) {
+    RecordBuilder record;
+    const size_t header = scale ? 16 : 12;
+    if (keys.size() > 0xFFFF) {
+        throw std::invalid_argument("more than 65535 keys");
+    }
+    const uint32_t word = keys.empty() ? 0 : static_cast<uint32_t>(header | keys.size() << 16);
+    record.U32(0).U32(word).I32(static_cast<int32_t>(keys.size()));
+    if (scale) {
+        record.F32(*scale);
+    }
+    for (const Key& key : keys) {
+        record.F32(key.time).U32(value(key));
+    }
+    return record;
+}
+
+} // namespace
+
+RotationKey MakeRotationKey(const std::array<float, 4>& q, const std::array<float, 4>& next) {
+    RotationKey key;
+    for (size_t i = 0; i < 4; ++i) {
+        key.quaternion[i] = static_cast<int8_t>(std::clamp(std::lround(q[i] * 128.0f), -128L, 127L));
+    }
+    const float cosine =
+        std::clamp(q[0] * next[0] + q[1] * next[1] + q[2] * next[2] + q[3] * next[3], -1.0f, 1.0f);
+    const float angle = std::acos(std::fabs(cosine));
+    key.angle = static_cast<uint16_t>(std::min(std::lround(angle / (2.0f * kPi) * 2048.0f), 1023L));
+    key.cosine = static_cast<int16_t>(std::clamp(std::lround(cosine * 1024.0f), -1024L, 1023L));
+    const float sine = std::sin(angle);
+    const long inverseSine = sine > 0.0f ? std::lround(128.0f / sine) : 0;
+    key.inverseSine = static_cast<uint16_t>(inverseSine <= 2047 ? inverseSine : 0);
+    return key;
+}
+
+size_t SplinePathField(RecordBuilder& record, const SplinePathSpec& path) {
+    return ArrayField(record, path.points.size(), path.closed);
+}
+
+void SplinePathPoints(RecordBuilder& record, size_t field, const SplinePathSpec& path) {
+    record.PointHere(field);
+    for (const Float3& point : path.points) {
+        record.F32(point[0]).F32(point[1]).F32(point[2]);
+    }
+}
+
+size_t RotationTrackField(RecordBuilder& record, const RotationTrackSpec& track) {
+    return ArrayField(record, track.keys.size(), track.looping);
+}
+
+void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackSpec& track) {
+    record.PointHere(field);
+    for (const RotationKey& key : track.keys) {
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(key.quaternion[i]));
+        };
+        record.U32(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
+        record.U32((key.angle & 0x3FFu) | (static_cast<uint32_t>(key.cosine) & 0x7FFu) << 10 |
+                   (key.inverseSine & 0x7FFu) << 21);
+    }
+}
+
+RecordBuilder TransformationRecord(const Pose& pose) {
+    RecordBuilder record;
+    WritePose(record, pose);
+    return record;
+}
+
+RecordBuilder TransformPosRecord(const Pose& pose, const SplinePathSpec& path) {
+    RecordBuilder record;
+    WritePose(record, pose);
+    const size_t field = SplinePathField(record, path);
+    SplinePathPoints(record, field, path);
+    return record;
+}
+
+RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackSpec& track) {
+    RecordBuilder record;
+    WritePose(record, pose);
+    const size_t field = RotationTrackField(record, track);
+    RotationTrackKeys(record, field, track);
+    return record;
+}
+
+RecordBuilder TransformRotPosRecord(const Pose& pose, const RotationTrackSpec& track,
+                                    const SplinePathSpec& path) {
+    RecordBuilder record;
+    WritePose(record, pose);
+    const size_t trackField = RotationTrackField(record, track);
+    const size_t pathField = SplinePathField(record, path);
+    RotationTrackKeys(record, trackField, track);
+    SplinePathPoints(record, pathField, path);
+    return record;
+}
+
+RecordBuilder AnimatedBoolRecord(const std::vector<IntegerKey>& keys) {
+    return AnimatedRecord(keys, nullptr,
+                          [](const IntegerKey& key) { return static_cast<uint32_t>(key.value); });
+}
+
+RecordBuilder AnimatedIntegerRecord(const std::vector<IntegerKey>& keys, float scale) {
+    return AnimatedRecord(keys, &scale,
+                          [](const IntegerKey& key) { return static_cast<uint32_t>(key.value); });
+}
+
+RecordBuilder AnimatedFloatRecord(const std::vector<FloatKey>& keys, float scale) {
+    return AnimatedRecord(keys, &scale,
+                          [](const FloatKey& key) { return std::bit_cast<uint32_t>(key.value); });
+}
+
+} // namespace archive

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "tools/archive/RecordBuilder.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Record builders of the transformations (3000-3003) and animated values (9004-9007), and the path and
+// rotation-track fields other records embed.
+namespace archive {
+
+inline constexpr int16_t TransformationTypeId = 3000;
+inline constexpr int16_t TransformPosTypeId = 3001;
+inline constexpr int16_t TransformRotTypeId = 3002;
+inline constexpr int16_t TransformRotPosTypeId = 3003;
+inline constexpr int16_t AnimatedBoolTypeId = 9004;
+inline constexpr int16_t AnimatedIntegerTypeId = 9005;
+inline constexpr int16_t AnimatedFloatTypeId = 9006;
+inline constexpr int16_t AnimatedDoubleTypeId = 9007;
+
+using Float3 = std::array<float, 3>;
+
+struct SplinePathSpec {
+    std::vector<Float3> points;
+    bool closed = false;
+};
+
+// One packed rotation key: the quaternion as signed bytes (value x 128) and the interpolation data towards
+// the next key: angle in turns x 2048 (10 bits), cosine x 1024 (signed 11 bits), 1/sine x 128 (11 bits).
+struct RotationKey {
+    std::array<int8_t, 4> quaternion{0, 0, 0, 127}; // x, y, z, w
+    uint16_t angle = 0;
+    int16_t cosine = 0;
+    uint16_t inverseSine = 0;
+};
+
+// The key of quaternion q (x, y, z, w) with the interpolation data towards next; pairs too close for the
+// 11-bit 1/sine get 0 there (a linear blend).
+RotationKey MakeRotationKey(const std::array<float, 4>& q, const std::array<float, 4>& next);
+
+struct RotationTrackSpec {
+    std::vector<RotationKey> keys;
+    bool looping = false;
+};
+
+struct Pose {
+    Float3 position{};
+    std::array<float, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1}; // row-major
+};
+
+// The 8-byte fields {u16 count, u16 flags, u32 offset from the record start}; the field's position is
+// returned for the matching array call, which writes the array at the record's end and points the field at
+// it.
+size_t SplinePathField(RecordBuilder& record, const SplinePathSpec& path);
+void SplinePathPoints(RecordBuilder& record, size_t field, const SplinePathSpec& path);
+size_t RotationTrackField(RecordBuilder& record, const RotationTrackSpec& track);
+void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackSpec& track);
+
+// {behaviour, Vector3 position, Matrix33 rotation, f32 last phase}, then the fields, then their arrays.
+RecordBuilder TransformationRecord(const Pose& pose);
+RecordBuilder TransformPosRecord(const Pose& pose, const SplinePathSpec& path);
+RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackSpec& track);
+RecordBuilder TransformRotPosRecord(const Pose& pose, const RotationTrackSpec& track,
+                                    const SplinePathSpec& path);
+
+struct IntegerKey {
+    float time = 0.0f;
+    int32_t value = 0;
+};
+
+struct FloatKey {
+    float time = 0.0f;
+    float value = 0.0f;
+};
+
+// {behaviour, u32 keys word (offset | count << 16, 0 without keys), i32 key count, f32 scale (not for bool)},
+// then the keys.
+RecordBuilder AnimatedBoolRecord(const std::vector<IntegerKey>& keys);
+RecordBuilder AnimatedIntegerRecord(const std::vector<IntegerKey>& keys, float scale);
+// For 9006 and 9007 alike.
+RecordBuilder AnimatedFloatRecord(const std::vector<FloatKey>& keys, float scale);
+
+} // namespace archive

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tools/archive/RecordBuilder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Record builders of characters: the character record that character visuals (8004) and game objects embed,
+// and the visual-instance wrapper (8003).
+namespace archive {
+
+inline constexpr int16_t VisualInstanceWrapperTypeId = 8003;
+inline constexpr int16_t CharacterVisualTypeId = 8004;
+
+struct Box {
+    std::array<float, 3> min{};
+    std::array<float, 3> max{};
+};
+
+struct CharacterPartSpec {
+    Reference transformation; // index 0, levels 0: none
+    Reference visual;
+    uint32_t bitsLow = 0;
+    uint32_t bitsHigh = 0;
+    std::optional<Box> box;
+};
+
+struct PartSetSpec {
+    bool present = true;
+    uint32_t flags = 0; // bit 0 looping
+    float duration = 0.0f;
+    std::array<float, 3> vector{};
+    Box box;
+    std::vector<CharacterPartSpec> parts; // partCount of them when present
+};
+
+struct CharacterSpec {
+    int32_t partCount = 0;
+    int32_t currentSet = 0;
+    float phase = 0.0f;
+    std::vector<PartSetSpec> sets;
+};
+
+// Appends a character record at the builder's end: {behaviour, u32, i32 part-set count, i32 part count,
+// offset of the part-set table, i32 current set, f32 phase, offset of the pose array}, the 56-byte part sets,
+// their 32-byte parts and boxes, and room for the poses. Its offsets count from the character's own start;
+// gives that start.
+size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character);
+
+// 8004: {behaviour, instance behaviour, offset of the character from the record start}, then the character.
+RecordBuilder CharacterVisualRecord(const CharacterSpec& character);
+
+// 8003: {behaviour, reference to the wrapped visual instance}.
+RecordBuilder VisualInstanceWrapperRecord(Reference instance);
+
+} // namespace archive

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "tools/archive/RecordBuilder.h"
+
+#include <array>
+#include <cstdint>
+
+// Record builders of environment effects (7000), emitters (7500) and billboards (7700).
+namespace archive {
+
+inline constexpr int16_t FXEnviromentTypeId = 7000;
+inline constexpr int16_t EmitterTypeId = 7500;
+inline constexpr int16_t BillBoardTypeId = 7700;
+
+struct EnvironmentSpec {
+    uint16_t poolSize = 0;
+    float drag = 0.0f;
+    float gravity = 0.0f;
+    bool menuClock = false;
+    int32_t active = 0;
+};
+
+// The 44-byte environment record, then the space it reserves: poolSize particles of 84 bytes and an index
+// array of poolSize words.
+RecordBuilder EnvironmentRecord(const EnvironmentSpec& environment);
+
+struct EmitterSpec {
+    Reference sprite;
+    Reference target;
+    std::array<uint8_t, 3> startColour{};
+    std::array<uint8_t, 3> endColour{};
+    int32_t rate = 0;
+    float accumulator = 0.0f;
+    float minElevation = 0.0f;
+    float maxElevation = 0.0f;
+    float radius = 0.0f;
+    float lifetimeBase = 1.0f;
+    float lifetimeSpread = 0.0f;
+    float speedBase = 0.0f;
+    float speedSpread = 0.0f;
+    float spinBase = 0.0f;
+    float spinSpread = 0.0f;
+    int32_t endSize = 0;
+    int32_t startSize = 0;
+    bool burst = false;
+    float value = 0.0f;
+};
+
+// The 116-byte emitter record.
+RecordBuilder EmitterRecord(const EmitterSpec& emitter);
+
+// The 28-byte billboard record {behaviour, reference to the sprite, 8-byte instance, f32 angle in turns, f32
+// width factor, f32 height factor}.
+RecordBuilder BillBoardRecord(Reference sprite, float angle, float widthFactor, float heightFactor);
+
+} // namespace archive

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tools/archive/ArchiveWriter.h"
+#include "tools/archive/GraphicsRecords.h"
+#include "tools/demo/DemoScene.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+// The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene; the scene
+// (scope id 2, its stream at SceneOffset) starts with the texture chunks, then its image: the camera visual
+// (entry 0), the mesh visual of the box (entry 1) and any records the caller adds after them.
+namespace demo {
+
+inline constexpr uint32_t SceneOffset = 0x8000;
+inline constexpr uint16_t RootScopeId = 1;
+inline constexpr uint16_t SceneScopeId = 2;
+inline constexpr uint16_t CameraEntry = 0;
+inline constexpr uint16_t MeshEntry = 1;
+
+struct ExtraRecord {
+    int16_t typeCode;
+    archive::RecordBuilder record;
+};
+
+// The box's mesh visual: six faces of two textured triangles, seen from outside counter-clockwise; one
+// vertex frame per step of the turn and a looping track 0 through them; the texture list of the box.
+archive::MeshVisual BoxMesh(const DemoBox& box);
+
+// A checkerboard of the two colours, opaque, as 32-bit texture chunk texels.
+std::vector<uint32_t> CheckerTexels(const DemoTexture& texture);
+
+archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras = {});
+
+// Reads "scene.txt" of the source folder and writes "Varn5.cd" and the loose files the programs read
+// ("Render.lan", "registry.reg") into the output folder, which is made when missing. Throws
+// std::runtime_error when the source cannot be read or the output written.
+void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output);
+
+} // namespace demo

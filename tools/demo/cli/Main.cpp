@@ -1,0 +1,19 @@
+// Writes the demo: varn5-demo <source folder> <output folder>.
+#include "tools/demo/DemoArchive.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <source folder> <output folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        demo::WriteDemo(argv[1], argv[2]);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
+        return 1;
+    }
+    return 0;
+}
