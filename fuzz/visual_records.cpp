@@ -60,15 +60,12 @@ public:
     ResourceSlot slot;
 };
 
-// The engine on a recording frame with its display open, and the 2D system, made once.
+// The engine on a recording frame with its display open, made once.
 struct Scene {
     Scene() {
         ResetComponentTable();
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         engine->OpenDisplay(640, 480, 16);
-        if (!Get2DSystem()) {
-            system2d = std::make_unique<C2DSystem>(engine);
-        }
     }
 
     platform::HeadlessWindowSystem window;
@@ -79,7 +76,6 @@ struct Scene {
                                                                  frame = made.get();
                                                                  return made;
                                                              }});
-    std::unique_ptr<C2DSystem> system2d;
     CGfxLibResourceFactory gfx;
     CHighLvlGfxResourceFactory highLevel;
 };
@@ -138,6 +134,7 @@ void Use(CResourceObject* built, float phase, int32_t index, Scene& scene) {
         character->DrawParts();
     }
     scene.frame->BeginFrame();
+    scene.frame->calls.clear();
     scene.frame->quads.clear();
     scene.frame->sprites.clear();
 }

@@ -4,6 +4,7 @@
 #include "core/io/IORegistrar.h"
 #include "core/scope/ScopeRegistrar.h"
 #include "devices/sound/SoundRegistrar.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/Files.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/audio/FolderDiscAudio.h"
@@ -11,6 +12,7 @@
 #include "platform/input/SdlInputSystem.h"
 #include "platform/window/SdlWindowSystem.h"
 #include "programs/DeviceProvider.h"
+#include "programs/ProgramFrame.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +66,9 @@ int main() {
 
     // The library registrars, in their fixed order.
     RegisterCoreLibrary();
+    RegisterGraphicsLibrary(DisplaySetup{windows.get(), [&windows] { return MakeProgramFrame(*windows); }},
+                            &ProgramSurfaces());
+    RegisterHighLevelGraphicsLibrary();
     RegisterIOLibrary();
     RegisterScopeLibrary();
     RegisterSoundLibrary(*windows);
@@ -71,6 +76,7 @@ int main() {
     ApplicationConfig config;
     config.windows = windows.get();
     config.devices = &devices;
+    config.openDisplay = OpenGraphicsDisplay;
     config.startGame = StartGame;
     return RunApplication(config);
 }

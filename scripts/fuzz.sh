@@ -8,7 +8,7 @@ seconds=${1:-20}
 build_dir=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVARN5_WERROR=ON -DVARN5_FUZZ=ON -DVARN5_TESTS=OFF -DVARN5_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$(nproc)" --target fuzz_all
 
 run_one() {
   local target=$1 seconds=$2 build_dir=$3

@@ -92,7 +92,6 @@ public:
     int32_t RemovePartBitsLow(uint32_t bits);
     int32_t RemovePartBitsHigh(uint32_t bits);
     int32_t GetPartSetCount() const { return static_cast<int32_t>(sets_.size()); }
-    float GetPhase() const { return phase_; }
 
 private:
     struct Part {

@@ -67,6 +67,9 @@ private:
         if (!entries || !HoldsElements(*entries, 0, count, kEntrySize)) {
             return FailList("quadtree leaf entries outside the image");
         }
+        if (!map_.Spend(uint64_t{count} * CMeshBlockMap::kLeafEntryCost)) {
+            return FailList("the image's mesh data is checked past its budget");
+        }
         auto* built = static_cast<QuadLeafEntry*>(
             arena_.Allocate(size_t{count} * sizeof(QuadLeafEntry), alignof(QuadLeafEntry)));
         for (uint32_t i = 0; i < count; ++i) {
@@ -90,6 +93,10 @@ private:
         }
         if (entry.triangleCount < 0) {
             error_ = "negative quadtree leaf triangle count";
+            return false;
+        }
+        if (!map_.Spend(static_cast<uint64_t>(entry.triangleCount))) {
+            error_ = "the image's mesh data is checked past its budget";
             return false;
         }
         const size_t bytes = static_cast<size_t>(entry.triangleCount) * 2;

@@ -7,6 +7,7 @@
 #include "graphics/RenderFrame.h"
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/engine/Screen.h"
+#include "graphics/system2d/2DSystem.h"
 #include "graphics/system3d/3DSystem.h"
 #include "platform/window/WindowSystem.h"
 
@@ -24,6 +25,7 @@ bool ValidSetting(int32_t index) {
 
 CGraphicEngine::CGraphicEngine(DisplaySetup setup) : setup_(std::move(setup)) {
     screen_ = std::make_unique<CScreen>(this);
+    system2d_ = std::make_unique<C2DSystem>(this);
     system3d_ = std::make_unique<C3DPSXSystem>(this);
 }
 
@@ -33,10 +35,12 @@ CGraphicEngine::~CGraphicEngine() {
     }
     DeleteAllNodes(clients_);
     system3d_.reset();
-    if (frame_ && GetTextureUpload() == frame_.get()) {
+    system2d_.reset();
+    if (frame_.frame && GetTextureUpload() == frame_.frame.get()) {
         SetTextureUpload(nullptr);
     }
-    frame_.reset();
+    frame_.frame.reset();
+    frame_.display.reset();
     screen_.reset();
 }
 
@@ -49,6 +53,8 @@ int32_t CGraphicEngine::QueryInterface(uint32_t interfaceId, void** out) {
         return AnswerInterface(out, static_cast<IRVGraphicSystem*>(this));
     case DisplayInterfaceId:
         return AnswerInterface(out, static_cast<IRVDisplay*>(screen_.get()));
+    case System2DInterfaceId:
+        return AnswerInterface(out, static_cast<IRV2DSystem*>(system2d_.get()));
     case System3DInterfaceId:
         return AnswerInterface(out, static_cast<IRV3DSystem*>(system3d_.get()));
     default:
@@ -63,6 +69,7 @@ uintptr_t CGraphicEngine::Receive(IRVUnknown*, uint32_t message, uintptr_t, uint
         system3d_->BeginFrame();
         break;
     case RenderMessage:
+        system2d_->Render2D();
         system3d_->Render();
         break;
     case SystemStartMessage:
@@ -127,17 +134,20 @@ float CGraphicEngine::GetSettingFloat(int32_t index) const {
 }
 
 IRV3DSystem* CGraphicEngine::OpenDisplay(int32_t width, int32_t height, int32_t bitsPerPixel) {
-    if (!frame_) {
-        frame_ = setup_.makeFrame && setup_.window ? setup_.makeFrame() : nullptr;
-        if (!frame_) {
+    if (!frame_.frame) {
+        if (setup_.makeFrame && setup_.window) {
+            frame_ = setup_.makeFrame();
+        }
+        RenderFrame* frame = frame_.frame.get();
+        if (!frame) {
             Trace("CGraphicEngine::OpenDisplay: no render frame\n");
             return system3d_.get();
         }
-        SetTextureUpload(frame_.get());
-        if (!frame_->Init(*setup_.window, width, height, bitsPerPixel, kRenderHeapBytes, 0, 0, 0)) {
+        SetTextureUpload(frame);
+        if (!frame->Init(*setup_.window, width, height, bitsPerPixel, kRenderHeapBytes, 0, 0, 0)) {
             setup_.window->PostQuit(1);
         }
-        screen_->SetMode(frame_->GetWidth(), frame_->GetHeight(), 0, 0);
+        screen_->SetMode(frame->GetWidth(), frame->GetHeight(), 0, 0);
     }
     return system3d_.get();
 }

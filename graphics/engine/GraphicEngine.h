@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class C2DSystem;
 class C3DPSXSystem;
 class CScreen;
 class IRV3DSystem;
@@ -30,13 +31,14 @@ public:
     virtual IRV3DSystem* OpenDisplay(int32_t width, int32_t height, int32_t bitsPerPixel) = 0;
 };
 
-// The graphics engine: owns the display, the 3D system and, once the display is open, the render frame.
-// On the frame tick it opens the frame, on the render message it runs the 3D pass; every message is then
-// passed on to its clients, with no parameters.
+// The graphics engine: owns the display, the 2D and 3D systems and, once the display is open, the render
+// frame. On the frame tick it opens the frame, on the render message it runs the 2D pass and then the 3D
+// pass; every message is then passed on to its clients, with no parameters.
 class CGraphicEngine final : public IRVGraphicSystem {
 public:
     explicit CGraphicEngine(DisplaySetup setup);
-    // Leaves the system server, drops its clients and frees the 3D system, the render frame and the display.
+    // Leaves the system server, drops its clients and frees the 3D system, the render frame, what the frame
+    // draws on, and the display object.
     ~CGraphicEngine() override;
     CGraphicEngine(const CGraphicEngine&) = delete;
     CGraphicEngine& operator=(const CGraphicEngine&) = delete;
@@ -61,6 +63,7 @@ public:
 
     CScreen& GetScreen() { return *screen_; }
     C3DPSXSystem& Get3DSystem() { return *system3d_; }
+    C2DSystem& Get2DSystem() { return *system2d_; }
 
 private:
     class SClientList : public CElement {
@@ -74,7 +77,8 @@ private:
     CListControl clients_;
     GraphicsSettings settings_;
     std::unique_ptr<CScreen> screen_;
+    std::unique_ptr<C2DSystem> system2d_;
     std::unique_ptr<C3DPSXSystem> system3d_;
-    std::unique_ptr<RenderFrame> frame_;
+    RenderFrameParts frame_;
     IRVComponentServer* systemServer_ = nullptr;
 };

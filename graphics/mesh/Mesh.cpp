@@ -39,7 +39,7 @@ C3DSurface* BuildSurface(ByteView base, uint32_t stored, ObjectArena& arena, CMe
         return surface;
     }
     SurfaceRecord parsed;
-    if (ReadSurfaceRecord(base, *record, arena, parsed, error)) {
+    if (ReadSurfaceRecord(base, *record, arena, map, parsed, error)) {
         ISurfaceBuilder* builder = GetSurfaceBuilder();
         surface = builder ? builder->Build(parsed, arena) : nullptr;
         if (!surface) {

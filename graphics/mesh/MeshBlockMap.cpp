@@ -22,6 +22,14 @@ CMeshBlockMap& CMeshBlockMap::Of(ObjectArena& arena) {
     return *map;
 }
 
+bool CMeshBlockMap::Spend(uint64_t count) {
+    if (count > checksLeft_) {
+        return false;
+    }
+    checksLeft_ -= count;
+    return true;
+}
+
 CMeshBlockMap::~CMeshBlockMap() {
     Maps().erase(arena_);
 }

@@ -11,8 +11,15 @@ class ObjectArena;
 // The native objects built over one scope image's mesh data, by the address of the record each was built
 // over: a record named by several references is built once, and every reference to it gets that object.
 // A record that is being built, or that failed its checks, maps to null.
+//
+// Records may share tables, so the checks of one image could read the same bytes, and build the same
+// entries, over and over; the work per image is bounded, far above what any image of 1 MB of mesh data
+// needs: a table element checked costs 1, a leaf entry built 8.
 class CMeshBlockMap {
 public:
+    static constexpr uint64_t kCheckBudget = uint64_t{1} << 22;
+    static constexpr uint64_t kLeafEntryCost = 8;
+
     template <typename T>
     class Table {
     public:
@@ -39,12 +46,16 @@ public:
     CMeshBlockMap(const CMeshBlockMap&) = delete;
     CMeshBlockMap& operator=(const CMeshBlockMap&) = delete;
 
+    // Takes count element checks from the image's budget; false, taking none, when too few are left.
+    bool Spend(uint64_t count);
+
     Table<C3DSurface>& Surfaces() { return surfaces_; }
     Table<CQuadNode>& QuadNodes() { return quadNodes_; }
     Table<QuadLeafList>& QuadLists() { return quadLists_; }
 
 private:
     ObjectArena* arena_;
+    uint64_t checksLeft_ = kCheckBudget;
     Table<C3DSurface> surfaces_;
     Table<CQuadNode> quadNodes_;
     Table<QuadLeafList> quadLists_;

@@ -2,6 +2,7 @@
 
 #include "core/stream/TextureUpload.h"
 #include "foundation/util/ObjectArena.h"
+#include "graphics/mesh/MeshBlockMap.h"
 #include "graphics/mesh/MeshReference.h"
 
 #include <optional>
@@ -71,8 +72,8 @@ bool SurfaceRecord::HoldsFrame(int32_t frame) const {
     return !ColoursPerFrame() || HoldsElements(colours, 0, frames * n, kColourSize);
 }
 
-bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, SurfaceRecord& out,
-                       std::string& error) {
+bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, CMeshBlockMap& map,
+                       SurfaceRecord& out, std::string& error) {
     SurfaceRecord surface;
     surface.kind = static_cast<uint8_t>(record.U8(0) & 7);
     if (surface.kind != kSurfaceKindG3 && surface.kind != kSurfaceKindGT3) {
@@ -114,6 +115,12 @@ bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, Surfa
     }
     surface.radius = record.U16(26);
     surface.orderingBias = record.I16(28);
+    const uint64_t textures =
+        surface.kind == kSurfaceKindGT3 ? base.U16(static_cast<size_t>(record.U32(36)) + 2) : 0;
+    if (!map.Spend(static_cast<uint64_t>(surface.triangleCount) + textures)) {
+        error = "the image's mesh data is checked past its budget";
+        return false;
+    }
     if (!CheckTriangles(surface, error)) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+class CMeshBlockMap;
 class ObjectArena;
 
 // Surface kinds of the record's first word (low three bits).
@@ -67,6 +68,7 @@ inline int32_t TriangleCorner(uint32_t triangle, int corner) {
 }
 
 // Reads the surface record at the start of record, whose references count from base; the texture ids go
-// into the arena. false with the reason when the record fails its checks.
-bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, SurfaceRecord& out,
-                       std::string& error);
+// into the arena, the checks of its tables come out of the image's budget in map. false with the reason
+// when the record fails its checks.
+bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, CMeshBlockMap& map,
+                       SurfaceRecord& out, std::string& error);

@@ -22,8 +22,7 @@ public:
     // with the reason when the field, a negative offset or the points do not fit the record.
     static bool Bind(ByteView record, size_t fieldOffset, SplinePath& out, std::string& error);
 
-    int32_t GetPointCount() const { return count_; }
-    bool IsClosed() const { return closed_; }
+    // The stored point at index, 0..n - 1; the origin outside.
     Vector3 GetPathPoint(int32_t index) const;
 
     Vector3& GetPoint(float t, Vector3& out) const;

@@ -11,8 +11,18 @@ inline constexpr int32_t VirtualScreenHeight = 3000;
 inline constexpr int32_t FrameScreenWidth = 512;
 inline constexpr int32_t FrameScreenHeight = 256;
 
+// Positions and extents from data or callers may lie far off the screen: sums are held to the 32-bit range.
+inline int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+inline int32_t SaturatingAdd(int32_t a, int32_t b) {
+    return ClampToInt32(int64_t{a} + b);
+}
+
 inline int32_t ScaleDivide(int32_t value, int32_t size, int32_t units) {
-    return static_cast<int32_t>(int64_t{value} * size / units);
+    return ClampToInt32(int64_t{value} * size / units);
 }
 
 inline int32_t VirtualToPixelX(int32_t x, int32_t screenWidth) {
@@ -39,14 +49,4 @@ inline int32_t PixelToVirtualX(int32_t pixels, int32_t screenWidth) {
 
 inline int32_t PixelToVirtualY(int32_t pixels, int32_t screenHeight) {
     return screenHeight != 0 ? ScaleDivide(pixels, VirtualScreenHeight, screenHeight) : 0;
-}
-
-// Positions and extents from data or callers may lie far off the screen: sums are held to the 32-bit range.
-inline int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-inline int32_t SaturatingAdd(int32_t a, int32_t b) {
-    return ClampToInt32(int64_t{a} + b);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/component/Interfaces.h"
+#include "graphics/lines/WireBox.h"
 
 #include <cstdint>
 
@@ -40,7 +41,7 @@ public:
 };
 
 // The 3D system, made by the graphics engine's constructor. It starts with a default line group and a
-// default camera, which is current.
+// default camera, which is current, and holds the wire box.
 class C3DPSXSystem final : public IRV3DSystem {
 public:
     explicit C3DPSXSystem(IRVGraphicSystem* engine);
@@ -67,6 +68,7 @@ public:
     // Called by a camera's Activate.
     I3DCamera* SetCurrentCamera(I3DCamera* camera);
     C3DLineGroup* GetDefaultLineGroup() const { return defaultLineGroup_; }
+    CWireBox& GetWireBox() { return wireBox_; }
 
 private:
     IRVGraphicSystem* engine_;
@@ -74,4 +76,5 @@ private:
     I3DCamera* defaultCamera_ = nullptr;
     IRVDisplay* display_ = nullptr;
     C3DLineGroup* defaultLineGroup_ = nullptr;
+    CWireBox wireBox_{this};
 };

@@ -20,6 +20,7 @@ public:
     void DestroyMainWindow() override;
     void ShowMessageBox(const std::string& text, const std::string& caption) override;
     void HideCursor() override { cursorHidden_ = true; }
+    void ShowCursor() override { cursorHidden_ = false; }
     void DisableScreenSaver() override { screenSaverDisabled_ = true; }
     void RestoreScreenSaver() override { screenSaverDisabled_ = false; }
 

@@ -24,9 +24,11 @@ SdlWindowSystem::~SdlWindowSystem() {
 
 bool SdlWindowSystem::CreateMainWindow(const MainWindowSpec& spec) {
     DestroyMainWindow();
+    closed_ = false;
     SDL_SetHint(SDL_HINT_APP_NAME, spec.className.c_str());
     window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               spec.clientWidth, spec.clientHeight, SDL_WINDOW_HIDDEN);
+                               spec.clientWidth, spec.clientHeight,
+                               SDL_WINDOW_HIDDEN | (openGL_ ? SDL_WINDOW_OPENGL : 0));
     return window_ != nullptr;
 }
 
@@ -52,6 +54,10 @@ void SdlWindowSystem::ShowMessageBox(const std::string& text, const std::string&
 
 void SdlWindowSystem::HideCursor() {
     SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlWindowSystem::ShowCursor() {
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 void SdlWindowSystem::DisableScreenSaver() {
@@ -91,9 +97,12 @@ void SdlWindowSystem::CollectNativeEvents() {
     }
 }
 
+// The window is hidden, not destroyed: the display and GPU layers still draw on it until the components
+// have been shut down, after which the application destroys it.
 void SdlWindowSystem::WindowGone() {
-    if (window_) {
-        DestroyMainWindow();
+    if (window_ && !closed_) {
+        closed_ = true;
+        SDL_HideWindow(window_);
         Enqueue({WindowEventType::Destroyed});
     }
 }

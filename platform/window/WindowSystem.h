@@ -47,6 +47,7 @@ public:
     // A box with an OK button, on the main window when there is one; returns when it is dismissed.
     virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
     virtual void HideCursor() = 0;
+    virtual void ShowCursor() = 0;
     // Keeps the screen saver off from now on; RestoreScreenSaver puts back the state found here.
     virtual void DisableScreenSaver() = 0;
     virtual void RestoreScreenSaver() = 0;

@@ -29,21 +29,21 @@ ObjectTransform Placement(float x, float y, float z) {
 
 // Two parts: part 0 moved by the path and drawn by visual A, part 1 unmoved and drawn by visual B (with a
 // box); set 1 swaps the visuals and loops; set 2 is absent.
-archive::CharacterSpec TwoParts() {
-    archive::CharacterSpec character;
+archive::CharacterData TwoParts() {
+    archive::CharacterData character;
     character.partCount = 2;
     character.phase = 0.5f;
-    archive::PartSetSpec walk;
+    archive::PartSetData walk;
     walk.duration = 2.0f;
     walk.vector = {1, 2, 3};
     walk.box = {{-1, -1, -1}, {1, 1, 1}};
     walk.parts = {{{kPath}, {kVisualA}, 0x1, 0x10, std::nullopt},
                   {{}, {kVisualB}, 0x2, 0x20, archive::Box{{0, 0, 0}, {5, 5, 5}}}};
-    archive::PartSetSpec run = walk;
+    archive::PartSetData run = walk;
     run.flags = 1;
     run.duration = 4.0f;
     run.parts = {{{kPath}, {kVisualB}, 0x4, 0x40, std::nullopt}, {{}, {}, 0x8, 0x80, std::nullopt}};
-    archive::PartSetSpec absent;
+    archive::PartSetData absent;
     absent.present = false;
     character.sets = {walk, run, absent};
     return character;
@@ -51,7 +51,7 @@ archive::CharacterSpec TwoParts() {
 
 class CharacterTest : public VisualFixture {
 protected:
-    archive::ScopeImageBuilder Image(const archive::CharacterSpec& character) {
+    archive::ScopeImageBuilder Image(const archive::CharacterData& character) {
         archive::ScopeImageBuilder image(kScopeId);
         image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
         image.AddRecord(RecordingVisual::kTypeCode, RecordingVisualRecord(1));
@@ -62,7 +62,7 @@ protected:
         return image;
     }
 
-    CCharacterVisual* LoadCharacter(const archive::CharacterSpec& character) {
+    CCharacterVisual* LoadCharacter(const archive::CharacterData& character) {
         return Entry<CCharacterVisual>(Load(Image(character)), kCharacter);
     }
 };
@@ -211,7 +211,7 @@ TEST_F(CharacterTest, GameObjectsBuildCharactersFromASubViewAtAnyOffset) {
 }
 
 TEST_F(CharacterTest, CharacterAmongItsOwnPartsDrawsOnce) {
-    archive::CharacterSpec self = TwoParts();
+    archive::CharacterData self = TwoParts();
     self.sets[0].parts[1].visual = {kCharacter};
     CCharacterVisual* visual = LoadCharacter(self);
     ASSERT_NE(visual, nullptr);
@@ -222,7 +222,7 @@ TEST_F(CharacterTest, CharacterAmongItsOwnPartsDrawsOnce) {
 
 TEST_F(CharacterTest, BadRecordsAreNotBuilt) {
     const auto with = [](auto change) {
-        archive::CharacterSpec character = TwoParts();
+        archive::CharacterData character = TwoParts();
         change(character);
         return archive::CharacterVisualRecord(character);
     };
@@ -236,10 +236,10 @@ TEST_F(CharacterTest, BadRecordsAreNotBuilt) {
         archive::RecordBuilder record;
         const char* reason;
     } cases[] = {
-        {"no part sets", with([](archive::CharacterSpec& c) { c.sets.clear(); }), "count out of range"},
-        {"current set past the sets", with([](archive::CharacterSpec& c) { c.currentSet = 3; }),
+        {"no part sets", with([](archive::CharacterData& c) { c.sets.clear(); }), "count out of range"},
+        {"current set past the sets", with([](archive::CharacterData& c) { c.currentSet = 3; }),
          "current part set"},
-        {"negative current set", with([](archive::CharacterSpec& c) { c.currentSet = -1; }),
+        {"negative current set", with([](archive::CharacterData& c) { c.currentSet = -1; }),
          "current part set"},
         {"part count past the image", hugePartCount, "tables outside"},
         {"character outside the image", characterOutside, "character record outside"},

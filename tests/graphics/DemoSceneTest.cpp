@@ -134,7 +134,12 @@ protected:
 
         DisplaySetup setup;
         setup.window = &harness.Window();
-        setup.makeFrame = [this] { return std::make_unique<CSoftFrame>(GetParam(), display); };
+        setup.makeFrame = [this] {
+            auto owned = std::make_unique<platform::HeadlessDisplay>();
+            display = owned.get();
+            auto frame = std::make_unique<CSoftFrame>(GetParam(), *owned);
+            return RenderFrameParts{std::move(owned), std::move(frame)};
+        };
         RegisterGraphicsLibrary(std::move(setup), &surfaces);
         RegisterHighLevelGraphicsLibrary();
         RegisterScopeLibrary();
@@ -144,9 +149,29 @@ protected:
         CStage::draws = 0;
     }
 
+    // Releases the scope tree, which the engine's shutdown leaves alone.
+    ~DemoSceneTest() override {
+        IRVScopeManager* scopes = Scopes();
+        IRVScopeProxy* root = scopes ? scopes->GetRoot() : nullptr;
+        if (!root) {
+            return;
+        }
+        root->Release();
+        for (int pass = 0; pass < 100 && root->GetState() != ScopeDead; ++pass) {
+            harness.Run(1, 17);
+        }
+        EXPECT_EQ(root->GetState(), ScopeDead);
+        scopes->DestroyProxy(root);
+        scopes->SetRoot(nullptr);
+    }
+
+    static IRVScopeManager* Scopes() {
+        return GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
+    }
+
     // Plays the scene controller: once the root is active, enters the scene its descriptor names.
     void EnterScene() {
-        auto* scopes = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
+        IRVScopeManager* scopes = Scopes();
         ASSERT_TRUE(scopes);
         IRVScopeProxy* root = scopes->GetRoot();
         ASSERT_TRUE(root);
@@ -161,7 +186,7 @@ protected:
 
     // Pixel (x, y) of the screen, RGB565.
     uint16_t Screen(int32_t x, int32_t y) const {
-        const platform::DisplaySurface* primary = display.Primary();
+        const platform::DisplaySurface* primary = display->Primary();
         uint16_t pixel = 0;
         std::memcpy(&pixel,
                     primary->Bits() + static_cast<size_t>(y) * primary->Pitch() + 2 * static_cast<size_t>(x),
@@ -172,7 +197,7 @@ protected:
     testing_support::TempFolder folder;
     testing_support::ScopedCurrentFolder current{folder.Path()};
     EngineHarness harness;
-    platform::HeadlessDisplay display;
+    platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
     CStageFactory stage;
 };
@@ -182,7 +207,7 @@ TEST_P(DemoSceneTest, TheBoxIsWhereTheCameraSeesItTextured) {
     EnterScene();
     harness.Run(40, 17);
     ASSERT_GT(CStage::draws, 2);
-    ASSERT_TRUE(display.Primary());
+    ASSERT_TRUE(display && display->Primary());
 
     // The front face, 480 units away, 120 units half size, with a field of view of 0.2 turns: a square of
     // half size 0.25 cot(36 degrees) 320 = 110 pixels about the centre of the 640 x 480 screen.

@@ -11,11 +11,11 @@ constexpr uint16_t kEmitter = 3;
 
 class EmitterTest : public EffectsFixture {
 protected:
-    void LoadEmitter(const archive::EmitterSpec& spec, uint16_t poolSize) {
+    void LoadEmitter(const archive::EmitterData& data, uint16_t poolSize) {
         archive::ScopeImageBuilder image = Image();
         image.AddRecord(archive::FXEnviromentTypeId,
                         archive::EnvironmentRecord({poolSize, 0.0f, 0.0f, false, 1}));
-        image.AddRecord(archive::EmitterTypeId, archive::EmitterRecord(spec));
+        image.AddRecord(archive::EmitterTypeId, archive::EmitterRecord(data));
         ResourceList& list = Load(image);
         environment = Entry<CFXEnviroment>(list, kEnvironment);
         emitter = Entry<CEmitter>(list, kEmitter);
@@ -23,13 +23,13 @@ protected:
         ASSERT_NE(emitter, nullptr);
     }
 
-    static archive::EmitterSpec Spec() {
-        archive::EmitterSpec spec;
-        spec.sprite = {kSprite};
-        spec.target = {kEnvironment};
-        spec.rate = 10;
-        spec.lifetimeBase = 2.0f;
-        return spec;
+    static archive::EmitterData Data() {
+        archive::EmitterData data;
+        data.sprite = {kSprite};
+        data.target = {kEnvironment};
+        data.rate = 10;
+        data.lifetimeBase = 2.0f;
+        return data;
     }
 
     const ParticleSpawn& Particle(int32_t i) const { return environment->GetLiveParticle(i).state; }
@@ -41,7 +41,7 @@ protected:
 } // namespace
 
 TEST_F(EmitterTest, RateSpawnsByTheClockAndKeepsTheRemainder) {
-    LoadEmitter(Spec(), 8);
+    LoadEmitter(Data(), 8);
     gameClock.delta = 0.25;
     EXPECT_EQ(emitter->Emit(At(0, 0, 0), At(0, 0, 0)), 0);
     EXPECT_EQ(environment->GetLiveCount(), 2);
@@ -52,9 +52,9 @@ TEST_F(EmitterTest, RateSpawnsByTheClockAndKeepsTheRemainder) {
 }
 
 TEST_F(EmitterTest, FullPoolStopsTheBurstAndReportsWhatWasLeft) {
-    archive::EmitterSpec spec = Spec();
-    spec.burst = true;
-    spec.rate = 3;
+    archive::EmitterData data = Data();
+    data.burst = true;
+    data.rate = 3;
     const struct {
         uint16_t pool;
         int32_t result;
@@ -62,19 +62,19 @@ TEST_F(EmitterTest, FullPoolStopsTheBurstAndReportsWhatWasLeft) {
     } cases[] = {{0, 2, 0}, {2, 0, 2}, {3, 0, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pool);
-        LoadEmitter(spec, c.pool);
+        LoadEmitter(data, c.pool);
         EXPECT_EQ(emitter->Emit(At(0, 0, 0), At(0, 0, 0)), c.result);
         EXPECT_EQ(environment->GetLiveCount(), c.live);
     }
 }
 
 TEST_F(EmitterTest, ParticlesSpreadAlongTheSegmentAndLeaveAlongTheElevation) {
-    archive::EmitterSpec spec = Spec();
-    spec.burst = true;
-    spec.rate = 2;
-    spec.speedBase = 5.0f;
-    spec.minElevation = spec.maxElevation = 0.25f; // along local +x or +y, by the azimuth
-    LoadEmitter(spec, 4);
+    archive::EmitterData data = Data();
+    data.burst = true;
+    data.rate = 2;
+    data.speedBase = 5.0f;
+    data.minElevation = data.maxElevation = 0.25f; // along local +x or +y, by the azimuth
+    LoadEmitter(data, 4);
     ObjectTransform from = At(0, 0, 0);
     from.rotation.SetRotationYXZ(0.0f, 0.0f, 0.25f);
     emitter->Emit(from, At(10, 0, 0));
@@ -89,17 +89,17 @@ TEST_F(EmitterTest, ParticlesSpreadAlongTheSegmentAndLeaveAlongTheElevation) {
 }
 
 TEST_F(EmitterTest, ChangesSpreadTheColourAndSizeOverTheLifetime) {
-    archive::EmitterSpec spec = Spec();
-    spec.burst = true;
-    spec.rate = 1;
-    spec.startColour = {0, 100, 200};
-    spec.endColour = {100, 100, 0};
-    spec.startSize = 10;
-    spec.endSize = 30;
-    spec.spinBase = 1.0f;
-    spec.spinSpread = 0.5f;
-    spec.radius = 3.0f;
-    LoadEmitter(spec, 1);
+    archive::EmitterData data = Data();
+    data.burst = true;
+    data.rate = 1;
+    data.startColour = {0, 100, 200};
+    data.endColour = {100, 100, 0};
+    data.startSize = 10;
+    data.endSize = 30;
+    data.spinBase = 1.0f;
+    data.spinSpread = 0.5f;
+    data.radius = 3.0f;
+    LoadEmitter(data, 1);
     emitter->Emit(At(0, 0, 0), At(0, 0, 0));
     ASSERT_EQ(environment->GetLiveCount(), 1);
     const ParticleSpawn& p = Particle(0);
@@ -121,13 +121,13 @@ TEST_F(EmitterTest, ChangesSpreadTheColourAndSizeOverTheLifetime) {
 }
 
 TEST_F(EmitterTest, ZeroLifetimeGivesNoRates) {
-    archive::EmitterSpec spec = Spec();
-    spec.burst = true;
-    spec.rate = 1;
-    spec.lifetimeBase = 0.0f;
-    spec.endSize = 50;
-    spec.endColour = {255, 255, 255};
-    LoadEmitter(spec, 1);
+    archive::EmitterData data = Data();
+    data.burst = true;
+    data.rate = 1;
+    data.lifetimeBase = 0.0f;
+    data.endSize = 50;
+    data.endColour = {255, 255, 255};
+    LoadEmitter(data, 1);
     emitter->Emit(At(0, 0, 0), At(0, 0, 0));
     ASSERT_EQ(environment->GetLiveCount(), 1);
     const ParticleSpawn& p = Particle(0);
@@ -137,11 +137,11 @@ TEST_F(EmitterTest, ZeroLifetimeGivesNoRates) {
 }
 
 TEST_F(EmitterTest, NothingIsEmittedWithoutRateOrTarget) {
-    archive::EmitterSpec spec = Spec();
-    spec.burst = true;
-    spec.rate = 0;
-    spec.value = 2.5f;
-    LoadEmitter(spec, 4);
+    archive::EmitterData data = Data();
+    data.burst = true;
+    data.rate = 0;
+    data.value = 2.5f;
+    LoadEmitter(data, 4);
     EXPECT_EQ(emitter->GetBurstFlag(), 1);
     EXPECT_EQ(emitter->GetEmitterValue(), 2.5f);
     EXPECT_EQ(emitter->Emit(At(0, 0, 0), At(0, 0, 0)), 0);
@@ -156,10 +156,10 @@ TEST_F(EmitterTest, NothingIsEmittedWithoutRateOrTarget) {
 }
 
 TEST_F(EmitterTest, DrawingTheVisualOrItsInstanceEmitsAtThePlacement) {
-    archive::EmitterSpec spec = Spec();
-    spec.burst = true;
-    spec.rate = 1;
-    LoadEmitter(spec, 4);
+    archive::EmitterData data = Data();
+    data.burst = true;
+    data.rate = 1;
+    LoadEmitter(data, 4);
     EXPECT_EQ(emitter->GetTypeCode(), 0);
     emitter->Draw(At(1, 2, 3), 0, 0.0f);
     emitter->GetInstance()->Draw(At(4, 5, 6), 0, 0.0f);

@@ -166,7 +166,7 @@ protected:
     void Register(int32_t initResult) {
         DisplaySetup setup;
         setup.window = &window;
-        setup.makeFrame = [this, initResult]() -> std::unique_ptr<RenderFrame> {
+        setup.makeFrame = [this, initResult] {
             ++made;
             auto frame = std::make_unique<RecordingRenderFrame>();
             frame->initResult = initResult;

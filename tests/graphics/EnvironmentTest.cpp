@@ -13,9 +13,9 @@ namespace {
 
 class EnvironmentTest : public EffectsFixture {
 protected:
-    CFXEnviroment* LoadEnvironment(const archive::EnvironmentSpec& spec) {
+    CFXEnviroment* LoadEnvironment(const archive::EnvironmentData& data) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(archive::FXEnviromentTypeId, archive::EnvironmentRecord(spec));
+        image.AddRecord(archive::FXEnviromentTypeId, archive::EnvironmentRecord(data));
         ResourceList& list = Load(image);
         sprite = Entry<CPSXSprite>(list, kSprite);
         return Entry<CFXEnviroment>(list, 2);

@@ -18,8 +18,8 @@ protected:
 
     static int32_t GlyphWidth(char c) { return 10 * (c % 4 + 1); }
 
-    C2DFont* LoadFont() {
-        std::vector<archive::SpriteFrameSpec> frames;
+    C2DFont* LoadFont(int32_t lineGap = kLineGap) {
+        std::vector<archive::SpriteFrameData> frames;
         for (int code = 0; code < 128; ++code) {
             frames.push_back(
                 {static_cast<uint16_t>(1000 + code), static_cast<uint8_t>(8 * (code % 4 + 1)), 16});
@@ -27,7 +27,7 @@ protected:
         archive::ScopeImageBuilder image(kScopeId);
         image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
         image.AddRecord(archive::SpriteTypeId, archive::SpriteRecord(0, frames));
-        image.AddRecord(archive::FontTypeId, archive::FontRecord({1}, 16, kLineGap));
+        image.AddRecord(archive::FontTypeId, archive::FontRecord({1}, 16, lineGap));
         return Entry<C2DFont>(Load(image), 2);
     }
 };

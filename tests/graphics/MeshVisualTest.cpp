@@ -1,8 +1,9 @@
-#include "graphics/engine/GraphicsIds.h"
 #include "graphics/mesh/MeshVisual.h"
+#include "graphics/engine/GraphicsIds.h"
 #include "tests/graphics/GraphicsFixture.h"
 #include "tests/graphics/MeshFixture.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -229,6 +230,37 @@ TEST_F(MeshVisualTest, NothingIsDrawnWithoutAnOwnerOrForABadTrack) {
     System().DestroyMesh(&visual->GetMesh());
     visual->Draw(Placement(), 0, 0.0f);
     EXPECT_TRUE(surfaces.calls.empty());
+}
+
+TEST_F(MeshVisualTest, ChecksOfSharedTablesAreBounded) {
+    // Surface 0 has 32767 triangles; every other surface record names the same table with the same count,
+    // so each would check it again.
+    constexpr size_t kSurfaces = 140;
+    archive::MeshVisual mesh;
+    archive::MeshSurface big;
+    big.frames = {{{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}};
+    big.colours = {{{}, {}, {}}};
+    big.triangles.assign(32767, {0, 1, 2});
+    archive::MeshSurface small = big;
+    small.triangles = {{0, 1, 2}};
+    mesh.surfaces.push_back(big);
+    mesh.surfaces.resize(kSurfaces, small);
+    mesh.tracks = {{1, 1, false, 0}};
+    mesh.keys = {{0, 0}};
+    archive::MeshVisualLayout layout;
+    const size_t at = image.Add(archive::MeshVisualRecord(mesh, &layout));
+    std::vector<uint8_t>& bytes = image.Bytes();
+    uint32_t table = 0;
+    std::memcpy(&table, &bytes[at + layout.surfaces[0] + 12], 4);
+    for (size_t i = 1; i < kSurfaces; ++i) {
+        PokeI16(bytes, at + layout.surfaces[i] + 10, 32767);
+        PokeU32(bytes, at + layout.surfaces[i] + 12, table);
+    }
+    CMeshVisual* visual = image.Build<CMeshVisual>(MeshVisualTypeId, at);
+    ASSERT_TRUE(visual);
+    const auto built = visual->GetMesh().GetSurfaces();
+    EXPECT_TRUE(built[0] && built[100]);
+    EXPECT_FALSE(built[kSurfaces - 1]);
 }
 
 } // namespace

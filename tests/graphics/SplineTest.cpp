@@ -10,10 +10,10 @@ namespace {
 
 // A record holding only the path field and its points, as the archive writer lays it out.
 struct StoredPath {
-    explicit StoredPath(const archive::SplinePathSpec& spec) {
+    explicit StoredPath(const archive::PathData& data) {
         archive::RecordBuilder record;
-        const size_t field = archive::SplinePathField(record, spec);
-        archive::SplinePathPoints(record, field, spec);
+        const size_t field = archive::SplinePathField(record, data);
+        archive::SplinePathPoints(record, field, data);
         bytes = record.GetBytes();
         std::string error;
         EXPECT_TRUE(SplinePath::Bind(ByteView(bytes.data(), bytes.size()), 0, path, error)) << error;
@@ -33,8 +33,8 @@ Vector3 PointAt(const SplinePath& path, float t) {
     return path.GetPoint(t, out);
 }
 
-const archive::SplinePathSpec kLine{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, false};
-const archive::SplinePathSpec kSquare{{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true};
+const archive::PathData kLine{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, false};
+const archive::PathData kSquare{{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true};
 
 } // namespace
 
@@ -46,12 +46,12 @@ TEST(SplinePath, OpenPathOfTwoPointsRunsFromFirstToSecond) {
 }
 
 TEST(SplinePath, PassesThroughEveryPoint) {
-    for (const auto* spec : {&kLine, &kSquare}) {
-        StoredPath stored(*spec);
-        const float segments = spec->closed ? 4.0f : 3.0f;
-        for (size_t i = 0; i < spec->points.size(); ++i) {
+    for (const auto* data : {&kLine, &kSquare}) {
+        StoredPath stored(*data);
+        const float segments = data->closed ? 4.0f : 3.0f;
+        for (size_t i = 0; i < data->points.size(); ++i) {
             SCOPED_TRACE(i);
-            const auto& p = spec->points[i];
+            const auto& p = data->points[i];
             ExpectPoint(PointAt(stored.path, static_cast<float>(i) / segments), p[0], p[1], p[2]);
         }
     }

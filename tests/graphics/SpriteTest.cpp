@@ -13,7 +13,7 @@ namespace {
 
 class SpriteTest : public VisualFixture {
 protected:
-    CPSXSprite* LoadSprite(std::vector<archive::SpriteFrameSpec> frames, uint8_t attribute = 2) {
+    CPSXSprite* LoadSprite(std::vector<archive::SpriteFrameData> frames, uint8_t attribute = 2) {
         archive::ScopeImageBuilder image(kScopeId);
         image.AddRecord(archive::SpriteTypeId, archive::SpriteRecord(attribute, frames));
         return Entry<CPSXSprite>(Load(image), 0);

@@ -16,13 +16,13 @@ namespace {
 constexpr float kHalfRoot = 0.70710678f;
 
 const archive::Pose kStoredPose{{7, 8, 9}, {0, -1, 0, 1, 0, 0, 0, 0, 1}};
-const archive::SplinePathSpec kPath{{{0, 0, 0}, {10, 0, 0}}, false};
+const archive::PathData kPath{{{0, 0, 0}, {10, 0, 0}}, false};
 
 // Quarter-turn steps about z: identity, 90 degrees, 180 degrees.
 const std::array<float, 4> kRotations[] = {{0, 0, 0, 1}, {0, 0, kHalfRoot, kHalfRoot}, {0, 0, 1, 0}};
 
-archive::RotationTrackSpec Track(size_t count, bool looping) {
-    archive::RotationTrackSpec track;
+archive::RotationTrackData Track(size_t count, bool looping) {
+    archive::RotationTrackData track;
     track.looping = looping;
     for (size_t i = 0; i < count; ++i) {
         const size_t next = i + 1 < count ? i + 1 : (looping ? 0 : i);
@@ -110,7 +110,7 @@ TEST_F(TransformTest, RotationKeysAtTheEndsOfTheTrack) {
 TEST_F(TransformTest, TrackWithoutKeysKeepsTheStoredRotation) {
     archive::ScopeImageBuilder image(kScopeId);
     image.AddRecord(archive::TransformRotPosTypeId,
-                    archive::TransformRotPosRecord(kStoredPose, archive::RotationTrackSpec{}, kPath));
+                    archive::TransformRotPosRecord(kStoredPose, archive::RotationTrackData{}, kPath));
     ITransformation* transformation = Entry<ITransformation>(Load(image), 0);
     ASSERT_NE(transformation, nullptr);
     const ObjectTransform* pose = transformation->Evaluate(0.25f);

@@ -139,9 +139,6 @@ protected:
                                                  }});
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         engine->OpenDisplay(640, 480, 16);
-        if (!Get2DSystem()) {
-            ownSystem2d = std::make_unique<C2DSystem>(engine);
-        }
         AddResourceFactory(&gfxFactory);
         AddResourceFactory(&highLevelFactory);
         AddResourceFactory(&recordingFactory);
@@ -152,7 +149,6 @@ protected:
             manager.DestroyResources(&image->list, nullptr);
         }
         images.clear();
-        ownSystem2d.reset();
         delete engine;
         ResetEngine();
     }
@@ -202,7 +198,6 @@ protected:
     FakeTimer menuClock;
     CGraphicEngine* engine = nullptr;
     RecordingRenderFrame* frame = nullptr;
-    std::unique_ptr<C2DSystem> ownSystem2d;
     CGfxLibResourceFactory gfxFactory;
     CHighLvlGfxResourceFactory highLevelFactory;
     std::vector<DrawnVisual> drawn;

@@ -3,6 +3,7 @@
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/system2d/VisualString.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,20 @@ TEST_F(VisualStringTest, LongTextsAreCutToTheBuffer) {
     EXPECT_EQ(frame->sprites.size(), 99u);
 
     EXPECT_EQ(string->SetText("AB"), visual->GetText() + 3);
+}
+
+TEST_F(VisualStringTest, HugeLineGapsAndAdvancesStayInRange) {
+    C2DFont* wide = LoadFont(std::numeric_limits<int32_t>::max());
+    ASSERT_NE(wide, nullptr);
+    std::unique_ptr<IVisualString> text(Get2DSystem()->CreateVisualString(wide, "A\\nB\\nC"));
+    text->SetFixedAdvance(std::numeric_limits<int32_t>::max());
+    text->Draw(0, 0);
+    ASSERT_EQ(frame->sprites.size(), 3u);
+    EXPECT_EQ(frame->sprites[2].top, std::numeric_limits<int32_t>::max());
+    int32_t height = 0, width = 0;
+    text->GetExtent(&height, &width);
+    EXPECT_EQ(height, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(width, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(VisualStringTest, StringWithoutFontDrawsNothing) {

@@ -4,6 +4,7 @@
 #include "core/component/Ids.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/engine/GraphicEngine.h"
+#include "graphics/mesh/MeshBlockMap.h"
 #include "render_soft/surface/PSXSurface.h"
 #include "tests/render_soft/FrameFixture.h"
 #include "tools/archive/GraphicsRecords.h"
@@ -45,7 +46,9 @@ public:
         const ByteView base(images.back().data(), images.back().size());
         SurfaceRecord record;
         std::string error;
-        EXPECT_TRUE(ReadSurfaceRecord(base, base.From(layout.surfaces[0]), arena, record, error)) << error;
+        EXPECT_TRUE(ReadSurfaceRecord(base, base.From(layout.surfaces[0]), arena, CMeshBlockMap::Of(arena),
+                                      record, error))
+            << error;
         return record;
     }
 

@@ -65,22 +65,22 @@ RotationKey MakeRotationKey(const std::array<float, 4>& q, const std::array<floa
     return key;
 }
 
-size_t SplinePathField(RecordBuilder& record, const SplinePathSpec& path) {
+size_t SplinePathField(RecordBuilder& record, const PathData& path) {
     return ArrayField(record, path.points.size(), path.closed);
 }
 
-void SplinePathPoints(RecordBuilder& record, size_t field, const SplinePathSpec& path) {
+void SplinePathPoints(RecordBuilder& record, size_t field, const PathData& path) {
     record.PointHere(field);
     for (const Float3& point : path.points) {
         record.F32(point[0]).F32(point[1]).F32(point[2]);
     }
 }
 
-size_t RotationTrackField(RecordBuilder& record, const RotationTrackSpec& track) {
+size_t RotationTrackField(RecordBuilder& record, const RotationTrackData& track) {
     return ArrayField(record, track.keys.size(), track.looping);
 }
 
-void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackSpec& track) {
+void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackData& track) {
     record.PointHere(field);
     for (const RotationKey& key : track.keys) {
         const auto byte = [&](size_t i) {
@@ -98,7 +98,7 @@ RecordBuilder TransformationRecord(const Pose& pose) {
     return record;
 }
 
-RecordBuilder TransformPosRecord(const Pose& pose, const SplinePathSpec& path) {
+RecordBuilder TransformPosRecord(const Pose& pose, const PathData& path) {
     RecordBuilder record;
     WritePose(record, pose);
     const size_t field = SplinePathField(record, path);
@@ -106,7 +106,7 @@ RecordBuilder TransformPosRecord(const Pose& pose, const SplinePathSpec& path) {
     return record;
 }
 
-RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackSpec& track) {
+RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackData& track) {
     RecordBuilder record;
     WritePose(record, pose);
     const size_t field = RotationTrackField(record, track);
@@ -114,8 +114,7 @@ RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackSpec& trac
     return record;
 }
 
-RecordBuilder TransformRotPosRecord(const Pose& pose, const RotationTrackSpec& track,
-                                    const SplinePathSpec& path) {
+RecordBuilder TransformRotPosRecord(const Pose& pose, const RotationTrackData& track, const PathData& path) {
     RecordBuilder record;
     WritePose(record, pose);
     const size_t trackField = RotationTrackField(record, track);

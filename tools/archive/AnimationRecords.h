@@ -22,7 +22,7 @@ inline constexpr int16_t AnimatedDoubleTypeId = 9007;
 
 using Float3 = std::array<float, 3>;
 
-struct SplinePathSpec {
+struct PathData {
     std::vector<Float3> points;
     bool closed = false;
 };
@@ -40,7 +40,7 @@ struct RotationKey {
 // 11-bit 1/sine get 0 there (a linear blend).
 RotationKey MakeRotationKey(const std::array<float, 4>& q, const std::array<float, 4>& next);
 
-struct RotationTrackSpec {
+struct RotationTrackData {
     std::vector<RotationKey> keys;
     bool looping = false;
 };
@@ -53,17 +53,16 @@ struct Pose {
 // The 8-byte fields {u16 count, u16 flags, u32 offset from the record start}; the field's position is
 // returned for the matching array call, which writes the array at the record's end and points the field at
 // it.
-size_t SplinePathField(RecordBuilder& record, const SplinePathSpec& path);
-void SplinePathPoints(RecordBuilder& record, size_t field, const SplinePathSpec& path);
-size_t RotationTrackField(RecordBuilder& record, const RotationTrackSpec& track);
-void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackSpec& track);
+size_t SplinePathField(RecordBuilder& record, const PathData& path);
+void SplinePathPoints(RecordBuilder& record, size_t field, const PathData& path);
+size_t RotationTrackField(RecordBuilder& record, const RotationTrackData& track);
+void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackData& track);
 
 // {behaviour, Vector3 position, Matrix33 rotation, f32 last phase}, then the fields, then their arrays.
 RecordBuilder TransformationRecord(const Pose& pose);
-RecordBuilder TransformPosRecord(const Pose& pose, const SplinePathSpec& path);
-RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackSpec& track);
-RecordBuilder TransformRotPosRecord(const Pose& pose, const RotationTrackSpec& track,
-                                    const SplinePathSpec& path);
+RecordBuilder TransformPosRecord(const Pose& pose, const PathData& path);
+RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackData& track);
+RecordBuilder TransformRotPosRecord(const Pose& pose, const RotationTrackData& track, const PathData& path);
 
 struct IntegerKey {
     float time = 0.0f;

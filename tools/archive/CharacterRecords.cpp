@@ -24,7 +24,7 @@ uint32_t From(const RecordBuilder& record, size_t start) {
 
 } // namespace
 
-size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character) {
+size_t AppendCharacter(RecordBuilder& record, const CharacterData& character) {
     const size_t start = record.GetSize();
     record.U32(0).U32(0).I32(static_cast<int32_t>(character.sets.size())).I32(character.partCount);
     const size_t setTable = record.OffsetField();
@@ -33,7 +33,7 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character) {
 
     record.SetU32(setTable, From(record, start));
     std::vector<size_t> sets;
-    for (const PartSetSpec& set : character.sets) {
+    for (const PartSetData& set : character.sets) {
         sets.push_back(record.GetSize());
         record.U32(set.present ? 1 : 0).U32(0).U32(set.flags).F32(set.duration);
         for (float v : set.vector) {
@@ -43,7 +43,7 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character) {
         record.U32(0);
     }
     for (size_t s = 0; s < character.sets.size(); ++s) {
-        const PartSetSpec& set = character.sets[s];
+        const PartSetData& set = character.sets[s];
         if (!set.present) {
             continue;
         }
@@ -52,7 +52,7 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character) {
         }
         record.SetU32(sets[s] + kPartSetSize - 4, From(record, sets[s]));
         std::vector<size_t> parts;
-        for (const CharacterPartSpec& part : set.parts) {
+        for (const CharacterPartData& part : set.parts) {
             parts.push_back(record.GetSize());
             record.U32(0).U32(0).Ref(part.transformation).U32(0).Ref(part.visual);
             record.U32(part.bitsLow).U32(part.bitsHigh).U32(0);
@@ -69,7 +69,7 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character) {
     return start;
 }
 
-RecordBuilder CharacterVisualRecord(const CharacterSpec& character) {
+RecordBuilder CharacterVisualRecord(const CharacterData& character) {
     RecordBuilder record;
     record.U32(0).U32(0).U32(12);
     AppendCharacter(record, character);

@@ -19,7 +19,7 @@ struct Box {
     std::array<float, 3> max{};
 };
 
-struct CharacterPartSpec {
+struct CharacterPartData {
     Reference transformation; // index 0, levels 0: none
     Reference visual;
     uint32_t bitsLow = 0;
@@ -27,30 +27,30 @@ struct CharacterPartSpec {
     std::optional<Box> box;
 };
 
-struct PartSetSpec {
+struct PartSetData {
     bool present = true;
     uint32_t flags = 0; // bit 0 looping
     float duration = 0.0f;
     std::array<float, 3> vector{};
     Box box;
-    std::vector<CharacterPartSpec> parts; // partCount of them when present
+    std::vector<CharacterPartData> parts; // partCount of them when present
 };
 
-struct CharacterSpec {
+struct CharacterData {
     int32_t partCount = 0;
     int32_t currentSet = 0;
     float phase = 0.0f;
-    std::vector<PartSetSpec> sets;
+    std::vector<PartSetData> sets;
 };
 
 // Appends a character record at the builder's end: {behaviour, u32, i32 part-set count, i32 part count,
 // offset of the part-set table, i32 current set, f32 phase, offset of the pose array}, the 56-byte part sets,
 // their 32-byte parts and boxes, and room for the poses. Its offsets count from the character's own start;
 // gives that start.
-size_t AppendCharacter(RecordBuilder& record, const CharacterSpec& character);
+size_t AppendCharacter(RecordBuilder& record, const CharacterData& character);
 
 // 8004: {behaviour, instance behaviour, offset of the character from the record start}, then the character.
-RecordBuilder CharacterVisualRecord(const CharacterSpec& character);
+RecordBuilder CharacterVisualRecord(const CharacterData& character);
 
 // 8003: {behaviour, reference to the wrapped visual instance}.
 RecordBuilder VisualInstanceWrapperRecord(Reference instance);

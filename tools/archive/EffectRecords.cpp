@@ -10,7 +10,7 @@ constexpr size_t kParticleSize = 84;
 
 } // namespace
 
-RecordBuilder EnvironmentRecord(const EnvironmentSpec& environment) {
+RecordBuilder EnvironmentRecord(const EnvironmentData& environment) {
     const size_t pool = kEnvironmentSize;
     const size_t index = pool + kParticleSize * environment.poolSize;
     if (index > 0xFFFF) {
@@ -27,7 +27,7 @@ RecordBuilder EnvironmentRecord(const EnvironmentSpec& environment) {
     return record;
 }
 
-RecordBuilder EmitterRecord(const EmitterSpec& e) {
+RecordBuilder EmitterRecord(const EmitterData& e) {
     RecordBuilder record;
     record.U32(0).Ref(e.sprite).Zeros(8).Ref(e.target).U32(0);
     for (uint8_t c : e.startColour) {

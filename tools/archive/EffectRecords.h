@@ -12,7 +12,7 @@ inline constexpr int16_t FXEnviromentTypeId = 7000;
 inline constexpr int16_t EmitterTypeId = 7500;
 inline constexpr int16_t BillBoardTypeId = 7700;
 
-struct EnvironmentSpec {
+struct EnvironmentData {
     uint16_t poolSize = 0;
     float drag = 0.0f;
     float gravity = 0.0f;
@@ -22,9 +22,9 @@ struct EnvironmentSpec {
 
 // The 44-byte environment record, then the space it reserves: poolSize particles of 84 bytes and an index
 // array of poolSize words.
-RecordBuilder EnvironmentRecord(const EnvironmentSpec& environment);
+RecordBuilder EnvironmentRecord(const EnvironmentData& environment);
 
-struct EmitterSpec {
+struct EmitterData {
     Reference sprite;
     Reference target;
     std::array<uint8_t, 3> startColour{};
@@ -47,7 +47,7 @@ struct EmitterSpec {
 };
 
 // The 116-byte emitter record.
-RecordBuilder EmitterRecord(const EmitterSpec& emitter);
+RecordBuilder EmitterRecord(const EmitterData& emitter);
 
 // The 28-byte billboard record {behaviour, reference to the sprite, 8-byte instance, f32 angle in turns, f32
 // width factor, f32 height factor}.

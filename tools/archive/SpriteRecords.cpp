@@ -4,7 +4,7 @@
 
 namespace archive {
 
-RecordBuilder SpriteRecord(uint8_t attribute, const std::vector<SpriteFrameSpec>& frames) {
+RecordBuilder SpriteRecord(uint8_t attribute, const std::vector<SpriteFrameData>& frames) {
     if (frames.size() > 0xFFFF) {
         throw std::invalid_argument("more than 65535 sprite frames");
     }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr char kArchiveName[] = "Varn5.cd";
-constexpr const char* kLooseFiles[] = {"Render.lan", "registry.reg"};
+constexpr const char* kLooseFiles[] = {"Render.lan", "input.lan", "sound.lan", "registry.reg"};
 
 struct Axis {
     int x, y, z;

@@ -34,8 +34,8 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture);
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras = {});
 
 // Reads "scene.txt" of the source folder and writes "Varn5.cd" and the loose files the programs read
-// ("Render.lan", "registry.reg") into the output folder, which is made when missing. Throws
-// std::runtime_error when the source cannot be read or the output written.
+// ("Render.lan", "input.lan", "sound.lan", "registry.reg") into the output folder, which is made when
+// missing. Throws std::runtime_error when the source cannot be read or the output written.
 void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output);
 
 } // namespace demo

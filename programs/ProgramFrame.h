@@ -1,0 +1,15 @@
+#pragma once
+
+#include "graphics/engine/DisplaySetup.h"
+
+class ISurfaceBuilder;
+
+namespace platform {
+class SdlWindowSystem;
+}
+
+// The program's render frame and the display it draws on, made once the main window exists.
+RenderFrameParts MakeProgramFrame(platform::SdlWindowSystem& windows);
+
+// The renderer's mesh surfaces.
+ISurfaceBuilder& ProgramSurfaces();
