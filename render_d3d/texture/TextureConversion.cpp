@@ -51,7 +51,7 @@ ChannelPlacement PlaceChannel(uint32_t mask) {
     }
     const int32_t low = std::countr_zero(mask);
     const int32_t high = 31 - std::countl_zero(mask);
-    return {low, 8 - (high - low + 1)};
+    return {low, std::max(0, 8 - (high - low + 1))};
 }
 
 AlphaCensus ConvertTexels(const uint8_t* texels, const GammaTables& gamma, platform::GpuImage& image) {

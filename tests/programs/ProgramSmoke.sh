@@ -7,6 +7,9 @@ program=$1
 archive_tool=$2
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+# At quit the loaded scene stays in memory for the process to drop, as do the video and audio drivers'
+# own allocations; leaks are checked by the in-process engine tests instead.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
