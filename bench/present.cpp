@@ -2,19 +2,12 @@
 // reference primitive set (triangles of every blend mode over the 2048 buckets, billboards and sprites),
 // through a headless display.
 
-#include "platform/Registry.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "platform/window/HeadlessWindowSystem.h"
-#include "render_soft/frame/SoftFrame.h"
+#include "bench/SoftBenchFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -88,43 +81,24 @@ std::vector<uint32_t> SourceTexels(uint32_t count, bool mixed) {
     return texels;
 }
 
-// A software frame set up on a headless full-screen display from a scratch folder with "Render.lan".
+// The bench frame with the scene's textures uploaded.
 class BenchFrame {
 public:
     BenchFrame() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varn5-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        folder_ = pattern;
-        std::ofstream(folder_ / "Render.lan") << "Error\nText\nLine\n";
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-        platform::Registry::Install(platform::Registry::Parse(
-            "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\OLM\\604]\n\"Video_Depth\"=dword:00000010\n"));
-        if (frame_.Init(window_, 640, 480, 16, 0x40000, 0, 0, 0) != 1) {
-            std::abort();
-        }
-        std::filesystem::current_path(previous);
         const auto upload = [&](uint16_t id, uint32_t w, uint32_t h, bool mixed) {
             const std::vector<uint32_t> texels = SourceTexels(w * h, mixed);
-            frame_.UploadTexture(id, w, h, 32, reinterpret_cast<const uint8_t*>(texels.data()), 1);
+            Frame().UploadTexture(id, w, h, 32, reinterpret_cast<const uint8_t*>(texels.data()), 1);
         };
         upload(kMixedTexture, 64, 64, true);
         upload(kOpaqueTexture, 128, 64, false);
         upload(kSpriteTexture, 32, 16, true);
     }
-    ~BenchFrame() {
-        platform::Registry::Reset();
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
 
-    CSoftFrame& Frame() { return frame_; }
+    CSoftFrame& Frame() { return bench_.Frame(); }
 
     // The triangles and billboards, into the ordering table.
     void SubmitToBuckets(const Scene& scene) {
-        OrderingTable& table = frame_.GetOrderingTable();
+        OrderingTable& table = Frame().GetOrderingTable();
         for (const auto& [bucket, record] : scene.gt3) {
             table.InsertGT3(bucket, record);
         }
@@ -132,21 +106,18 @@ public:
             table.InsertG3(bucket, record);
         }
         for (const BillboardQuad& quad : scene.quads) {
-            frame_.SubmitBillboards(&quad);
+            Frame().SubmitBillboards(&quad);
         }
     }
 
     void SubmitSprites(const Scene& scene) {
         for (const SpriteRect& sprite : scene.sprites) {
-            frame_.SubmitSprite(sprite);
+            Frame().SubmitSprite(sprite);
         }
     }
 
 private:
-    std::filesystem::path folder_;
-    platform::HeadlessWindowSystem window_;
-    platform::HeadlessDisplay display_;
-    CSoftFrame frame_{SoftFrameSize::Size640x480, display_};
+    SoftBenchFrame bench_;
 };
 
 int64_t PrimitiveCount(const Scene& scene) {

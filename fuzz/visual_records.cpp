@@ -23,6 +23,7 @@
 #include "graphics/transform/Transformation.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/ResolverStub.h"
 
 #include <iterator>
 #include <memory>
@@ -34,28 +35,9 @@ constexpr int16_t kTypes[] = {2002, 3000, 3001, 3002, 3003, 6008, 7000, 7500,
                               7700, 8003, 8004, 9004, 9005, 9006, 9007};
 
 // Resolves every reference to the one slot it holds.
-class OneSlotProxy final : public IRVScopeProxy {
+class OneSlotProxy final : public ResolverStub {
 public:
-    int32_t QueryInterface(uint32_t, void** out) override { return AnswerInterface(out, nullptr); }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     ResourceSlot* ResolveReference(uint32_t) override { return &slot; }
-    int32_t GetChildCount() override { return 0; }
-    IRVScopeProxy* GetParent() override { return nullptr; }
-    uint32_t GetSegmentInfo1() override { return 0; }
-    uint32_t GetSegmentInfo2() override { return 0; }
-    IRVLocation* GetLocation() override { return nullptr; }
-    IRVScopeProxy* GetNextSibling() override { return nullptr; }
-    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
-    IRVScopeProxy* GetFirstChild() override { return nullptr; }
-    void AddChild(IRVScopeProxy*) override {}
-    void RemoveChild(IRVScopeProxy*) override {}
-    CScopeBase* GetImage() override { return nullptr; }
-    ResourceSlot* GetResource(uint32_t) override { return &slot; }
-    uint32_t GetId() override { return 0; }
-    int32_t GetState() override { return ScopeActive; }
-    void StartLoad() override {}
-    void Release() override {}
-    void SetBuffer(uint8_t*, uint32_t) override {}
 
     ResourceSlot slot;
 };

@@ -79,8 +79,8 @@ public:
     void SetCullMode(GpuCullMode mode);
     // Drops pixels whose alpha (0..255) is below reference.
     void SetAlphaTest(bool on, std::uint8_t reference);
-    void SetColourOp(GpuColourOp op);
-    // The texture of stage 0; null for none.
+    // The texture of stage 0, which modulates the vertex colour and alpha; null for none (an opaque white
+    // texel).
     void SetTexture(const GpuTexture* texture);
     void SetWorld(const float matrix[16]);
     void SetView(const float matrix[16]);
@@ -126,7 +126,6 @@ private:
         GpuCullMode cull = GpuCullMode::CounterClockwise;
         bool alphaTest = false;
         std::uint8_t alphaReference = 0;
-        GpuColourOp colourOp = GpuColourOp::Modulate;
         const GpuTexture* texture = nullptr;
         float world[16];
         float view[16];

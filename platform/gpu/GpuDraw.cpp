@@ -91,10 +91,6 @@ void GpuDevice::SetAlphaTest(bool on, std::uint8_t reference) {
     state_.alphaReference = reference;
 }
 
-void GpuDevice::SetColourOp(GpuColourOp op) {
-    state_.colourOp = op;
-}
-
 void GpuDevice::SetTexture(const GpuTexture* texture) {
     state_.texture = texture;
     glActiveTexture(GL_TEXTURE0);
@@ -119,8 +115,8 @@ void GpuDevice::UseDrawState(bool pretransformed) {
     Multiply(matrix, matrix, state_.projection);
     program_->Use({matrix, pretransformed, static_cast<float>(state_.viewport[0]),
                    static_cast<float>(state_.viewport[1]), static_cast<float>(state_.viewport[2]),
-                   static_cast<float>(state_.viewport[3]), state_.texture != nullptr,
-                   state_.colourOp == GpuColourOp::Modulate, state_.alphaTest,
+                   static_cast<float>(state_.viewport[3]), state_.texture != nullptr, true,
+                   state_.alphaTest,
                    static_cast<float>(state_.alphaReference)});
 }
 

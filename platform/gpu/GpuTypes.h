@@ -10,10 +10,6 @@ enum class GpuBlendFactor { Zero, One, SourceAlpha, InverseSourceAlpha, InverseS
 // Which triangles are dropped: none, or those whose corners run clockwise or counter-clockwise on screen.
 enum class GpuCullMode { None, Clockwise, CounterClockwise };
 
-// The colour operation of texture stage 0: the texel alone, or the texel times the vertex colour. The alpha
-// is always the texel's alpha times the vertex alpha; without a texture the texel counts as opaque white.
-enum class GpuColourOp { SelectTexture, Modulate };
-
 // Model-space vertices of the vertex buffers, transformed by world, view and projection. Colours are
 // 0xAARRGGBB.
 struct GpuColourVertex {

@@ -146,6 +146,9 @@ private:
     void EmptyLists();
     void DrawOpaqueG3List();
     void DrawRecordList(DrawRecord* list, bool opaque);
+    // Projects with the camera's near distance and field of view and that far distance; the stored camera
+    // values and projectionMatrix stay as uploaded.
+    void UseProjection(float farDistance);
     void DrawQuad(const QuadRecord& quad);
     void DrawOverlayList();
     void DrawStatistics();
@@ -153,6 +156,7 @@ private:
     bool BufferUsable(platform::GpuVertexBuffer* buffer, bool locked);
 
     std::unique_ptr<platform::GpuDevice> device_;
+    bool hasPrimary_ = false;
     float farDistance_ = 0.0f;
     float nearDistance_ = 0.0f;
     int32_t statisticsEnabled_ = 0;

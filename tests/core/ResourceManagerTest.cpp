@@ -10,6 +10,7 @@
 #include "core/scope/ScopeProxy.h"
 #include "foundation/util/Trace.h"
 #include "platform/Trace.h"
+#include "tests/support/ResolverStub.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -107,14 +108,9 @@ void TestObject::Link(const ResourceConstruction& c) {
 }
 
 // A scope proxy over one resource list, with an optional parent; logs the resource manager's messages.
-class FakeScopeProxy : public IRVScopeProxy {
+class FakeScopeProxy : public ResolverStub {
 public:
     FakeScopeProxy(Log& log, FakeScopeProxy* parent = nullptr) : log_(log), parent_(parent) {}
-
-    int32_t QueryInterface(uint32_t id, void** out) override {
-        const bool known = id == IRVScopeProxyId || id == IRVClientId || id == IRVUnknownId;
-        return AnswerInterface(out, known ? static_cast<IRVScopeProxy*>(this) : nullptr);
-    }
 
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t) override {
         const std::string list = p1 == reinterpret_cast<uintptr_t>(list_) ? "own" : "other";
@@ -140,23 +136,6 @@ public:
 
     ResourceSlot* GetResource(uint32_t index) override { return list_ ? list_->GetSlot(index) : nullptr; }
     IRVScopeProxy* GetParent() override { return parent_; }
-
-    // The tree and loading side is not used by the resource manager.
-    int32_t GetChildCount() override { return 0; }
-    uint32_t GetSegmentInfo1() override { return 0; }
-    uint32_t GetSegmentInfo2() override { return 0; }
-    IRVLocation* GetLocation() override { return nullptr; }
-    IRVScopeProxy* GetNextSibling() override { return nullptr; }
-    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
-    IRVScopeProxy* GetFirstChild() override { return nullptr; }
-    void AddChild(IRVScopeProxy*) override {}
-    void RemoveChild(IRVScopeProxy*) override {}
-    CScopeBase* GetImage() override { return nullptr; }
-    uint32_t GetId() override { return 0; }
-    int32_t GetState() override { return ScopeActive; }
-    void StartLoad() override {}
-    void Release() override {}
-    void SetBuffer(uint8_t*, uint32_t) override {}
 
     void SetList(ResourceList* list) { list_ = list; }
 

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioServices.h"
 #include "platform/audio/Mixer.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/ResolverStub.h"
 #include "tests/support/TempFolder.h"
 #include "tools/archive/ArchiveWriter.h"
 
@@ -98,32 +99,13 @@ inline archive::RecordBuilder DescriptorRecord(const DescriptorFields& f) {
 
 // Resolves stored references to the slots a test gives it (entry index = reference); everything else is
 // empty.
-class FakeResolver final : public IRVScopeProxy {
+class FakeResolver final : public ResolverStub {
 public:
     std::vector<ResourceSlot> slots;
 
     ResourceSlot* ResolveReference(uint32_t reference) override {
         return reference < slots.size() ? &slots[reference] : nullptr;
     }
-    int32_t QueryInterface(uint32_t, void** out) override { return AnswerInterface(out, nullptr); }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t GetChildCount() override { return 0; }
-    IRVScopeProxy* GetParent() override { return nullptr; }
-    uint32_t GetSegmentInfo1() override { return 0; }
-    uint32_t GetSegmentInfo2() override { return 0; }
-    IRVLocation* GetLocation() override { return nullptr; }
-    IRVScopeProxy* GetNextSibling() override { return nullptr; }
-    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
-    IRVScopeProxy* GetFirstChild() override { return nullptr; }
-    void AddChild(IRVScopeProxy*) override {}
-    void RemoveChild(IRVScopeProxy*) override {}
-    CScopeBase* GetImage() override { return nullptr; }
-    ResourceSlot* GetResource(uint32_t index) override { return ResolveReference(index); }
-    uint32_t GetId() override { return 0; }
-    int32_t GetState() override { return 0; }
-    void StartLoad() override {}
-    void Release() override {}
-    void SetBuffer(uint8_t*, uint32_t) override {}
 };
 
 // A fresh engine with the sound library registered and its sound-effects manager initialised on a headless

@@ -17,6 +17,7 @@
 #include "graphics/engine/HighLvlGfxResourceFactory.h"
 #include "graphics/system2d/2DSystem.h"
 #include "platform/window/HeadlessWindowSystem.h"
+#include "tests/support/ResolverStub.h"
 #include "tools/archive/ScopeImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -90,33 +91,12 @@ private:
 };
 
 // The requester of a test image: resolves references of level 0 into its own table.
-class ImageProxy final : public IRVScopeProxy {
+class ImageProxy final : public ResolverStub {
 public:
     explicit ImageProxy(ResourceList& list) : list_(list) {}
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(out, interfaceId == IRVScopeProxyId ? this : nullptr);
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     ResourceSlot* ResolveReference(uint32_t reference) override {
         return (reference >> 16 & 0xFF) == 0 ? list_.GetSlot(reference & 0xFFFF) : nullptr;
     }
-    int32_t GetChildCount() override { return 0; }
-    IRVScopeProxy* GetParent() override { return nullptr; }
-    uint32_t GetSegmentInfo1() override { return 0; }
-    uint32_t GetSegmentInfo2() override { return 0; }
-    IRVLocation* GetLocation() override { return nullptr; }
-    IRVScopeProxy* GetNextSibling() override { return nullptr; }
-    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
-    IRVScopeProxy* GetFirstChild() override { return nullptr; }
-    void AddChild(IRVScopeProxy*) override {}
-    void RemoveChild(IRVScopeProxy*) override {}
-    CScopeBase* GetImage() override { return nullptr; }
-    ResourceSlot* GetResource(uint32_t index) override { return list_.GetSlot(index); }
-    uint32_t GetId() override { return 0; }
-    int32_t GetState() override { return ScopeActive; }
-    void StartLoad() override {}
-    void Release() override {}
-    void SetBuffer(uint8_t*, uint32_t) override {}
 
 private:
     ResourceList& list_;

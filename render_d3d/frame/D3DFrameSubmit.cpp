@@ -1,0 +1,164 @@
+#include "foundation/util/Trace.h"
+#include "graphics/mesh/Surface.h"
+#include "graphics/system3d/Truncate.h"
+#include "render_d3d/frame/D3DFrame.h"
+#include "render_d3d/texture/D3DTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kLastBucket = CD3DFrame::kBucketCount - 1;
+constexpr int32_t kBucketsPerBias = 5;
+// Larger images are refused: no texture of the game comes near it.
+constexpr uint32_t kLargestTextureSide = 4096;
+
+// A colour byte of the software frame's sprite colour (1.5 x the console channel) back in console units.
+int32_t ConsoleChannel(uint32_t colour, int shift) {
+    const auto byte = static_cast<int32_t>((colour >> shift) & 0xFF);
+    return (2 * byte + 1) / 3;
+}
+
+// The whole-image size n for which DrawSprite's trunc(fraction x n) is part.
+int32_t WholeImageSize(int32_t part, float fraction) {
+    if (fraction >= 1.0f) {
+        return part;
+    }
+    const auto shown = [fraction](int64_t n) { return TruncateToInt32(fraction * static_cast<float>(n)); };
+    auto n = static_cast<int64_t>(std::ceil(static_cast<double>(part) / fraction));
+    while (shown(n) < part) {
+        ++n;
+    }
+    while (n > 1 && shown(n - 1) >= part) {
+        --n;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
+}
+
+} // namespace
+
+BillboardQuad* CD3DFrame::AllocRenderHeap(int32_t count) {
+    if (count < 0) {
+        TraceFormat("CD3DFrame::AllocRenderHeap: %d quads refused\n", count);
+        return nullptr;
+    }
+    void* memory = AllocHeap(sizeof(BillboardQuad) * static_cast<size_t>(count));
+    if (!memory) {
+        return nullptr;
+    }
+    auto* quads = static_cast<BillboardQuad*>(memory);
+    std::uninitialized_value_construct_n(quads, count);
+    return quads;
+}
+
+void CD3DFrame::SubmitBillboards(const BillboardQuad* quad) {
+    if (!quad) {
+        return;
+    }
+    // The quad's depth along the view, projected as the device projects it.
+    const float z =
+        quad->depth > 0.0f ? projectionMatrix_.m[10] + projectionMatrix_.m[14] / quad->depth : quad->depth;
+    if (!(quad->depth > 0.0f) || !std::isfinite(z)) {
+        TraceFormat("CD3DFrame::SubmitBillboards: quad at depth %f refused\n", static_cast<double>(quad->depth));
+        return;
+    }
+    QuadRecord record{};
+    for (int i = 0; i < 4; ++i) {
+        const BillboardCorner& from = quad->corners[i];
+        record.corners[i] = {from.red, from.green, from.blue, from.unused, from.x, from.y};
+    }
+    record.z = z;
+    record.textureId = quad->textureId;
+    record.mode = quad->blend;
+    SubmitQuad(record);
+}
+
+void CD3DFrame::SubmitQuad(const QuadRecord& quad) {
+    auto* ref = NewRecord<QuadRef>();
+    if (!ref) {
+        return;
+    }
+    ref->kind = DrawKind::Quad;
+    ref->quad = quad;
+    // Selectors past 3 draw opaque, as in the software frame.
+    ref->quad.mode = quad.mode <= 3 ? 3 - quad.mode : 3;
+    const int32_t bucket = std::clamp(TruncateToInt32(quad.z * 4095.0f), 0, kLastBucket);
+    PutInBucket(ref->quad.mode == 3 ? kExtraBucket : bucket, ref);
+}
+
+void CD3DFrame::SubmitSprite(const SpriteRect& sprite) {
+    CD3DTexture* texture = GetTexture(sprite.textureId);
+    const int64_t width = int64_t{sprite.right} - sprite.left;
+    const int64_t height = int64_t{sprite.bottom} - sprite.top;
+    if (!texture || width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
+        return;
+    }
+    // The software frame shows texels 0 .. lastU across the rectangle: that part of the image, stretched.
+    const float uRight = std::min(1.0f, static_cast<float>(sprite.lastU + 1) /
+                                            static_cast<float>(texture->GetSourceWidth()));
+    const float vBottom = std::min(1.0f, static_cast<float>(sprite.lastV + 1) /
+                                             static_cast<float>(texture->GetSourceHeight()));
+    texture->SubmitSprite(sprite.left, sprite.top, WholeImageSize(static_cast<int32_t>(width), uRight),
+                          WholeImageSize(static_cast<int32_t>(height), vBottom), 0,
+                          ConsoleChannel(sprite.colour, 16), ConsoleChannel(sprite.colour, 8),
+                          ConsoleChannel(sprite.colour, 0), 0.0f, vBottom, 0.0f, uRight);
+}
+
+void CD3DFrame::UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel,
+                              const uint8_t* texels, uint32_t flags) {
+    if (!renderHeap_ || id >= kTextureCount || bitsPerTexel != 32 || !texels || width < 1 || height < 1 ||
+        width > kLargestTextureSide || height > kLargestTextureSide) {
+        TraceFormat("CD3DFrame::UploadTexture: texture %u (%ux%u, %u bits) refused\n", id, width, height,
+                    bitsPerTexel);
+        return;
+    }
+    textures_[id].reset();
+    auto texture = std::make_unique<CD3DTexture>(*this);
+    if (!texture->Upload(static_cast<int32_t>(width), static_cast<int32_t>(height), 32, texels,
+                         flags != 0 ? 1 : 0)) {
+        return;
+    }
+    texture->SetId(id);
+    textures_[id] = std::move(texture);
+    highestTextureId_ = std::max(highestTextureId_, static_cast<int32_t>(id));
+}
+
+SurfaceDrawRecord* CD3DFrame::SubmitG3Surface(const C3DSurface& surface, const float world[16], float t,
+                                              int32_t keyA, int32_t keyB, uint32_t mode) {
+    auto* record = NewRecord<SurfaceDrawRecord>();
+    if (!record) {
+        return nullptr;
+    }
+    record->kind = DrawKind::UntexturedSurface;
+    record->mode = mode;
+    std::memcpy(record->world, world, sizeof record->world);
+    record->t = t;
+    record->keyA = keyA;
+    record->keyB = keyB;
+    record->surface = &surface;
+    if (mode == 3) {
+        record->next = opaqueG3List_;
+        opaqueG3List_ = record;
+    } else {
+        PutInBucket(SurfaceBucket(surface, world), record);
+    }
+    return record;
+}
+
+int32_t CD3DFrame::SurfaceBucket(const C3DSurface& surface, const float world[16]) const {
+    const int16_t* centre = surface.Record().centre;
+    float placed[3];
+    for (int c = 0; c < 3; ++c) {
+        placed[c] = static_cast<float>(centre[0]) * world[c] + static_cast<float>(centre[1]) * world[4 + c] +
+                    static_cast<float>(centre[2]) * world[8 + c] + world[12 + c];
+    }
+    const float depth = (placed[0] - viewPosition.x) * viewForward.x + (placed[1] - viewPosition.y) * viewForward.y +
+                        (placed[2] - viewPosition.z) * viewForward.z;
+    const int64_t bucket =
+        int64_t{kBucketsPerBias} * surface.GetOrderingBias() +
+        TruncateToInt32(4095.0f * (depth - nearDistance_) / (farDistance_ - nearDistance_));
+    return static_cast<int32_t>(std::clamp<int64_t>(bucket, 0, kLastBucket));
+}

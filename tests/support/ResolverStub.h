@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/component/Ids.h"
+#include "core/scope/ScopeProxy.h"
+
+// A scope proxy that serves only as a resolver of stored references: the tree and loading slots do
+// nothing. Tests and fuzz targets derive from it and say how references resolve.
+class ResolverStub : public IRVScopeProxy {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        const bool known =
+            interfaceId == IRVScopeProxyId || interfaceId == IRVClientId || interfaceId == IRVUnknownId;
+        return AnswerInterface(out, known ? static_cast<IRVScopeProxy*>(this) : nullptr);
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    // An entry of this scope's own table: the reference with no levels to climb.
+    ResourceSlot* GetResource(uint32_t index) override { return ResolveReference(index & 0xFFFF); }
+    int32_t GetChildCount() override { return 0; }
+    IRVScopeProxy* GetParent() override { return nullptr; }
+    uint32_t GetSegmentInfo1() override { return 0; }
+    uint32_t GetSegmentInfo2() override { return 0; }
+    IRVLocation* GetLocation() override { return nullptr; }
+    IRVScopeProxy* GetNextSibling() override { return nullptr; }
+    IRVScopeProxy* GetPreviousSibling() override { return nullptr; }
+    IRVScopeProxy* GetFirstChild() override { return nullptr; }
+    void AddChild(IRVScopeProxy*) override {}
+    void RemoveChild(IRVScopeProxy*) override {}
+    CScopeBase* GetImage() override { return nullptr; }
+    uint32_t GetId() override { return 0; }
+    int32_t GetState() override { return ScopeActive; }
+    void StartLoad() override {}
+    void Release() override {}
+    void SetBuffer(uint8_t*, uint32_t) override {}
+};
