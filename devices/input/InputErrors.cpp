@@ -1,46 +1,19 @@
 #include "devices/input/InputErrors.h"
 
-#include "platform/Files.h"
+#include "foundation/util/LanguageFile.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-
-namespace {
-
-// One line without its end ("\n" or "\r\n"), cut to the kept length; the rest of the line is skipped.
-std::string ReadLine(std::istream& in) {
-    std::string line;
-    char c = 0;
-    while (in.get(c) && c != '\n') {
-        if (line.size() < InputErrorLineLength) {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
-}
-
-} // namespace
+#include <optional>
+#include <string>
+#include <vector>
 
 bool ReadInputLanguage(InputErrorTexts& out) {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (error) {
+    const std::optional<std::vector<std::string>> lines = ReadLanguageLines("input.lan", 2);
+    if (!lines) {
         return false;
     }
-    const auto path = platform::FindInFolder(folder, "input.lan");
-    if (!path || !std::filesystem::is_regular_file(*path, error)) {
-        return false;
-    }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.caption = ReadLine(in);
-    out.text = ReadLine(in);
+    out.caption = (*lines)[0];
+    out.text = (*lines)[1];
     return true;
 }
 

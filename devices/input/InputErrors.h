@@ -10,9 +10,6 @@ struct InputErrorTexts {
     std::string text;
 };
 
-// The longest caption or text kept; the rest of a longer line is dropped.
-inline constexpr size_t InputErrorLineLength = 511;
-
 // Reads the first two lines of "input.lan" in the current folder (its name matched without regard to case)
 // into the caption and the text; missing lines are empty. False when the file cannot be opened.
 bool ReadInputLanguage(InputErrorTexts& out);

@@ -3,45 +3,24 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "devices/sound/SampleList.h"
+#include "foundation/util/LanguageFile.h"
 #include "foundation/util/Trace.h"
-#include "platform/Files.h"
 #include "platform/audio/AudioServices.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* LanguageFile = "sound.lan";
-// Characters kept of each line of the language file, and bytes read of it at most.
-constexpr size_t LanguageLineLength = 511;
-constexpr size_t LanguageReadLimit = 64 * 1024;
 
 constexpr float SoundUnitsPerWorldUnit = 0.0001f;
 constexpr float DistanceConstant = 0.1f;
 constexpr float AudibleDistanceFactor = 10.0f;
 constexpr float CentrePan = 0.5f;
-
-// One line without its end ("\n" or "\r\n"), cut to the kept length; budget counts the bytes read.
-std::string ReadLine(std::istream& in, size_t& budget) {
-    std::string line;
-    char c = 0;
-    while (budget > 0 && in.get(c)) {
-        --budget;
-        if (c == '\n') {
-            break;
-        }
-        if (line.size() < LanguageLineLength) {
-            line.push_back(c);
-        }
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return line;
-}
 
 float Length(const float* v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -120,19 +99,12 @@ void CSFXManager::Init() {
 }
 
 bool CSFXManager::ReadLanguageFile() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    const auto path = error ? std::nullopt : platform::FindInFolder(folder, LanguageFile);
-    if (!path || !std::filesystem::is_regular_file(*path, error)) {
+    const std::optional<std::vector<std::string>> lines = ReadLanguageLines(LanguageFile, 2);
+    if (!lines) {
         return false;
     }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    size_t budget = LanguageReadLimit;
-    errorCaption_ = ReadLine(in, budget);
-    errorText_ = ReadLine(in, budget);
+    errorCaption_ = (*lines)[0];
+    errorText_ = (*lines)[1];
     return true;
 }
 

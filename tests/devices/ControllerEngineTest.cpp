@@ -1,3 +1,4 @@
+#include "foundation/util/LanguageFile.h"
 #include "tests/devices/ControllerFixture.h"
 
 #include <fstream>
@@ -224,7 +225,7 @@ TEST_F(ControllerEngineTest, LanguageFileIsFoundWithoutRegardToCaseAndItsLinesAr
     engine->Init();
     ASSERT_EQ(window.MessageBoxes().size(), 1u);
     EXPECT_EQ(window.MessageBoxes()[0].caption, "Caption");
-    EXPECT_EQ(window.MessageBoxes()[0].text, std::string(InputErrorLineLength, 'x'));
+    EXPECT_EQ(window.MessageBoxes()[0].text, std::string(LanguageLineLength, 'x'));
 }
 
 TEST_F(ControllerEngineTest, FatalInputErrorsShowTheLanguageTextsAndWriteTheReport) {
