@@ -58,6 +58,18 @@ private:
     platform::WindowSystem& windows_;
 };
 
+// One frame of the merged pad state: the button word and the stick.
+struct Reading {
+    uint32_t buttons;
+    int32_t x;
+    int32_t y;
+    bool operator==(const Reading&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Reading& r) {
+    return out << std::hex << "{buttons 0x" << r.buttons << std::dec << ", x " << r.x << ", y " << r.y << "}";
+}
+
 // What a pad client was sent: the message, the event class p1 points to and the byte p2 points to (-1 none).
 struct PadMessage {
     uint32_t message;

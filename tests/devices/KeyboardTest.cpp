@@ -7,17 +7,6 @@
 
 namespace {
 
-struct Reading {
-    uint32_t buttons;
-    int32_t x;
-    int32_t y;
-    bool operator==(const Reading&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Reading& r) {
-    return out << std::hex << "{buttons 0x" << r.buttons << std::dec << ", x " << r.x << ", y " << r.y << "}";
-}
-
 // A setting pair: key code and device type (0 keyboard, 1 joystick).
 struct KeySetting {
     int32_t key;
