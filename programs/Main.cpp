@@ -60,6 +60,7 @@ int main() {
         std::fprintf(stderr, "%s: no video: %s\n", VARN5_PROGRAM_NAME, error.c_str());
         return 1;
     }
+    PrepareProgramWindows(*windows);
     ProgramAudio audio(*windows);
     platform::SdlInputSystem input;
     ProgramDevices devices(input, *windows);

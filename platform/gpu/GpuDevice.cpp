@@ -121,6 +121,7 @@ bool GpuDevice::CreatePrimary(bool flipChain) {
 }
 
 bool GpuDevice::CreateBackBuffer(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    ForgetGlErrors();
     const GLint largest = std::min(Limit(GL_MAX_TEXTURE_SIZE), Limit(GL_MAX_RENDERBUFFER_SIZE));
     if (!primary_ || width < 1 || height < 1 || width > largest || height > largest) {
         return false;
@@ -131,8 +132,8 @@ bool GpuDevice::CreateBackBuffer(std::int32_t width, std::int32_t height, std::i
     glBindTexture(GL_TEXTURE_2D, colourTarget_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, sixteen ? GL_RGB565 : GL_RGBA8, width, height, 0, sixteen ? GL_RGB : GL_RGBA,
-                 sixteen ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, sixteen ? GL_RGB565 : GL_RGBA8, width, height, 0,
+                 sixteen ? GL_RGB : GL_RGBA, sixteen ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTarget_, 0);
@@ -152,6 +153,7 @@ std::span<const std::int32_t> GpuDevice::DepthFormats() {
 }
 
 bool GpuDevice::CreateDepthBuffer(std::int32_t bits) {
+    ForgetGlErrors();
     if (!framebuffer_ || std::find(kDepthFormats.begin(), kDepthFormats.end(), bits) == kDepthFormats.end()) {
         return false;
     }
@@ -170,12 +172,14 @@ bool GpuDevice::AttachDepthBuffer() {
         return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthBits_ == 32 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              depthBits_ == 32 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                               GL_RENDERBUFFER, depthTarget_);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
 bool GpuDevice::CreateRenderer() {
+    ForgetGlErrors();
     if (!framebuffer_ || !depthTarget_) {
         return false;
     }
@@ -196,7 +200,8 @@ bool GpuDevice::CreateRenderer() {
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuScreenVertex),
                           at(offsetof(GpuScreenVertex, diffuse)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuScreenVertex), at(offsetof(GpuScreenVertex, u)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuScreenVertex),
+                          at(offsetof(GpuScreenVertex, u)));
     glBindTexture(GL_TEXTURE_2D, overlayTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -204,8 +209,8 @@ bool GpuDevice::CreateRenderer() {
     return glGetError() == GL_NO_ERROR;
 }
 
-bool GpuDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, float minZ,
-                            float maxZ) {
+bool GpuDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                            float minZ, float maxZ) {
     if (!program_ || x < 0 || y < 0 || width < 1 || height < 1 || x > width_ - width ||
         y > height_ - height || !(minZ >= 0.0f && minZ <= maxZ && maxZ <= 1.0f)) {
         return false;
@@ -287,6 +292,7 @@ std::unique_ptr<GpuTexture> GpuDevice::CreateTexture(std::int32_t width, std::in
     if (!layout || width < 1 || height < 1 || width > largest || height > largest) {
         return nullptr;
     }
+    ForgetGlErrors();
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -309,6 +315,7 @@ std::unique_ptr<GpuVertexBuffer> GpuDevice::CreateVertexBuffer(GpuVertexFormat f
     if (!program_ || count < 1 || count > 65536) {
         return nullptr;
     }
+    ForgetGlErrors();
     GLuint array = 0;
     GLuint buffer = 0;
     glGenVertexArrays(1, &array);
@@ -321,7 +328,8 @@ std::unique_ptr<GpuVertexBuffer> GpuDevice::CreateVertexBuffer(GpuVertexFormat f
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GpuColourVertex, diffuse)));
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(GpuColourVertex, diffuse)));
     if (textured) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuTexturedVertex, u)));
@@ -373,8 +381,8 @@ void GpuDevice::Flip(bool waitForVerticalBlank) {
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     // The mode fills the screen as far as its shape allows, centred.
-    const double scale = std::min(static_cast<double>(drawableWidth) / width_,
-                                  static_cast<double>(drawableHeight) / height_);
+    const double scale =
+        std::min(static_cast<double>(drawableWidth) / width_, static_cast<double>(drawableHeight) / height_);
     const auto w = static_cast<std::int32_t>(width_ * scale);
     const auto h = static_cast<std::int32_t>(height_ * scale);
     ShowTarget((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h, width_, height_);
@@ -444,7 +452,8 @@ std::vector<std::uint32_t> GpuDevice::ReadBackBuffer() const {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     colours.resize(bytes.size() / 4);
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = std::uint32_t{bytes[4 * i]} << 16 | std::uint32_t{bytes[4 * i + 1]} << 8 | bytes[4 * i + 2];
+        colours[i] =
+            std::uint32_t{bytes[4 * i]} << 16 | std::uint32_t{bytes[4 * i + 1]} << 8 | bytes[4 * i + 2];
     }
     return colours;
 }

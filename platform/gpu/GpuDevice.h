@@ -134,6 +134,7 @@ private:
     };
 
     void ApplyState();
+    void ApplyCull();
     void UseDrawState(bool pretransformed);
     bool WindowAway() const;
     void NoteLoss();

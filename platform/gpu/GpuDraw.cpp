@@ -46,14 +46,7 @@ void GpuDevice::ApplyState() {
     }
     glBlendFunc(Factor(state_.source), Factor(state_.destination));
     glDepthMask(state_.depthWrites ? GL_TRUE : GL_FALSE);
-    // The target's rows run top to bottom in GL's window coordinates, so a triangle that runs clockwise on
-    // screen is one GL counts as counter-clockwise, its front.
-    if (state_.cull == GpuCullMode::None) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(state_.cull == GpuCullMode::Clockwise ? GL_FRONT : GL_BACK);
-    }
+    ApplyCull();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state_.texture ? state_.texture->name_ : 0);
     if (framebuffer_) {
@@ -81,9 +74,20 @@ void GpuDevice::SetDepthWrites(bool on) {
     glDepthMask(on ? GL_TRUE : GL_FALSE);
 }
 
+void GpuDevice::ApplyCull() {
+    // The target's rows run top to bottom in GL's window coordinates, so a triangle that runs clockwise on
+    // screen is one GL counts as counter-clockwise, its front.
+    if (state_.cull == GpuCullMode::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(state_.cull == GpuCullMode::Clockwise ? GL_FRONT : GL_BACK);
+    }
+}
+
 void GpuDevice::SetCullMode(GpuCullMode mode) {
     state_.cull = mode;
-    ApplyState();
+    ApplyCull();
 }
 
 void GpuDevice::SetAlphaTest(bool on, std::uint8_t reference) {
@@ -115,8 +119,7 @@ void GpuDevice::UseDrawState(bool pretransformed) {
     Multiply(matrix, matrix, state_.projection);
     program_->Use({matrix, pretransformed, static_cast<float>(state_.viewport[0]),
                    static_cast<float>(state_.viewport[1]), static_cast<float>(state_.viewport[2]),
-                   static_cast<float>(state_.viewport[3]), state_.texture != nullptr, true,
-                   state_.alphaTest,
+                   static_cast<float>(state_.viewport[3]), state_.texture != nullptr, true, state_.alphaTest,
                    static_cast<float>(state_.alphaReference)});
 }
 
@@ -126,8 +129,8 @@ void GpuDevice::Clear(std::uint32_t colour, float depth, std::uint32_t stencil) 
     }
     glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
-                 static_cast<float>((colour >> 8) & 0xFF) / 255.0f, static_cast<float>(colour & 0xFF) / 255.0f,
-                 static_cast<float>(colour >> 24) / 255.0f);
+                 static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(colour & 0xFF) / 255.0f, static_cast<float>(colour >> 24) / 255.0f);
     glClearDepth(depth);
     glClearStencil(static_cast<GLint>(stencil));
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -146,11 +149,12 @@ void GpuDevice::DrawIndexed(GpuVertexBuffer& buffer, std::int32_t vertexCount, c
     UseDrawState(false);
     glBindVertexArray(buffer.array_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.VertexSize() * static_cast<std::size_t>(vertexCount)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(buffer.VertexSize() * static_cast<std::size_t>(vertexCount)),
                  buffer.vertices_.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(std::uint16_t) * indexCount), indices,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(std::uint16_t) * indexCount),
+                 indices, GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
 }
 
@@ -221,9 +225,9 @@ void GpuDevice::DrawOverlay(const DisplaySurface& surface) {
                                      {right, bottom, 0, 1, 0xFFFFFFFF, 0, 1, 1},
                                      {right, top, 0, 1, 0xFFFFFFFF, 0, 1, 0}};
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    program_->Use({identity, true, static_cast<float>(state_.viewport[0]), static_cast<float>(state_.viewport[1]),
-                   static_cast<float>(state_.viewport[2]), static_cast<float>(state_.viewport[3]), true, false,
-                   true, 8.0f});
+    program_->Use({identity, true, static_cast<float>(state_.viewport[0]),
+                   static_cast<float>(state_.viewport[1]), static_cast<float>(state_.viewport[2]),
+                   static_cast<float>(state_.viewport[3]), true, false, true, 8.0f});
     glBindVertexArray(screenArray_);
     glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);

@@ -17,6 +17,7 @@ bool GpuTexture::Load(const GpuImage& image) {
     if (!layout || !(image.Format() == format_) || image.Width() != width_ || image.Height() != height_) {
         return false;
     }
+    ForgetGlErrors();
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, name_);

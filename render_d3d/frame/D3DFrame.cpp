@@ -1,6 +1,5 @@
 #include "render_d3d/frame/D3DFrame.h"
 
-#include "foundation/util/Trace.h"
 #include "render_d3d/frame/Projection.h"
 #include "render_d3d/texture/D3DTexture.h"
 
@@ -45,7 +44,8 @@ void CD3DFrame::ClearBackground(int32_t red, int32_t green, int32_t blue) {
     if (renderHeap_) {
         if (MovieFrameDrawn == 0) {
             const uint32_t colour = static_cast<uint32_t>(red & 0xFF) << 16 |
-                                    static_cast<uint32_t>(green & 0xFF) << 8 | static_cast<uint32_t>(blue & 0xFF);
+                                    static_cast<uint32_t>(green & 0xFF) << 8 |
+                                    static_cast<uint32_t>(blue & 0xFF);
             device_->Clear(colour, 1.0f, 0);
         } else if (backBuffer_) {
             device_->WriteBackBuffer(*backBuffer_);

@@ -40,8 +40,8 @@ public:
 
     // 1 when the display is set up; 0 when "Render.lan" is missing. A failure of the display or the device
     // ends the process through FatalError.
-    int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp, int32_t heapBytes,
-                 int32_t option, int32_t windowed, int32_t statistics) override;
+    int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp,
+                 int32_t heapBytes, int32_t option, int32_t windowed, int32_t statistics) override;
     int32_t GetWidth() const override { return width_; }
     int32_t GetHeight() const override { return height_; }
 
@@ -70,8 +70,8 @@ public:
 
     // Queues an untextured surface: mode 3 into the opaque list, the others into their depth bucket. Null
     // when the heap refuses the record.
-    SurfaceDrawRecord* SubmitG3Surface(const C3DSurface& surface, const float world[16], float t, int32_t keyA,
-                                       int32_t keyB, uint32_t mode);
+    SurfaceDrawRecord* SubmitG3Surface(const C3DSurface& surface, const float world[16], float t,
+                                       int32_t keyA, int32_t keyB, uint32_t mode);
     // Queues a quad already projected; its mode is replaced by 3 - mode. Opaque quads go into the extra
     // bucket, the others into the bucket of their depth.
     void SubmitQuad(const QuadRecord& quad);
@@ -122,8 +122,10 @@ public:
     // process with exit code 1.
     [[noreturn]] void FatalError(const char* text);
 
-    // The three lines of "Render.lan" as Init read them.
-    const std::string& GetRenderLanLine(int index) const { return renderLanLines_[static_cast<size_t>(index)]; }
+    // The three lines of "Render.lan" as Init read them: the fatal-error caption, its text, a line not used.
+    const std::string& GetRenderLanLine(int index) const {
+        return renderLanLines_[static_cast<size_t>(index)];
+    }
     int32_t IsWindowed() const { return windowed_; }
     int32_t GetDepth() const { return depth_; }
     float GetNearDistance() const { return nearDistance_; }

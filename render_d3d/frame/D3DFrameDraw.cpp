@@ -6,6 +6,8 @@
 #include "render_d3d/surface/D3DSurface.h"
 #include "render_d3d/texture/D3DTexture.h"
 
+#include <algorithm>
+
 namespace {
 
 using platform::GpuBlendFactor;
@@ -44,8 +46,8 @@ void CD3DFrame::EndScene() {
     if (!renderHeap_) {
         return;
     }
-    const auto* engine = GetInterfaceAs<IRVGraphicSystem>(GraphicEngineComponentId, GraphicSystemInterfaceId);
-    settings_ = engine ? const_cast<IRVGraphicSystem*>(engine)->GetSettings() : nullptr;
+    auto* engine = GetInterfaceAs<IRVGraphicSystem>(GraphicEngineComponentId, GraphicSystemInterfaceId);
+    settings_ = engine ? engine->GetSettings() : nullptr;
 
     DrawOpaqueG3List();
     for (int32_t id = 0; id <= highestTextureId_; ++id) {
@@ -168,7 +170,8 @@ void CD3DFrame::DrawQuad(const QuadRecord& quad) {
     platform::GpuScreenVertex vertices[4];
     for (int i = 0; i < 4; ++i) {
         const QuadCorner& corner = quad.corners[i];
-        const uint32_t diffuse = 0xFF000000u | uint32_t{corner.red} << 16 | uint32_t{corner.green} << 8 | corner.blue;
+        const uint32_t diffuse =
+            0xFF000000u | uint32_t{corner.red} << 16 | uint32_t{corner.green} << 8 | corner.blue;
         vertices[i] = {corner.x, corner.y, quad.z, 0.5f, diffuse, 0, kQuadU[i], kQuadV[i]};
     }
     SetBlendState(quad.mode, true);
@@ -176,7 +179,9 @@ void CD3DFrame::DrawQuad(const QuadRecord& quad) {
 }
 
 void CD3DFrame::DrawOverlayList() {
-    if (!overlayHead_) {
+    if (!overlayHead_ || !IsReady()) {
+        overlayHead_ = nullptr;
+        overlayTail_ = nullptr;
         return;
     }
     device_->SetCullMode(platform::GpuCullMode::CounterClockwise);

@@ -1,54 +1,19 @@
 #include "foundation/util/AppSettings.h"
+#include "foundation/util/LanguageFile.h"
 #include "graphics/GammaTables.h"
-#include "graphics/ReadTextLine.h"
-#include "platform/Files.h"
+#include "platform/display/CooperationName.h"
 #include "render_d3d/frame/D3DFrame.h"
 #include "render_d3d/frame/FatalErrorReport.h"
 #include "render_d3d/texture/D3DTexture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace {
 
-constexpr const char* kLanguageFileName = "Render.lan";
-// Room of one text of "Render.lan"; longer lines are cut.
-constexpr size_t kLanguageTextLength = 511;
 constexpr uint8_t kAlphaReference = 8;
-
-// The text the box of a failed full-screen cooperation shows.
-const char* CooperationName(platform::CooperationResult result) {
-    switch (result) {
-    case platform::CooperationResult::InvalidObject:
-        return "DDERR_INVALIDOBJECT ";
-    case platform::CooperationResult::InvalidParams:
-        return "DDERR_INVALIDPARAMS  ";
-    case platform::CooperationResult::OutOfMemory:
-        return "DDERR_OUTOFMEMORY  ";
-    case platform::CooperationResult::WindowSubclassed:
-        return "DDERR_HWNDSUBCLASSED ";
-    case platform::CooperationResult::WindowAlreadySet:
-        return "DDERR_HWNDALREADYSET ";
-    case platform::CooperationResult::ExclusiveModeAlreadySet:
-        return "DDERR_EXCLUSIVEMODEALREADYSET";
-    default:
-        return "";
-    }
-}
-
-std::FILE* OpenLanguageFile() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (error) {
-        return nullptr;
-    }
-    const std::optional<std::filesystem::path> path = platform::FindInFolder(folder, kLanguageFileName);
-    return path ? std::fopen(path->c_str(), "r") : nullptr;
-}
 
 } // namespace
 
@@ -97,19 +62,14 @@ int32_t CD3DFrame::Init(platform::WindowSystem& window, int32_t width, int32_t h
 }
 
 bool CD3DFrame::ReadRenderLan(platform::WindowSystem& window) {
-    std::FILE* file = OpenLanguageFile();
-    if (file == nullptr) {
+    const std::optional<std::vector<std::string>> lines =
+        ReadLanguageLines("Render.lan", renderLanLines_.size());
+    if (!lines) {
         window.ShowCursor();
         window.ShowMessageBox("Could not open Render.lan", "Error!");
         return false;
     }
-    // A line missing at the end of the file repeats the one before it; an empty file gives empty texts.
-    char line[kTextLineBytes] = {};
-    for (std::string& text : renderLanLines_) {
-        ReadTextLine(file, line);
-        text.assign(line, std::min(std::strlen(line), kLanguageTextLength));
-    }
-    std::fclose(file);
+    std::copy(lines->begin(), lines->end(), renderLanLines_.begin());
     return true;
 }
 
@@ -124,7 +84,7 @@ void CD3DFrame::SetUpDisplay() {
     } else {
         const platform::CooperationResult result = device_->SetCooperation(true);
         if (result != platform::CooperationResult::Ok) {
-            window_->ShowMessageBox(CooperationName(result), "Error!");
+            window_->ShowMessageBox(platform::CooperationName(result), "Error!");
             FatalError("Could not set cooperative status for fullscreen mode");
         }
         if (!device_->SetMode(width_, height_, depth_)) {

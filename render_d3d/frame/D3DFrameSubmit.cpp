@@ -22,20 +22,22 @@ int32_t ConsoleChannel(uint32_t colour, int shift) {
     return (2 * byte + 1) / 3;
 }
 
-// The whole-image size n for which DrawSprite's trunc(fraction x n) is part.
+// The whole-image size n for which DrawSprite's trunc(fraction x n) is part (0 < fraction <= 1), within the
+// float rounding of very large sizes.
 int32_t WholeImageSize(int32_t part, float fraction) {
     if (fraction >= 1.0f) {
         return part;
     }
     const auto shown = [fraction](int64_t n) { return TruncateToInt32(fraction * static_cast<float>(n)); };
-    auto n = static_cast<int64_t>(std::ceil(static_cast<double>(part) / fraction));
-    while (shown(n) < part) {
+    auto n =
+        std::min<int64_t>(static_cast<int64_t>(std::ceil(static_cast<double>(part) / fraction)), INT32_MAX);
+    for (int step = 0; step < 4 && n < INT32_MAX && shown(n) < part; ++step) {
         ++n;
     }
-    while (n > 1 && shown(n - 1) >= part) {
+    for (int step = 0; step < 4 && n > 1 && shown(n - 1) >= part; ++step) {
         --n;
     }
-    return static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
+    return static_cast<int32_t>(n);
 }
 
 } // namespace
@@ -62,7 +64,8 @@ void CD3DFrame::SubmitBillboards(const BillboardQuad* quad) {
     const float z =
         quad->depth > 0.0f ? projectionMatrix_.m[10] + projectionMatrix_.m[14] / quad->depth : quad->depth;
     if (!(quad->depth > 0.0f) || !std::isfinite(z)) {
-        TraceFormat("CD3DFrame::SubmitBillboards: quad at depth %f refused\n", static_cast<double>(quad->depth));
+        TraceFormat("CD3DFrame::SubmitBillboards: quad at depth %f refused\n",
+                    static_cast<double>(quad->depth));
         return;
     }
     QuadRecord record{};
@@ -97,10 +100,10 @@ void CD3DFrame::SubmitSprite(const SpriteRect& sprite) {
         return;
     }
     // The software frame shows texels 0 .. lastU across the rectangle: that part of the image, stretched.
-    const float uRight = std::min(1.0f, static_cast<float>(sprite.lastU + 1) /
-                                            static_cast<float>(texture->GetSourceWidth()));
-    const float vBottom = std::min(1.0f, static_cast<float>(sprite.lastV + 1) /
-                                             static_cast<float>(texture->GetSourceHeight()));
+    const float uRight =
+        std::min(1.0f, static_cast<float>(sprite.lastU + 1) / static_cast<float>(texture->GetSourceWidth()));
+    const float vBottom =
+        std::min(1.0f, static_cast<float>(sprite.lastV + 1) / static_cast<float>(texture->GetSourceHeight()));
     texture->SubmitSprite(sprite.left, sprite.top, WholeImageSize(static_cast<int32_t>(width), uRight),
                           WholeImageSize(static_cast<int32_t>(height), vBottom), 0,
                           ConsoleChannel(sprite.colour, 16), ConsoleChannel(sprite.colour, 8),
@@ -115,14 +118,14 @@ void CD3DFrame::UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint
                     bitsPerTexel);
         return;
     }
-    textures_[id].reset();
-    auto texture = std::make_unique<CD3DTexture>(*this);
-    if (!texture->Upload(static_cast<int32_t>(width), static_cast<int32_t>(height), 32, texels,
-                         flags != 0 ? 1 : 0)) {
-        return;
+    // A texture uploaded again keeps its object, so that records queued on it stay valid.
+    std::unique_ptr<CD3DTexture>& texture = textures_[id];
+    if (!texture) {
+        texture = std::make_unique<CD3DTexture>(*this);
     }
+    texture->Upload(static_cast<int32_t>(width), static_cast<int32_t>(height), 32, texels,
+                    flags != 0 ? 1 : 0);
     texture->SetId(id);
-    textures_[id] = std::move(texture);
     highestTextureId_ = std::max(highestTextureId_, static_cast<int32_t>(id));
 }
 
@@ -155,7 +158,8 @@ int32_t CD3DFrame::SurfaceBucket(const C3DSurface& surface, const float world[16
         placed[c] = static_cast<float>(centre[0]) * world[c] + static_cast<float>(centre[1]) * world[4 + c] +
                     static_cast<float>(centre[2]) * world[8 + c] + world[12 + c];
     }
-    const float depth = (placed[0] - viewPosition.x) * viewForward.x + (placed[1] - viewPosition.y) * viewForward.y +
+    const float depth = (placed[0] - viewPosition.x) * viewForward.x +
+                        (placed[1] - viewPosition.y) * viewForward.y +
                         (placed[2] - viewPosition.z) * viewForward.z;
     const int64_t bucket =
         int64_t{kBucketsPerBias} * surface.GetOrderingBias() +

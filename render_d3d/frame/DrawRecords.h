@@ -52,4 +52,5 @@ struct QuadRef : DrawRecord {
     QuadRecord quad;
 };
 
-static_assert(std::is_trivially_destructible_v<SurfaceDrawRecord> && std::is_trivially_destructible_v<QuadRef>);
+static_assert(std::is_trivially_destructible_v<SurfaceDrawRecord> &&
+              std::is_trivially_destructible_v<QuadRef>);

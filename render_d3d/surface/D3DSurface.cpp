@@ -6,6 +6,9 @@
 #include "render_d3d/surface/SurfaceVertexFill.h"
 #include "render_d3d/texture/D3DTexture.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Flag bits of surfaces this build does not draw.
@@ -29,13 +32,13 @@ void WorldMatrix(const ObjectTransform& placement, float world[16]) {
 
 platform::GpuCullMode CullFor(const SurfaceRecord& record) {
     return (record.flags & kSurfaceDoubleSided) != 0 ? platform::GpuCullMode::None
-                                                      : platform::GpuCullMode::Clockwise;
+                                                     : platform::GpuCullMode::Clockwise;
 }
 
 } // namespace
 
-void CD3DSurfaceG3::Render(IRVDisplay*, int32_t, int32_t frameP, int32_t frameQ, float weight, float, uint32_t,
-                           const ObjectTransform& placement) {
+void CD3DSurfaceG3::Render(IRVDisplay*, int32_t, int32_t frameP, int32_t frameQ, float weight, float,
+                           uint32_t, const ObjectTransform& placement) {
     CD3DFrame* frame = HardwareFrame();
     if (!frame || !Drawable(Record())) {
         return;
@@ -70,8 +73,8 @@ void CD3DSurfaceGT3::Render(IRVDisplay*, int32_t, int32_t frameP, int32_t frameQ
     texture->SubmitGT3Surface(*this, world, weight, frameP, frameQ, Record().BlendMode());
 }
 
-void CD3DSurfaceGT3::DrawIndexed(platform::GpuTexturedVertex* vertices, CD3DFrame& frame, float t, int32_t keyA,
-                                 int32_t keyB) const {
+void CD3DSurfaceGT3::DrawIndexed(platform::GpuTexturedVertex* vertices, CD3DFrame& frame, float t,
+                                 int32_t keyA, int32_t keyB) const {
     const SurfaceRecord& record = Record();
     FillTexturedVertices(record, t, keyA, keyB, MakeVertexFillContext(frame), nullptr, vertices);
     uint16_t* indices = frame.IndexScratch(static_cast<size_t>(3 * record.triangleCount));
@@ -81,14 +84,18 @@ void CD3DSurfaceGT3::DrawIndexed(platform::GpuTexturedVertex* vertices, CD3DFram
 }
 
 void CD3DSurfaceGT3::FillBatch(platform::GpuTexturedVertex* vertices, uint16_t* indices, int32_t vertexBase,
-                               const float world[16], CD3DFrame& frame, float t, int32_t keyA, int32_t keyB) const {
+                               const float world[16], CD3DFrame& frame, float t, int32_t keyA,
+                               int32_t keyB) const {
     const SurfaceRecord& record = Record();
-    FillTexturedVertices(record, t, keyA, keyB, MakeVertexFillContext(frame), world + 12, vertices + vertexBase);
+    FillTexturedVertices(record, t, keyA, keyB, MakeVertexFillContext(frame), world + 12,
+                         vertices + vertexBase);
     UnpackTriangles(record, vertexBase, indices);
 }
 
 uint16_t CD3DSurfaceGT3::TextureAt(float phase) const {
     const std::span<const uint16_t> ids = Record().textureIds;
     const auto count = static_cast<int32_t>(ids.size());
-    return count == 0 ? 0 : ids[static_cast<size_t>(TruncatedRemainder(static_cast<float>(count) * phase, count))];
+    return count == 0
+               ? 0
+               : ids[static_cast<size_t>(TruncatedRemainder(static_cast<float>(count) * phase, count))];
 }

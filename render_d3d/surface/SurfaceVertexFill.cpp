@@ -47,8 +47,8 @@ BlendedVertex BlendVertex(const SurfaceRecord& record, float t, int32_t keyA, in
         return (textured && keyA == keyB ? from : Blend(from, static_cast<float>(frames.U8(b + offset)), t)) /
                255.0f;
     };
-    BlendedVertex vertex{coordinate(0), coordinate(2), coordinate(4), texturePosition(6), texturePosition(7),
-                         ReadColour(record, keyA, index)};
+    BlendedVertex vertex{coordinate(0),      coordinate(2),      coordinate(4),
+                         texturePosition(6), texturePosition(7), ReadColour(record, keyA, index)};
     if (record.ColoursPerFrame() && t != 0.0f) {
         const Channels to = ReadColour(record, keyB, index);
         vertex.colour = {Blend(vertex.colour.red, to.red, t), Blend(vertex.colour.green, to.green, t),
@@ -94,7 +94,8 @@ VertexFillContext MakeVertexFillContext(const CD3DFrame& frame) {
 }
 
 void FillColourVertices(const SurfaceRecord& record, float t, int32_t keyA, int32_t keyB,
-                        const VertexFillContext& context, const GammaTables& gamma, platform::GpuColourVertex* out) {
+                        const VertexFillContext& context, const GammaTables& gamma,
+                        platform::GpuColourVertex* out) {
     for (int32_t i = 0; i < record.vertexCount; ++i) {
         BlendedVertex vertex = BlendVertex(record, t, keyA, keyB, i, false);
         Darken(context, vertex);
@@ -117,7 +118,8 @@ void FillTexturedVertices(const SurfaceRecord& record, float t, int32_t keyA, in
         }
         Darken(context, vertex);
         const uint32_t diffuse = 0xFF000000u | uint32_t{ChannelByte(vertex.colour.red)} << 16 |
-                                 uint32_t{ChannelByte(vertex.colour.green)} << 8 | ChannelByte(vertex.colour.blue);
+                                 uint32_t{ChannelByte(vertex.colour.green)} << 8 |
+                                 ChannelByte(vertex.colour.blue);
         out[i] = {vertex.x, vertex.y, vertex.z, diffuse, vertex.u, vertex.v};
     }
 }

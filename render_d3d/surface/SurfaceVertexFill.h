@@ -21,7 +21,8 @@ VertexFillContext MakeVertexFillContext(const CD3DFrame& frame);
 // The vertices of an untextured surface blended between keyframes keyA and keyB by t, darkened by depth,
 // with the colours through the gamma tables and alpha 128.
 void FillColourVertices(const SurfaceRecord& record, float t, int32_t keyA, int32_t keyB,
-                        const VertexFillContext& context, const GammaTables& gamma, platform::GpuColourVertex* out);
+                        const VertexFillContext& context, const GammaTables& gamma,
+                        platform::GpuColourVertex* out);
 
 // The vertices of a textured surface, with alpha 255 and texture positions 0..1, translated by translation
 // (three floats) when it is given.

@@ -36,9 +36,11 @@ bool CD3DTexture::Upload(int32_t width, int32_t height, int32_t bitsPerPixel, co
                          int32_t alphaWanted) {
     sourceWidth_ = width;
     sourceHeight_ = height;
+    reloadNeeded_ = false;
     platform::GpuDevice& device = *frame_.GetDevice();
     const TextureSize size = AdjustTextureSize(device.TextureCaps(), width, height);
-    TextureFormatRequest request{static_cast<uint32_t>(bitsPerPixel), static_cast<uint32_t>(alphaWanted), 0, {}};
+    TextureFormatRequest request{
+        static_cast<uint32_t>(bitsPerPixel), static_cast<uint32_t>(alphaWanted), 0, {}};
     ChooseTextureFormat(device.TextureFormats(), request);
     if (!request.found) {
         request.bitCount = 16;
@@ -62,7 +64,7 @@ bool CD3DTexture::Upload(int32_t width, int32_t height, int32_t bitsPerPixel, co
     if (!temporary) {
         frame_.FatalError("Could not create temporary surface for texture upload!");
     }
-    cutOut_ = IsCutOut(ConvertTexels(texels, GetGammaTables(), *temporary));
+    cutOut_ = ::IsCutOut(ConvertTexels(texels, GetGammaTables(), *temporary));
     sourceSurface_->StretchFrom(*temporary);
     if (!textureSurface_->Load(*sourceSurface_)) {
         frame_.FatalError("Could not upload texture!");
@@ -171,8 +173,8 @@ void CD3DTexture::DrawBatchedList() {
             continue;
         }
         static_cast<const CD3DSurfaceGT3*>(record->surface)
-            ->FillBatch(vertices, indices + indexBase, vertexBase, record->world, frame_, record->t, record->keyA,
-                        record->keyB);
+            ->FillBatch(vertices, indices + indexBase, vertexBase, record->world, frame_, record->t,
+                        record->keyA, record->keyB);
         vertexBase += stored.vertexCount;
         indexBase += 3 * stored.triangleCount;
         record = record->next;
@@ -188,7 +190,8 @@ void CD3DTexture::DrawBatchedList() {
 }
 
 void CD3DTexture::SubmitSprite(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t mode, int32_t red,
-                               int32_t green, int32_t blue, float vTop, float vBottom, float uLeft, float uRight) {
+                               int32_t green, int32_t blue, float vTop, float vBottom, float uLeft,
+                               float uRight) {
     auto* record = frame_.NewRecord<SpriteRecord>();
     if (!record) {
         return;
@@ -204,8 +207,20 @@ void CD3DTexture::SubmitSprite(int32_t x, int32_t y, int32_t w, int32_t h, uint3
         excessColour |= ColourByte(excess) << shift;
         shift -= 8;
     }
-    *record = {mode,   x,       y,       w, h, vTop, vBottom, uLeft, uRight, diffuse, overBright ? 1 : 0,
-               overBright ? excessColour : 0, nullptr, this};
+    *record = {mode,
+               x,
+               y,
+               w,
+               h,
+               vTop,
+               vBottom,
+               uLeft,
+               uRight,
+               diffuse,
+               overBright ? 1 : 0,
+               overBright ? excessColour : 0,
+               nullptr,
+               this};
     frame_.AppendSprite(record);
 }
 
@@ -216,10 +231,11 @@ void CD3DTexture::DrawSprite(const SpriteRecord& record) {
     const auto top = static_cast<float>(record.y);
     const auto right = static_cast<float>(int64_t{record.x} + pw);
     const auto bottom = static_cast<float>(int64_t{record.y} + ph);
-    platform::GpuScreenVertex quad[4] = {{left, bottom, 0, 0.5f, record.diffuse, 0, record.uLeft, record.vBottom},
-                                         {left, top, 0, 0.5f, record.diffuse, 0, record.uLeft, record.vTop},
-                                         {right, bottom, 0, 0.5f, record.diffuse, 0, record.uRight, record.vBottom},
-                                         {right, top, 0, 0.5f, record.diffuse, 0, record.uRight, record.vTop}};
+    platform::GpuScreenVertex quad[4] = {
+        {left, bottom, 0, 0.5f, record.diffuse, 0, record.uLeft, record.vBottom},
+        {left, top, 0, 0.5f, record.diffuse, 0, record.uLeft, record.vTop},
+        {right, bottom, 0, 0.5f, record.diffuse, 0, record.uRight, record.vBottom},
+        {right, top, 0, 0.5f, record.diffuse, 0, record.uRight, record.vTop}};
     platform::GpuDevice& device = *frame_.GetDevice();
     frame_.SetBlendState(record.mode, false);
     device.DrawScreenStrip(quad, 4);

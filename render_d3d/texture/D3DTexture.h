@@ -58,15 +58,16 @@ public:
     // Converts width x height texels (bytes red, green, blue, alpha, row by row) through the gamma tables
     // into a texture of the device, sized as the device requires. A failure of the device ends the process
     // through the frame's FatalError.
-    bool Upload(int32_t width, int32_t height, int32_t bitsPerPixel, const uint8_t* texels, int32_t alphaWanted);
+    bool Upload(int32_t width, int32_t height, int32_t bitsPerPixel, const uint8_t* texels,
+                int32_t alphaWanted);
     // Makes this the texture of stage 0, reloading it first when it was marked.
     void Bind();
     void MarkForReload() { reloadNeeded_ = true; }
 
     // Queues a textured surface: opaque ones on this texture, the others as records of the depth buckets
     // (mode 0 of a cut-out texture into the extra bucket).
-    void SubmitGT3Surface(const C3DSurface& surface, const float world[16], float t, int32_t keyA, int32_t keyB,
-                          uint32_t mode);
+    void SubmitGT3Surface(const C3DSurface& surface, const float world[16], float t, int32_t keyA,
+                          int32_t keyB, uint32_t mode);
     void DrawSingleList();
     void DrawBatchedList();
     // Queues a sprite on the frame's overlay list. Colours are in console units, 128 full intensity; the

@@ -65,9 +65,9 @@ AlphaCensus ConvertTexels(const uint8_t* texels, const GammaTables& gamma, platf
     for (int32_t y = 0; y < image.Height(); ++y) {
         uint8_t* row = image.Bits() + static_cast<size_t>(y) * static_cast<size_t>(image.Pitch());
         for (int32_t x = 0; x < image.Width(); ++x) {
-            const uint8_t* texel = texels + (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) +
-                                             static_cast<size_t>(x)) *
-                                                4;
+            const uint8_t* texel =
+                texels +
+                (static_cast<size_t>(y) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * 4;
             const uint8_t a = texel[3];
             if (a < kClearBelow) {
                 ++census.clear;

@@ -5,6 +5,7 @@
 #include "graphics/GammaTables.h"
 #include "graphics/ReadTextLine.h"
 #include "platform/Files.h"
+#include "platform/display/CooperationName.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,26 +20,6 @@ constexpr const char* kLanguageFileName = "Render.lan";
 constexpr size_t kLanguageTextLength = 511;
 constexpr int32_t kFullScreenWidth = 640;
 constexpr int32_t kFullScreenHeight = 480;
-
-// The text the box of a failed full-screen cooperation shows.
-const char* CooperationName(platform::CooperationResult result) {
-    switch (result) {
-    case platform::CooperationResult::InvalidObject:
-        return "DDERR_INVALIDOBJECT ";
-    case platform::CooperationResult::InvalidParams:
-        return "DDERR_INVALIDPARAMS  ";
-    case platform::CooperationResult::OutOfMemory:
-        return "DDERR_OUTOFMEMORY  ";
-    case platform::CooperationResult::WindowSubclassed:
-        return "DDERR_HWNDSUBCLASSED ";
-    case platform::CooperationResult::WindowAlreadySet:
-        return "DDERR_HWNDALREADYSET ";
-    case platform::CooperationResult::ExclusiveModeAlreadySet:
-        return "DDERR_EXCLUSIVEMODEALREADYSET";
-    default:
-        return "";
-    }
-}
 
 // The fatal-error report of the software frame: shows nothing, leaves a trace, fails Init.
 int32_t Report(const char* text) {
@@ -127,7 +108,7 @@ int32_t CSoftFrame::SetUpDisplay(platform::WindowSystem& window, int32_t heapByt
     } else {
         const platform::CooperationResult result = display_.SetCooperation(true);
         if (result != platform::CooperationResult::Ok) {
-            window.ShowMessageBox(CooperationName(result), "Error!");
+            window.ShowMessageBox(platform::CooperationName(result), "Error!");
             return Report("Could not set cooperative status for fullscreen mode");
         }
         if (!display_.SetMode(width_, height_, bpp_)) {
