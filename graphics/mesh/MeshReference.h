@@ -7,8 +7,8 @@
 #include <optional>
 
 // Stored references of mesh and collision data are offsets from the relocation base (the mesh visual's
-// record start). The original took a value of 0xFFFFF or more to be an address already; stored data holds
-// no addresses, so such a value is refused like any offset past the data.
+// record start). A value of 0xFFFFF or more would be an address, which stored data never holds, so such a
+// value is refused like any offset past the data.
 inline constexpr uint32_t kMeshOffsetLimit = 0xFFFFF;
 
 // The bytes from base + stored to the end of base, when stored is an offset below the limit and at least

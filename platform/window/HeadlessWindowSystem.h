@@ -34,7 +34,7 @@ public:
     bool IsShown() const { return shown_; }
     bool IsCursorHidden() const { return cursorHidden_; }
     bool IsScreenSaverDisabled() const { return screenSaverDisabled_; }
-    // The spec of the last window made.
+    // How the last window was asked to be made.
     const MainWindowSpec& LastSpec() const { return spec_; }
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return messageBoxes_; }
 
