@@ -3,11 +3,11 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format libclang-rt-dev
+  cmake ninja-build pkgconf g++ clang clang-format libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
-  libgl-dev libegl-dev libgl1-mesa-dri
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libgl-dev libopengl-dev libegl-dev libgl1-mesa-dri
 )
 
 missing=()
