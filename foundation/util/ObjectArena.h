@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -25,6 +26,15 @@ public:
     template <typename T, typename... Args>
     T* New(Args&&... args) {
         return ::new (Allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    }
+
+    // count value-initialised elements of a trivially destructible T.
+    template <typename T>
+    std::span<T> NewArray(size_t count) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        T* first = static_cast<T*>(Allocate(sizeof(T) * count, alignof(T)));
+        std::uninitialized_value_construct_n(first, count);
+        return {first, count};
     }
 
     // Constructs a T that the arena destroys when it is released.

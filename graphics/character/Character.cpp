@@ -17,14 +17,6 @@ constexpr size_t kPhaseOffset = 24;
 constexpr size_t kPoseArrayOffset = 28;
 constexpr size_t kPoseSize = 48;
 
-// count default-constructed elements in the arena.
-template <typename T>
-std::span<T> NewArray(ObjectArena& arena, size_t count) {
-    T* first = static_cast<T*>(arena.Allocate(sizeof(T) * count, alignof(T)));
-    std::uninitialized_value_construct_n(first, count);
-    return {first, count};
-}
-
 // True when count records of size bytes fit the view from offset.
 bool TableFits(ByteView view, size_t offset, size_t count, size_t size) {
     return offset <= view.size() && count <= (view.size() - offset) / size;
@@ -62,7 +54,7 @@ bool CCharacter::Bind(ByteView record, ObjectArena& arena, std::string& error) {
         error = "character tables outside the image";
         return false;
     }
-    std::span<PartSet> sets = NewArray<PartSet>(arena, static_cast<size_t>(setCount));
+    std::span<PartSet> sets = arena.NewArray<PartSet>(static_cast<size_t>(setCount));
     for (size_t index = 0; index < sets.size(); ++index) {
         const ByteView set = record.From(setTable + index * kPartSetSize);
         if (!BindPartSet(set, static_cast<size_t>(partCount), arena, sets[index], error)) {
@@ -70,7 +62,7 @@ bool CCharacter::Bind(ByteView record, ObjectArena& arena, std::string& error) {
         }
     }
     sets_ = sets;
-    poses_ = NewArray<ObjectTransform>(arena, static_cast<size_t>(partCount));
+    poses_ = arena.NewArray<ObjectTransform>(static_cast<size_t>(partCount));
     for (ObjectTransform& pose : poses_) {
         pose = IdentityAt({0.0f, 0.0f, 0.0f});
     }
@@ -94,7 +86,7 @@ bool CCharacter::BindPartSet(ByteView set, size_t partCount, ObjectArena& arena,
         error = "character part array outside the image";
         return false;
     }
-    out.parts = NewArray<Part>(arena, partCount);
+    out.parts = arena.NewArray<Part>(partCount);
     for (size_t index = 0; index < partCount; ++index) {
         const size_t at = partArray + index * kPartSize;
         const ByteView stored = set.From(at);

@@ -52,9 +52,8 @@ CFXEnviroment* CFXEnviroment::Build(const ResourceConstruction& construction, st
         return nullptr;
     }
     ObjectArena& arena = *construction.arena;
-    auto* pool = static_cast<Particle*>(arena.Allocate(sizeof(Particle) * size, alignof(Particle)));
-    std::uninitialized_value_construct_n(pool, size);
-    auto* index = static_cast<uint32_t*>(arena.Allocate(sizeof(uint32_t) * size, alignof(uint32_t)));
+    Particle* pool = arena.NewArray<Particle>(size).data();
+    uint32_t* index = arena.NewArray<uint32_t>(size).data();
     for (size_t slot = 0; slot < size; ++slot) {
         index[slot] = static_cast<uint32_t>(slot);
     }
