@@ -1,105 +1,34 @@
-// A whole frame of the demo scene at 640 x 480: the frame tick, the camera visual placed and the turning
-// textured box drawn as the draw pass would, then the render pass (frustum planes, camera upload, EndScene,
-// Present) through a headless display.
+// A whole frame of the demo scene at 640 x 480 on each frame: the frame tick, the camera visual placed and
+// the turning textured box drawn as the draw pass would, then the render pass (frustum planes, camera
+// upload, EndScene, Present). The software frame presents to a headless display, the hardware frame to an
+// offscreen window of Mesa's OpenGL driver.
 
 #include "bench/SoftBenchFrame.h"
-#include "core/component/ComponentTable.h"
-#include "core/component/Ids.h"
-#include "foundation/util/ObjectArena.h"
-#include "graphics/camera/CameraVisual.h"
-#include "graphics/engine/GfxLibResourceFactory.h"
-#include "graphics/engine/GraphicEngine.h"
-#include "graphics/engine/GraphicsIds.h"
-#include "graphics/mesh/MeshVisual.h"
-#include "graphics/mesh/SurfaceBuilder.h"
+#include "platform/gpu/GpuDevice.h"
+#include "platform/gpu/GpuWindows.h"
+#include "render_d3d/frame/D3DFrame.h"
+#include "render_d3d/surface/D3DSurfaceBuilder.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tools/demo/DemoArchive.h"
+#include "tests/support/DemoStage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <vector>
+#include <string>
 
 namespace {
 
-class DemoFrame {
-public:
-    DemoFrame() {
-        const demo::DemoScene scene = demo::ReadDemoScene(
-            std::filesystem::path(__FILE__).parent_path().parent_path() / "data/demo/scene.txt");
-        for (const demo::DemoTexture& texture : scene.textures) {
-            const std::vector<uint32_t> texels = demo::CheckerTexels(texture);
-            frame_.Frame().UploadTexture(texture.id, texture.width, texture.height, 32,
-                                         reinterpret_cast<const uint8_t*>(texels.data()), 1);
-        }
-        ResetComponentTable();
-        RegisterComponent(GraphicEngineComponentId, &engine_, 1);
-        SetSurfaceBuilder(&surfaces_);
-        camera_ = Build<CCameraVisual>(CameraVisualTypeId,
-                                       archive::CameraVisualRecord(scene.fov, scene.farDistance));
-        mesh_ = Build<CMeshVisual>(MeshVisualTypeId, archive::MeshVisualRecord(demo::BoxMesh(scene.box)));
-        cameraPlacement_.position = {0.0f, 0.0f, 0.0f};
-        cameraPlacement_.rotation = {{0.0f, 0.0f, -1.0f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f}};
-        boxPlacement_.position = {600.0f, 0.0f, 0.0f};
-        boxPlacement_.rotation.SetIdentity();
-    }
-    ~DemoFrame() {
-        for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
-            std::destroy_at(*it);
-        }
-        SetSurfaceBuilder(nullptr);
-        ResetComponentTable();
-    }
+const std::filesystem::path kSceneFile =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "data/demo/scene.txt";
 
-    void Run(float phase) {
-        engine_.Receive(nullptr, FrameTickMessage, 0, 0);
-        camera_->Draw(cameraPlacement_, 0, 0.0f);
-        mesh_->Draw(boxPlacement_, 0, phase);
-        engine_.Receive(nullptr, RenderMessage, 0, 0);
-    }
-
-private:
-    template <typename T>
-    T* Build(int16_t typeCode, const archive::RecordBuilder& record) {
-        images_.push_back(record.GetBytes());
-        const ResourceConstruction construction{ByteView(images_.back().data(), images_.back().size()),
-                                                typeCode,
-                                                nullptr,
-                                                nullptr,
-                                                0,
-                                                static_cast<uint32_t>(built_.size()),
-                                                &arena_};
-        CResourceObject* built = nullptr;
-        factory_.Construct(construction, built);
-        T* typed = dynamic_cast<T*>(built);
-        if (!typed) {
-            std::abort();
-        }
-        built_.push_back(built);
-        built->Link(construction);
-        return typed;
-    }
-
-    SoftBenchFrame frame_;
-    CGraphicEngine engine_{DisplaySetup{}};
-    CSoftSurfaceBuilder surfaces_;
-    CGfxLibResourceFactory factory_;
-    ObjectArena arena_;
-    std::vector<std::vector<uint8_t>> images_;
-    std::vector<CResourceObject*> built_;
-    CCameraVisual* camera_ = nullptr;
-    CMeshVisual* mesh_ = nullptr;
-    ObjectTransform cameraPlacement_;
-    ObjectTransform boxPlacement_;
-};
-
-void BM_DemoFrame(benchmark::State& state) {
-    DemoFrame demo;
+// Runs frames with the box turning a hundredth of a turn each, calling afterFrame after each.
+template <typename AfterFrame>
+void RunFrames(benchmark::State& state, DemoStage& stage, AfterFrame afterFrame) {
     float phase = 0.0f;
     for (auto _ : state) {
-        demo.Run(phase);
+        stage.Run(phase);
+        afterFrame();
         phase += 0.01f;
         if (phase >= 1.0f) {
             phase -= 1.0f;
@@ -108,6 +37,41 @@ void BM_DemoFrame(benchmark::State& state) {
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_DemoFrame(benchmark::State& state) {
+    SoftBenchFrame frame;
+    CSoftSurfaceBuilder surfaces;
+    DemoStage stage(frame.Frame(), surfaces, kSceneFile);
+    RunFrames(state, stage, [] {});
+}
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMicrosecond);
+
+// With the hardware frame's draw calls and texture changes per frame; timed by the wall clock, as Mesa draws
+// on threads of its own.
+void BM_DemoFrameD3D(benchmark::State& state) {
+    std::string error;
+    const std::unique_ptr<platform::OffscreenGpuWindow> window =
+        platform::OffscreenGpuWindow::Open(640, 480, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BenchFolder folder;
+    platform::HeadlessWindowSystem windows;
+    CD3DFrame frame(std::make_unique<platform::GpuDevice>(window->Native()));
+    folder.Init(frame, windows);
+    CD3DSurfaceBuilder surfaces;
+    DemoStage stage(frame, surfaces, kSceneFile);
+    int64_t drawCalls = 0, textureChanges = 0;
+    RunFrames(state, stage, [&] {
+        drawCalls += frame.GetDrawCalls();
+        textureChanges += frame.GetTextureChanges();
+    });
+    state.counters["draw calls"] =
+        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
+    state.counters["texture changes"] =
+        benchmark::Counter(static_cast<double>(textureChanges), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DemoFrameD3D)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

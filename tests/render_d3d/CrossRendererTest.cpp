@@ -11,48 +11,17 @@
 // show here: no primitives overlap in depth and the gamma tables are the identity.
 
 #include "tests/render_d3d/D3DFixture.h"
+#include "tests/render_d3d/RegionSummary.h"
 #include "tests/render_soft/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <functional>
+#include <vector>
 
 namespace d3dtest {
 namespace {
 
-struct Region {
-    const char* name;
-    int32_t left, top, right, bottom;
-    double softScale; // the software frame's means times this compare with the hardware frame's
-};
-
 constexpr double kSprite = 4.0 / 3.0;
-
-struct RegionSummary {
-    double red = 0, green = 0, blue = 0; // mean channel 0..255
-    double coverage = 0;                 // share of pixels that are not black
-};
-
-RegionSummary Summarise(const Region& region, const std::function<uint32_t(int32_t, int32_t)>& pixel) {
-    RegionSummary summary;
-    int64_t count = 0;
-    for (int32_t y = region.top; y < region.bottom; ++y) {
-        for (int32_t x = region.left; x < region.right; ++x) {
-            const uint32_t c = pixel(x, y);
-            summary.red += (c >> 16) & 0xFF;
-            summary.green += (c >> 8) & 0xFF;
-            summary.blue += c & 0xFF;
-            summary.coverage += c != 0 ? 1 : 0;
-            ++count;
-        }
-    }
-    for (double* value : {&summary.red, &summary.green, &summary.blue, &summary.coverage}) {
-        *value /= static_cast<double>(count);
-    }
-    return summary;
-}
 
 // The primitives, through the contract only.
 void DrawScene(RenderFrame& frame) {
@@ -95,13 +64,6 @@ void DrawScene(RenderFrame& frame) {
     frame.SubmitSprite({150, 40, 214, 104, 31, 31, 0xC0C0C0, 2});
     frame.SubmitSprite({40, 200, 104, 264, 63, 63, 0x606060, 1}); // half the console intensity
     frame.EndScene();
-}
-
-uint32_t Expand565(uint16_t pixel) {
-    const uint32_t r = (pixel >> 11) * 255 / 31;
-    const uint32_t g = ((pixel >> 5) & 63) * 255 / 63;
-    const uint32_t b = (pixel & 31) * 255 / 31;
-    return r << 16 | g << 8 | b;
 }
 
 TEST(CrossRenderer, BothFramesDrawTheSamePrimitivesAlike) {

@@ -1,7 +1,12 @@
 #include "tools/demo/DemoArchive.h"
 
+#include "tools/archive/AnimationRecords.h"
+#include "tools/archive/CharacterRecords.h"
+#include "tools/archive/EffectRecords.h"
 #include "tools/archive/ScopeRecords.h"
+#include "tools/archive/SpriteRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -32,6 +37,50 @@ archive::MeshVertex Turned(double x, double y, double z, double angle, uint8_t u
     const double c = std::cos(angle), s = std::sin(angle);
     return {static_cast<int16_t>(std::lround(c * x - s * y)),
             static_cast<int16_t>(std::lround(s * x + c * y)), static_cast<int16_t>(std::lround(z)), u, v};
+}
+
+// A one-frame sprite of a texture of the scene at the texture's size (at most 255 texels a side).
+archive::RecordBuilder TextureSprite(const DemoScene& scene, uint32_t textureId) {
+    for (const DemoTexture& texture : scene.textures) {
+        if (texture.id == textureId) {
+            return archive::SpriteRecord(0,
+                                         {{static_cast<uint16_t>(texture.id),
+                                           static_cast<uint8_t>(std::min<uint16_t>(texture.width, 255)),
+                                           static_cast<uint8_t>(std::min<uint16_t>(texture.height, 255))}});
+        }
+    }
+    throw std::runtime_error("scene: no texture " + std::to_string(textureId));
+}
+
+// Frames for codes 0 to 127, all of the font's texture.
+archive::RecordBuilder FontSprite(const DemoFont& font) {
+    std::vector<archive::SpriteFrameData> frames(128, {static_cast<uint16_t>(font.textureId), 0, 0});
+    for (size_t code = 33; code < 127; ++code) {
+        frames[code].width = font.glyphWidth;
+        frames[code].height = font.glyphHeight;
+    }
+    return archive::SpriteRecord(0, frames);
+}
+
+archive::RecordBuilder ParticleEmitter(const DemoEmitter& emitter) {
+    archive::EmitterData data;
+    data.sprite = {ParticleSpriteEntry};
+    data.target = {EnvironmentEntry};
+    data.startColour = data.endColour = emitter.colour;
+    data.rate = emitter.rate;
+    data.maxElevation = 0.0625f;
+    data.lifetimeBase = emitter.lifetime;
+    data.speedBase = emitter.speed;
+    data.startSize = data.endSize = emitter.size;
+    return archive::EmitterRecord(data);
+}
+
+archive::RecordBuilder CharacterVisual(const DemoCharacter& character) {
+    archive::PartSetData set;
+    set.flags = 1;
+    set.duration = character.duration;
+    set.parts = {{{PathEntry}, {MeshEntry}, 0, 0, std::nullopt}};
+    return archive::CharacterVisualRecord({1, 0, 0.0f, {set}});
 }
 
 } // namespace
@@ -101,6 +150,21 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
     image.SetSceneHeader({0.0f, 0, 0, {}});
     image.AddRecord(archive::CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
     image.AddRecord(archive::MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
+    image.AddRecord(archive::SpriteTypeId, FontSprite(scene.font));
+    image.AddRecord(archive::FontTypeId, archive::FontRecord({FontSpriteEntry}, scene.font.glyphHeight,
+                                                             scene.font.glyphHeight / 4));
+    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
+    image.AddRecord(archive::BillBoardTypeId,
+                    archive::BillBoardRecord({BillboardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
+                                             scene.billboard.heightFactor));
+    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
+    image.AddRecord(archive::FXEnviromentTypeId,
+                    archive::EnvironmentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
+    image.AddRecord(archive::EmitterTypeId, ParticleEmitter(scene.emitter));
+    image.AddRecord(archive::TransformPosTypeId,
+                    archive::TransformPosRecord({}, {scene.character.path, false}));
+    image.AddRecord(archive::CharacterVisualTypeId, CharacterVisual(scene.character));
     for (const ExtraRecord& extra : extras) {
         image.AddRecord(extra.typeCode, extra.record);
     }

@@ -10,7 +10,9 @@
 
 // The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene; the scene
 // (scope id 2, its stream at SceneOffset) starts with the texture chunks, then its image: the camera visual
-// (entry 0), the mesh visual of the box (entry 1) and any records the caller adds after them.
+// (entry 0), the mesh visual of the box (entry 1), the font and its sprite, the sprite, the billboard and its
+// sprite, the particle sprite, the environment and the emitter, the character's path transformation and the
+// character visual (entries 2 to 11), and any records the caller adds after them.
 namespace demo {
 
 inline constexpr uint32_t SceneOffset = 0x8000;
@@ -18,6 +20,16 @@ inline constexpr uint16_t RootScopeId = 1;
 inline constexpr uint16_t SceneScopeId = 2;
 inline constexpr uint16_t CameraEntry = 0;
 inline constexpr uint16_t MeshEntry = 1;
+inline constexpr uint16_t FontSpriteEntry = 2;
+inline constexpr uint16_t FontEntry = 3;
+inline constexpr uint16_t SpriteEntry = 4;
+inline constexpr uint16_t BillboardSpriteEntry = 5;
+inline constexpr uint16_t BillboardEntry = 6;
+inline constexpr uint16_t ParticleSpriteEntry = 7;
+inline constexpr uint16_t EnvironmentEntry = 8;
+inline constexpr uint16_t EmitterEntry = 9;
+inline constexpr uint16_t PathEntry = 10;
+inline constexpr uint16_t CharacterEntry = 11;
 
 struct ExtraRecord {
     int16_t typeCode;

@@ -43,7 +43,8 @@ std::array<uint8_t, 3> Colour(std::istringstream& in, size_t line) {
 
 DemoScene ParseDemoScene(const std::string& text) {
     DemoScene scene;
-    bool hasCamera = false, hasBox = false;
+    bool hasCamera = false, hasBox = false, hasFont = false, hasSprite = false, hasBillboard = false,
+         hasEmitter = false, hasCharacter = false;
     std::istringstream lines(text);
     std::string raw;
     for (size_t line = 1; std::getline(lines, raw); ++line) {
@@ -79,6 +80,45 @@ DemoScene ParseDemoScene(const std::string& text) {
                 Fail(line, "a box needs at least one texture id");
             }
             hasBox = true;
+        } else if (keyword == "font") {
+            scene.font.textureId = Integer<uint32_t>(in, line, 0, 1023);
+            scene.font.glyphWidth = Integer<uint8_t>(in, line, 1);
+            scene.font.glyphHeight = Integer<uint8_t>(in, line, 1);
+            hasFont = true;
+        } else if (keyword == "sprite") {
+            scene.sprite.textureId = Integer<uint32_t>(in, line, 0, 1023);
+            hasSprite = true;
+        } else if (keyword == "billboard") {
+            scene.billboard.textureId = Integer<uint32_t>(in, line, 0, 1023);
+            scene.billboard.widthFactor = static_cast<float>(Number(in, line, 0.0, 1e4));
+            scene.billboard.heightFactor = static_cast<float>(Number(in, line, 0.0, 1e4));
+            hasBillboard = true;
+        } else if (keyword == "emitter") {
+            scene.emitter.textureId = Integer<uint32_t>(in, line, 0, 1023);
+            scene.emitter.poolSize = Integer<uint16_t>(in, line, 1, 4096);
+            scene.emitter.rate = Integer<int32_t>(in, line, 1, 10000);
+            scene.emitter.lifetime = static_cast<float>(Number(in, line, 0.01, 1e3));
+            scene.emitter.speed = static_cast<float>(Number(in, line, 0.0, 1e5));
+            scene.emitter.size = Integer<int32_t>(in, line, 1, 10000);
+            scene.emitter.colour = Colour(in, line);
+            hasEmitter = true;
+        } else if (keyword == "character") {
+            scene.character.duration = static_cast<float>(Number(in, line, 0.01, 1e3));
+            std::vector<float> numbers;
+            float number = 0.0f;
+            while (in >> number) {
+                numbers.push_back(number);
+            }
+            if (!in.eof() || numbers.size() % 3 != 0) {
+                Fail(line, "path point expected");
+            }
+            for (size_t i = 0; i < numbers.size(); i += 3) {
+                scene.character.path.push_back({numbers[i], numbers[i + 1], numbers[i + 2]});
+            }
+            if (scene.character.path.size() < 2) {
+                Fail(line, "a character path needs at least two points");
+            }
+            hasCharacter = true;
         } else {
             Fail(line, "unknown keyword " + keyword);
         }
@@ -87,8 +127,9 @@ DemoScene ParseDemoScene(const std::string& text) {
             Fail(line, "unexpected " + rest);
         }
     }
-    if (!hasCamera || !hasBox) {
-        throw std::runtime_error("scene: a camera line and a box line are needed");
+    if (!hasCamera || !hasBox || !hasFont || !hasSprite || !hasBillboard || !hasEmitter || !hasCharacter) {
+        throw std::runtime_error(
+            "scene: camera, box, font, sprite, billboard, emitter and character lines are needed");
     }
     return scene;
 }
