@@ -148,6 +148,9 @@ private:
     void EmptyLists();
     void DrawOpaqueG3List();
     void DrawRecordList(DrawRecord* list, bool opaque);
+    // One surface record at its placement; false when no vertex buffer could be locked.
+    bool DrawG3Record(const SurfaceDrawRecord& record);
+    bool DrawGT3Record(const SurfaceDrawRecord& record);
     // Projects with the camera's near distance and field of view and that far distance; the stored camera
     // values and projectionMatrix stay as uploaded.
     void UseProjection(float farDistance);

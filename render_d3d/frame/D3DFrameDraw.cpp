@@ -90,13 +90,9 @@ void CD3DFrame::DrawOpaqueG3List() {
     }
     for (const DrawRecord* r = opaqueG3List_; r; r = r->next) {
         const auto& record = static_cast<const SurfaceDrawRecord&>(*r);
-        platform::GpuColourVertex* vertices = LockG3();
-        if (!vertices) {
+        if (!DrawG3Record(record)) {
             break;
         }
-        SetWorldMatrix(record.world);
-        static_cast<const CD3DSurfaceG3*>(record.surface)
-            ->DrawIndexed(vertices, *this, record.t, record.keyA, record.keyB);
     }
     opaqueG3List_ = nullptr;
 }
@@ -135,27 +131,41 @@ void CD3DFrame::DrawRecordList(DrawRecord* list, bool opaque) {
                 texture->Bind();
                 boundTextureId_ = static_cast<int32_t>(record.textureId);
             }
-            platform::GpuTexturedVertex* vertices = LockGT3();
-            if (!vertices) {
+            if (!DrawGT3Record(record)) {
                 break;
             }
-            SetWorldMatrix(record.world);
-            static_cast<const CD3DSurfaceGT3*>(record.surface)
-                ->DrawIndexed(vertices, *this, record.t, record.keyA, record.keyB);
         } else {
             if (boundTextureId_ != kNoTexture) {
                 device_->SetTexture(nullptr);
                 boundTextureId_ = kNoTexture;
             }
-            platform::GpuColourVertex* vertices = LockG3();
-            if (!vertices) {
+            if (!DrawG3Record(record)) {
                 break;
             }
-            SetWorldMatrix(record.world);
-            static_cast<const CD3DSurfaceG3*>(record.surface)
-                ->DrawIndexed(vertices, *this, record.t, record.keyA, record.keyB);
         }
     }
+}
+
+bool CD3DFrame::DrawG3Record(const SurfaceDrawRecord& record) {
+    platform::GpuColourVertex* vertices = LockG3();
+    if (!vertices) {
+        return false;
+    }
+    SetWorldMatrix(record.world);
+    static_cast<const CD3DSurfaceG3*>(record.surface)
+        ->DrawIndexed(vertices, *this, record.t, record.keyA, record.keyB);
+    return true;
+}
+
+bool CD3DFrame::DrawGT3Record(const SurfaceDrawRecord& record) {
+    platform::GpuTexturedVertex* vertices = LockGT3();
+    if (!vertices) {
+        return false;
+    }
+    SetWorldMatrix(record.world);
+    static_cast<const CD3DSurfaceGT3*>(record.surface)
+        ->DrawIndexed(vertices, *this, record.t, record.keyA, record.keyB);
+    return true;
 }
 
 void CD3DFrame::DrawQuad(const QuadRecord& quad) {
