@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // The base interfaces of every engine and game object. Message parameters and results are pointer-sized:
 // stored 32-bit values are zero-extended, receivers narrow integer payloads explicitly.
@@ -42,6 +43,17 @@ inline int32_t AnswerInterface(void** out, void* pointer) {
         *out = pointer;
     }
     return pointer ? 1 : 0;
+}
+
+// Answers a QueryInterface for a class that offers every id of its list through one pointer; an id outside
+// the list stores null and answers 0, so a derived class can try its base next.
+inline int32_t AnswerInterface(uint32_t interfaceId, void** out, void* pointer, std::initializer_list<uint32_t> ids) {
+    for (uint32_t id : ids) {
+        if (id == interfaceId) {
+            return AnswerInterface(out, pointer);
+        }
+    }
+    return AnswerInterface(out, nullptr);
 }
 
 // Asks an object for an interface and returns it typed, or null.
