@@ -9,7 +9,9 @@ namespace {
 
 constexpr float OpeningVolume = 0.5f;
 
-int32_t currentTrack = 1;
+constexpr int32_t kStartTrack = 1;
+
+int32_t currentTrack = kStartTrack;
 
 } // namespace
 
@@ -29,6 +31,10 @@ CCDTrackPlayer::~CCDTrackPlayer() {
 
 void CCDTrackPlayer::SetTrack(int32_t track) {
     currentTrack = track;
+}
+
+void CCDTrackPlayer::ResetCurrentTrack() {
+    currentTrack = kStartTrack;
 }
 
 int32_t CCDTrackPlayer::Play() {

@@ -24,6 +24,8 @@ public:
     static constexpr int32_t PlayFailed = 1;
 
     void SetTrack(int32_t track);
+    // Makes track 1 current again, as at program start.
+    static void ResetCurrentTrack();
     // Plays the current track from its start to its end: 0, or NoTrack without a track. When the device
     // refuses, the session is closed and PlayFailed is the answer.
     int32_t Play();

@@ -66,6 +66,10 @@ void CMovieStreamer::SetSoundTrack(uint32_t track) {
     soundTrack = track;
 }
 
+void CMovieStreamer::ResetSoundTrack() {
+    soundTrack = 0;
+}
+
 IRVLocation* CMovieStreamer::OpenMovieFile(const char* name) {
     RenderFrame* frame = GetRenderFrame();
     std::string path = frame ? frame->GetMediaFolder() : std::string();

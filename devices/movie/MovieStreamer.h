@@ -44,6 +44,8 @@ public:
 
     void Setup(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override;
     void SetSoundTrack(uint32_t track) override;
+    // Sound track 0 again for every streamer, as at program start.
+    static void ResetSoundTrack();
     // Null, with a trace, when the media folder and the name make kMovieNameSize characters or more.
     IRVLocation* OpenMovieFile(const char* name) override;
 

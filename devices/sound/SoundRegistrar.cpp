@@ -1,8 +1,11 @@
 #include "devices/sound/SoundRegistrar.h"
 
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
+#include "devices/movie/MovieStreamer.h"
 #include "devices/sound/SFXManager.h"
+#include "devices/sound/SampleList.h"
 #include "devices/sound/SoundLibResourceFactory.h"
 #include "devices/sound/SpuManager.h"
 
@@ -14,4 +17,10 @@ void RegisterSoundLibrary(platform::WindowSystem& windows) {
     AddResourceFactory(&factory);
     SetSampleSink(effects);
     SetSoundChannelControl(effects);
+    AddEngineReset(ResetDevicesLibrary);
+}
+
+void ResetDevicesLibrary() {
+    SampleList::Clear();
+    CMovieStreamer::ResetSoundTrack();
 }

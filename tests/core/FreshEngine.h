@@ -1,30 +1,23 @@
 #pragma once
 
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Registry.h"
 #include "core/resource/ResourceFactory.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 
-// Each test starts and ends with an empty component table, root registry and resource-factory list, and runs
-// on a manual millisecond clock. Nothing in the table is deleted by the reset: tests own what they register.
+// Each test starts and ends with a fresh engine (an empty component table, root registry and resource-factory
+// list among it), and runs on a manual millisecond clock. Nothing in the table is deleted by the reset: tests
+// own what they register.
 class FreshEngine : public ::testing::Test {
 protected:
     FreshEngine() {
         ResetEngine();
         platform::InstallClock(&clock);
     }
-    ~FreshEngine() override {
-        ResetEngine();
-        platform::InstallClock(nullptr);
-    }
-
-    static void ResetEngine() {
-        ResetComponentTable();
-        CComponentRegistry::Instance().RemoveAll();
-        ResetResourceFactories();
-    }
+    ~FreshEngine() override { ResetEngine(); }
 
     platform::ManualClock clock{1000};
 };

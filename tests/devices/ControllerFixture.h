@@ -3,6 +3,7 @@
 #include "core/app/SystemServer.h"
 #include "core/component/AbsClient.h"
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/component/Registry.h"
 #include "core/io/DeviceControl.h"
@@ -115,8 +116,6 @@ protected:
     ~ControllerFixture() override {
         StopDeviceControl();
         ResetEngine();
-        platform::Registry::Reset();
-        platform::InstallClock(nullptr);
     }
 
     // Registry lines of the per-application key (input settings).
@@ -170,11 +169,6 @@ protected:
             }
         }
         return false;
-    }
-
-    static void ResetEngine() {
-        ResetComponentTable();
-        CComponentRegistry::Instance().RemoveAll();
     }
 
     testing_support::TempFolder folder;

@@ -118,8 +118,6 @@ protected:
         RegisterSoundLibrary(engine.Window());
         sfx = static_cast<CSFXManager*>(GetInterfaceAs<IRVSFXManager>(SFXManagerId, IRVSFXManagerId));
     }
-    ~SoundTest() override { platform::InstallMixer(nullptr); }
-
     void SetUp() override {
         ASSERT_NE(sfx, nullptr);
         sfx->Init();

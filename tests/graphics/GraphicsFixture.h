@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/component/Registry.h"
 #include "core/resource/ResourceObject.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/camera/Camera.h"
 #include "graphics/engine/GfxLibResourceFactory.h"
 #include "graphics/engine/GraphicEngine.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "graphics/mesh/Surface.h"
 #include "graphics/mesh/SurfaceBuilder.h"
 #include "graphics/system3d/3DSystem.h"
@@ -119,21 +120,15 @@ private:
 class GraphicsTest : public ::testing::Test {
 protected:
     GraphicsTest() {
-        Reset();
+        AddEngineReset(ResetGraphicsLibrary);
+        ResetEngine();
         engine = new CGraphicEngine(DisplaySetup{});
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         SetSurfaceBuilder(&surfaces);
     }
     ~GraphicsTest() override {
         delete engine;
-        Reset();
-    }
-
-    static void Reset() {
-        ResetComponentTable();
-        CComponentRegistry::Instance().RemoveAll();
-        SetSurfaceBuilder(nullptr);
-        FrustumPlanes = {};
+        ResetEngine();
     }
 
     C3DPSXSystem& System() { return engine->Get3DSystem(); }

@@ -3,8 +3,8 @@
 #include "tests/graphics/RecordingRenderFrame.h"
 
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/component/Registry.h"
 #include "core/resource/ResourceFactory.h"
 #include "core/resource/ResourceList.h"
 #include "core/resource/ResourceManager.h"
@@ -14,6 +14,7 @@
 #include "graphics/camera/Visual.h"
 #include "graphics/engine/GfxLibResourceFactory.h"
 #include "graphics/engine/GraphicEngine.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "graphics/engine/HighLvlGfxResourceFactory.h"
 #include "graphics/system2d/2DSystem.h"
 #include "platform/window/HeadlessWindowSystem.h"
@@ -109,6 +110,7 @@ protected:
     static constexpr uint16_t kScopeId = 7;
 
     VisualFixture() {
+        AddEngineReset(ResetGraphicsLibrary);
         ResetEngine();
         RegisterComponent(GameTimerId, &gameClock, 15);
         RegisterComponent(MenuTimerId, &menuClock, 15);
@@ -131,12 +133,6 @@ protected:
         images.clear();
         delete engine;
         ResetEngine();
-    }
-
-    static void ResetEngine() {
-        ResetComponentTable();
-        CComponentRegistry::Instance().RemoveAll();
-        ResetResourceFactories();
     }
 
     struct LoadedImage {

@@ -1,10 +1,8 @@
 #include "tests/support/EngineHarness.h"
 
 #include "core/app/CoreRegistrar.h"
-#include "core/app/TrackReplay.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/Registry.h"
-#include "core/resource/ResourceFactory.h"
+#include "core/component/EngineReset.h"
 #include "platform/Registry.h"
 
 EngineHarness::EngineHarness() {
@@ -23,8 +21,6 @@ EngineHarness::~EngineHarness() {
         delete GetComponentEntry(i).instance;
     }
     ResetEngine();
-    platform::Registry::Reset();
-    platform::InstallClock(nullptr);
 }
 
 std::optional<int> EngineHarness::Start() {
@@ -40,11 +36,4 @@ std::optional<int> EngineHarness::Run(int passes, uint32_t millisecondsPerPass) 
         }
     }
     return std::nullopt;
-}
-
-void EngineHarness::ResetEngine() {
-    ResetComponentTable();
-    CComponentRegistry::Instance().RemoveAll();
-    ResetResourceFactories();
-    SetTrackReplay({});
 }

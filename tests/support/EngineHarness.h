@@ -9,10 +9,10 @@
 #include <optional>
 
 // A fresh engine in this process, on a headless window, a manual millisecond clock and an empty registry.
-// The construction empties the component table, the root registry and the resource-factory list and runs
-// the library registrars; a test may register components of its own before Start, as a registrar would.
-// The destruction shuts the engine down if it still runs, deletes every table component that was never
-// started and empties everything again, so the next test starts fresh.
+// The construction resets the engine (ResetEngine) and runs the core library's registrar; a test may run
+// other registrars and register components of its own before Start, as the program would. The destruction
+// shuts the engine down if it still runs, deletes every table component that was never started and resets
+// the engine again, so the next test starts fresh.
 class EngineHarness {
 public:
     EngineHarness();
@@ -34,8 +34,6 @@ public:
     CApplication& App() { return *application_; }
 
 private:
-    static void ResetEngine();
-
     platform::ManualClock clock_{1000};
     platform::HeadlessWindowSystem window_;
     ApplicationConfig config_;
