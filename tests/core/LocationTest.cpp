@@ -1,4 +1,5 @@
 #include "core/io/Location.h"
+#include "core/component/EngineReset.h"
 #include "platform/Trace.h"
 #include "tests/support/TempFolder.h"
 
@@ -12,17 +13,14 @@ namespace {
 class LocationTest : public ::testing::Test {
 protected:
     LocationTest() {
-        ResetLocations();
+        ResetEngine();
         SetLocationFolder(folder.Path() / "game");
         folder.Write("game/Varn5.cd", std::string(5000, 'x'));
         folder.Write("game/Movie/Intro.bik", "bik");
         folder.Write("secret.txt", "outside");
         folder.MakeFolder("game/Folder");
     }
-    ~LocationTest() override {
-        ResetLocations();
-        SetLocationFolder(".");
-    }
+    ~LocationTest() override { ResetEngine(); }
 
     testing_support::TempFolder folder;
 };

@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
-// Each test gets a temporary installation folder as the location folder, an empty location list and a
+// Each test gets a fresh engine, a temporary installation folder as the location folder and a
 // started device control (no devices of its own) whose sector stream it drives with UpdateMessage.
 class StreamFixture : public FreshEngine {
 protected:
     StreamFixture() {
-        ResetLocations();
         SetLocationFolder(folder.Path());
         control.Receive(nullptr, SystemStartMessage, 0, 0);
-    }
-    ~StreamFixture() override {
-        ResetLocations();
-        SetLocationFolder(".");
     }
 
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {

@@ -163,7 +163,6 @@ private:
 class ScopeEngine : public FreshEngine {
 protected:
     ScopeEngine() {
-        ResetLocations();
         SetLocationFolder(folder.Path());
         server = new CSystemServer;
         RegisterComponent(SystemServerId, server, 0);
@@ -188,8 +187,6 @@ protected:
             scopes->SetRoot(nullptr);
         }
         ShutdownComponents();
-        ResetLocations();
-        SetLocationFolder(".");
     }
 
     void Frame(int count = 1) {

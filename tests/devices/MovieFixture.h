@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/component/EngineReset.h"
 #include "core/io/Location.h"
 #include "devices/movie/MovieStreamer.h"
+#include "devices/sound/SoundRegistrar.h"
 #include "graphics/RenderFrame.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/Trace.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/display/DisplaySurface.h"
@@ -94,8 +97,8 @@ inline bool ColoursClose(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
-// A fresh location list in a temporary folder, a manual pacer, a mixer installed for the movies, traces
-// captured; the movie clips are written into the folder.
+// A fresh engine with the location folder in a temporary folder, a manual pacer, a mixer installed for the
+// movies, traces captured; the movie clips are written into the folder.
 class MovieTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kMixerRate = 48000;
@@ -103,17 +106,13 @@ protected:
     static constexpr uint16_t kUntouched = 0x5A5A;
 
     MovieTest() {
-        ResetLocations();
+        AddEngineReset(ResetGraphicsLibrary);
+        AddEngineReset(ResetDevicesLibrary);
+        ResetEngine();
         SetLocationFolder(folder.Path());
         platform::InstallMixer(&mixer);
-        MovieFrameDrawn = 0;
     }
-    ~MovieTest() override {
-        platform::InstallMixer(nullptr);
-        ResetLocations();
-        SetLocationFolder(".");
-        MovieFrameDrawn = 0;
-    }
+    ~MovieTest() override { ResetEngine(); }
 
     // Writes the clip under name in the folder.
     void WriteClip(const std::string& name, const MovieClip& clip) {

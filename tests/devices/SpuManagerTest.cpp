@@ -1,4 +1,5 @@
 #include "devices/sound/SpuManager.h"
+#include "core/component/EngineReset.h"
 #include "tests/devices/SoundFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,11 @@ constexpr uint32_t Range = platform::LineMaximum - platform::LineMinimum;
 
 class SpuManagerTest : public ::testing::Test {
 protected:
-    SpuManagerTest() { platform::InstallMixer(&mixer); }
-    ~SpuManagerTest() override { platform::InstallMixer(nullptr); }
+    SpuManagerTest() {
+        ResetEngine();
+        platform::InstallMixer(&mixer);
+    }
+    ~SpuManagerTest() override { ResetEngine(); }
 
     static uint32_t Share(float share) { return static_cast<uint32_t>(share * Range); }
 

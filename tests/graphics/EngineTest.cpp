@@ -158,9 +158,7 @@ class OpenDisplayTest : public ::testing::Test {
 protected:
     ~OpenDisplayTest() override {
         ShutdownComponents();
-        ResetComponentTable();
-        ResetResourceFactories();
-        SetSurfaceBuilder(nullptr);
+        ResetEngine();
     }
 
     void Register(int32_t initResult) {
@@ -173,8 +171,7 @@ protected:
             this->frame = frame.get();
             return frame;
         };
-        ResetComponentTable();
-        ResetResourceFactories();
+        ResetEngine();
         RegisterGraphicsLibrary(std::move(setup), &surfaces);
         RegisterHighLevelGraphicsLibrary();
         InitializeComponents();

@@ -1,3 +1,4 @@
+#include "core/component/EngineReset.h"
 #include "graphics/Timer.h"
 #include "platform/PerfCounter.h"
 
@@ -7,8 +8,11 @@ namespace {
 
 class Stopwatch : public ::testing::Test {
 protected:
-    Stopwatch() { platform::InstallPerfCounter(&counter); }
-    ~Stopwatch() override { platform::InstallPerfCounter(nullptr); }
+    Stopwatch() {
+        ResetEngine();
+        platform::InstallPerfCounter(&counter);
+    }
+    ~Stopwatch() override { ResetEngine(); }
 
     platform::ManualPerfCounter counter{10000000};
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/component/EngineReset.h"
 #include "graphics/RenderFrame.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/PerfCounter.h"
 #include "platform/Registry.h"
 #include "platform/gpu/GpuDevice.h"
@@ -85,6 +87,8 @@ protected:
         if (!GpuAvailable()) {
             GTEST_SKIP() << "no OpenGL 3.3 context from SDL's offscreen driver";
         }
+        AddEngineReset(ResetGraphicsLibrary);
+        ResetEngine();
         folder.Write("Render.lan", kRenderLan);
         platform::InstallPerfCounter(&counter);
     }
@@ -92,9 +96,7 @@ protected:
     void TearDown() override {
         frame.reset();
         gpuWindow.reset();
-        platform::Registry::Reset();
-        platform::InstallPerfCounter(nullptr);
-        MovieFrameDrawn = 0;
+        ResetEngine();
     }
 
     // The window and the frame, with these settings.

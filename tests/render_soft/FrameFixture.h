@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/component/EngineReset.h"
 #include "graphics/RenderFrame.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/PerfCounter.h"
 #include "platform/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -40,17 +42,16 @@ public:
                           platform::HeadlessDisplayConfig config = {},
                           const std::string& settings = VideoSettings(640, 480, 16))
         : display(config) {
+        AddEngineReset(ResetGraphicsLibrary);
+        ResetEngine();
         platform::InstallPerfCounter(&counter);
         platform::Registry::Install(platform::Registry::Parse("REGEDIT4\n" + settings));
         folder.Write("Render.lan", kRenderLan);
         frame = std::make_unique<CSoftFrame>(size, display);
-        MovieFrameDrawn = 0;
     }
     ~FrameFixture() {
         frame.reset();
-        platform::Registry::Reset();
-        platform::InstallPerfCounter(nullptr);
-        MovieFrameDrawn = 0;
+        ResetEngine();
     }
     FrameFixture(const FrameFixture&) = delete;
     FrameFixture& operator=(const FrameFixture&) = delete;
