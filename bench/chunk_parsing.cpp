@@ -1,6 +1,7 @@
 // Streams a multi-megabyte archive through the sector stream and the chunk parser to the receivers: the
 // throughput of chunk parsing, file reads included (the file is in the page cache after the first pass).
 #include "core/component/AbsClient.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/io/DeviceControl.h"
 #include "core/io/Location.h"
@@ -47,7 +48,7 @@ void ChunkParsing(benchmark::State& state) {
     const archive::ArchiveWriter writer = BenchArchive();
     const size_t bytes = writer.Build().size();
     writer.WriteFile(folder.Path() / "Varn5.cd");
-    ResetLocations();
+    ResetEngine();
     SetLocationFolder(folder.Path());
 
     CRVDeviceControl control(nullptr);
@@ -80,8 +81,7 @@ void ChunkParsing(benchmark::State& state) {
         manager.images = 0;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    ResetLocations();
-    SetLocationFolder(".");
+    ResetEngine();
 }
 
 BENCHMARK(ChunkParsing)->Unit(benchmark::kMillisecond);

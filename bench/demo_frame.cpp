@@ -3,13 +3,13 @@
 // upload, EndScene, Present). The software frame presents to a headless display, the hardware frame to an
 // offscreen window of Mesa's OpenGL driver.
 
-#include "bench/SoftBenchFrame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuWindows.h"
 #include "render_d3d/frame/D3DFrame.h"
 #include "render_d3d/surface/D3DSurfaceBuilder.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
 #include "tests/support/DemoStage.h"
+#include "tests/support/SoftBenchFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,6 @@
 // frames) drawn through the keyframed DrawFrame into the software frame's ordering table, in vertices per
 // second; textured and untextured, on one frame and blended between two.
 
-#include "bench/SoftBenchFrame.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "foundation/util/ObjectArena.h"
@@ -14,6 +13,7 @@
 #include "graphics/mesh/SurfaceBuilder.h"
 #include "graphics/system3d/3DSystem.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/support/SoftBenchFrame.h"
 #include "tools/archive/GraphicsRecords.h"
 
 #include <benchmark/benchmark.h>
@@ -64,7 +64,6 @@ archive::MeshSurface Grid(uint8_t kind, int16_t offsetX) {
 class MeshBench {
 public:
     explicit MeshBench(uint8_t kind) {
-        ResetComponentTable();
         RegisterComponent(GraphicEngineComponentId, &engine_, 1);
         SetSurfaceBuilder(&surfaces_);
         archive::MeshVisual mesh;
@@ -97,11 +96,7 @@ public:
             std::abort();
         }
     }
-    ~MeshBench() {
-        std::destroy_at(visual_);
-        SetSurfaceBuilder(nullptr);
-        ResetComponentTable();
-    }
+    ~MeshBench() { std::destroy_at(visual_); }
 
     void Draw(float phase) {
         visual_->Draw(placement_, 0, phase);

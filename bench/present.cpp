@@ -2,7 +2,7 @@
 // reference primitive set (triangles of every blend mode over the 2048 buckets, billboards and sprites),
 // through a headless display.
 
-#include "bench/SoftBenchFrame.h"
+#include "tests/support/SoftBenchFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,10 @@
 // Builds and destroys a resource table of trivial entries: the per-entry cost of the construction step.
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceFactory.h"
 #include "core/resource/ResourceList.h"
 #include "core/resource/ResourceManager.h"
-#include "tests/core/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +38,7 @@ void ScopeConstruction(benchmark::State& state) {
     const std::vector<uint8_t> image = builder.Build();
 
     TrivialFactory factory;
-    ResetResourceFactories();
+    ResetEngine();
     AddResourceFactory(&factory);
     CResourceManager manager;
     for (auto _ : state) {
@@ -50,7 +51,7 @@ void ScopeConstruction(benchmark::State& state) {
         benchmark::DoNotOptimize(list.Arena().BytesUsed());
     }
     state.SetItemsProcessed(state.iterations() * count);
-    ResetResourceFactories();
+    ResetEngine();
 }
 
 BENCHMARK(ScopeConstruction)->Arg(1000)->Arg(4000);

@@ -3,6 +3,7 @@
 // started after the first; every following block of 64 bytes is the start of one 2048-byte sector (the
 // rest of it zero), and a last short block ends the file inside its sector.
 #include "core/component/AbsClient.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/io/DeviceControl.h"
 #include "core/io/Location.h"
@@ -15,14 +16,13 @@
 #include "core/stream/ScopeReceiver.h"
 #include "core/stream/TextureReceiver.h"
 #include "core/stream/TextureUpload.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -70,14 +70,8 @@ public:
 };
 
 const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varn5-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+    static const testing_support::TempFolder folder;
+    return folder.Path();
 }
 
 std::vector<uint8_t> Expand(const uint8_t* data, size_t size) {
@@ -101,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(Folder() / "Varn5.cd", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
-    ResetLocations();
+    ResetEngine();
     SetLocationFolder(Folder());
     TouchingUpload upload;
     TouchingSink sink;
@@ -135,8 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             parser.Update();
         }
     }
-    SetTextureUpload(nullptr);
-    SetSampleSink(nullptr);
-    ResetLocations();
+    ResetEngine();
     return 0;
 }

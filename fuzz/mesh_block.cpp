@@ -2,11 +2,13 @@
 // software surfaces and one DrawFrame into a software frame. The record's first run-time words pick the
 // draw: bytes 4..7 the track, 8..11 the phase; bytes 12..19 a ground query point.
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/engine/GfxLibResourceFactory.h"
 #include "graphics/engine/GraphicEngine.h"
 #include "graphics/engine/GraphicsIds.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "graphics/mesh/MeshVisual.h"
 #include "graphics/mesh/SurfaceBuilder.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -21,7 +23,8 @@ namespace {
 // The engine, the frame and the surface builder, made once.
 struct Scene {
     Scene() {
-        ResetComponentTable();
+        AddEngineReset(ResetGraphicsLibrary);
+        ResetEngine();
         RegisterComponent(GraphicEngineComponentId, &engine, 1);
         SetSurfaceBuilder(&surfaces);
         ObjectTransform pose;

@@ -4,11 +4,11 @@
 #include "platform/audio/Mixer.h"
 #include "platform/movie/Movie.h"
 #include "platform/movie/MoviePacer.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,13 +21,8 @@ constexpr std::uint32_t FramesPlayed = 32;
 constexpr std::uint32_t MixerRate = 22050;
 
 const std::filesystem::path& MovieFile() {
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varn5-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::abort();
-        }
-        return std::filesystem::path(pattern) / "movie";
-    }();
+    static const testing_support::TempFolder folder;
+    static const std::filesystem::path path = folder.Path() / "movie";
     return path;
 }
 

@@ -3,6 +3,7 @@
 // a test factory whose objects resolve the reference stored in their record; then the scope is released and
 // destroyed.
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/io/Location.h"
 #include "core/resource/Resolve.h"
@@ -52,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    ResetComponentTable();
-    ResetResourceFactories();
+    ResetEngine();
     static FuzzFactory objects;
     static CResourceFactory scopeObjects;
     AddResourceFactory(&objects);
@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     scopes.DestroyProxy(root);
-    ResetComponentTable();
+    ResetEngine();
     return 0;
 }

@@ -3,6 +3,7 @@
 // entry, so references of the wrong type and characters among their own parts are tried too. Bytes 1..4 of
 // the record give the phase or frame used.
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
 #include "core/scope/ScopeProxy.h"
@@ -13,6 +14,7 @@
 #include "graphics/effects/FXEnviroment.h"
 #include "graphics/engine/GfxLibResourceFactory.h"
 #include "graphics/engine/GraphicEngine.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "graphics/engine/HighLvlGfxResourceFactory.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/system2d/2DSystem.h"
@@ -22,7 +24,7 @@
 #include "graphics/transform/AnimatedValue.h"
 #include "graphics/transform/Transformation.h"
 #include "platform/window/HeadlessWindowSystem.h"
-#include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/RecordingRenderFrame.h"
 #include "tests/support/ResolverStub.h"
 
 #include <iterator>
@@ -45,7 +47,8 @@ public:
 // The engine on a recording frame with its display open, made once.
 struct Scene {
     Scene() {
-        ResetComponentTable();
+        AddEngineReset(ResetGraphicsLibrary);
+        ResetEngine();
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         engine->OpenDisplay(640, 480, 16);
     }

@@ -1,5 +1,5 @@
 #include "tests/core/FreshEngine.h"
-#include "tests/core/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 #include "core/app/SystemServer.h"
 #include "core/component/Ids.h"

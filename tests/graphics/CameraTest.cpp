@@ -2,7 +2,7 @@
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/engine/GraphicsIds.h"
 #include "tests/graphics/GraphicsFixture.h"
-#include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/RecordingRenderFrame.h"
 #include "tools/archive/GraphicsRecords.h"
 
 namespace {

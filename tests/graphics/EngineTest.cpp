@@ -5,7 +5,7 @@
 #include "graphics/engine/Screen.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "tests/graphics/GraphicsFixture.h"
-#include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/RecordingRenderFrame.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "graphics/mesh/Surface.h"
 #include "tests/graphics/GraphicsFixture.h"
-#include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/RecordingRenderFrame.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/RecordingRenderFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/graphics/RecordingRenderFrame.h"
+#include "tests/support/RecordingRenderFrame.h"
 
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"

@@ -1,34 +1,28 @@
 #pragma once
 
+#include "core/component/EngineReset.h"
+#include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "render_soft/frame/SoftFrame.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-// A scratch folder holding "Render.lan", and the 16-bit video settings in the registry, for the Init of a
-// frame, which reads "Render.lan" from the current folder.
+// A fresh engine, a scratch folder holding "Render.lan", and the 16-bit video settings in the registry, for
+// the Init of a frame, which reads "Render.lan" from the current folder. The engine is reset again at the
+// end.
 class BenchFolder {
 public:
     BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "varn5-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        folder_ = pattern;
-        std::ofstream(folder_ / "Render.lan") << "Error\nText\nLine\n";
+        AddEngineReset(ResetGraphicsLibrary);
+        ResetEngine();
+        folder_.Write("Render.lan", "Error\nText\nLine\n");
         platform::Registry::Install(platform::Registry::Parse(
             "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\OLM\\604]\n\"Video_Depth\"=dword:00000010\n"));
     }
-    ~BenchFolder() {
-        platform::Registry::Reset();
-        std::error_code error;
-        std::filesystem::remove_all(folder_, error);
-    }
+    ~BenchFolder() { ResetEngine(); }
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
 
@@ -36,16 +30,14 @@ public:
     // that fails.
     template <typename Frame>
     void Init(Frame& frame, platform::HeadlessWindowSystem& window) {
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        const testing_support::ScopedCurrentFolder current(folder_.Path());
         if (frame.Init(window, 640, 480, 16, 0x40000, 0, 0, 0) != 1) {
             std::abort();
         }
-        std::filesystem::current_path(previous);
     }
 
 private:
-    std::filesystem::path folder_;
+    testing_support::TempFolder folder_;
 };
 
 // A software frame of the 640 x 480 build set up on a headless full-screen display.
