@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t kKeySize = 8;
-
 float SignedByte(uint32_t word, int shift) {
     return static_cast<float>(static_cast<int8_t>(static_cast<uint8_t>(word >> shift))) / 128.0f;
 }
@@ -24,32 +22,33 @@ int32_t KeyIndex(int32_t index, int32_t count, bool looping) {
 } // namespace
 
 bool RotationKeyTrack::Bind(ByteView record, size_t fieldOffset, RotationKeyTrack& out, std::string& error) {
-    if (!record.Has(fieldOffset, kStoredSize)) {
+    if (!record.Has(fieldOffset, kRotationTrackFieldSize)) {
         error = "rotation track outside the record";
         return false;
     }
-    const uint16_t count = record.U16(fieldOffset);
-    const bool looping = (record.U16(fieldOffset + 2) & 1) != 0;
-    const int32_t offset = record.I32(fieldOffset + 4);
+    const uint16_t count = record.U16(fieldOffset + kRotationTrackCountOffset);
+    const bool looping = (record.U16(fieldOffset + kRotationTrackFlagsOffset) & 1) != 0;
+    const int32_t offset = record.I32(fieldOffset + kRotationTrackKeysOffset);
     if (count == 0) {
         out = RotationKeyTrack(0, looping, ByteView());
         return true;
     }
-    if (offset < 0 || !record.Has(static_cast<size_t>(offset), count * kKeySize)) {
+    if (offset < 0 || !record.Has(static_cast<size_t>(offset), count * kRotationKeySize)) {
         error = "rotation keys outside the record";
         return false;
     }
-    out = RotationKeyTrack(count, looping, record.Sub(static_cast<size_t>(offset), count * kKeySize));
+    out = RotationKeyTrack(count, looping, record.Sub(static_cast<size_t>(offset), count * kRotationKeySize));
     return true;
 }
 
 Quaternion RotationKeyTrack::GetKeyRotation(int32_t index) const {
-    const uint32_t word = keys_.U32(static_cast<size_t>(index) * kKeySize);
+    const uint32_t word =
+        keys_.U32(static_cast<size_t>(index) * kRotationKeySize + kRotationKeyQuaternionOffset);
     return {SignedByte(word, 24), SignedByte(word, 16), SignedByte(word, 8), SignedByte(word, 0)};
 }
 
 uint32_t RotationKeyTrack::GetKeyBlend(int32_t index) const {
-    return keys_.U32(static_cast<size_t>(index) * kKeySize + 4);
+    return keys_.U32(static_cast<size_t>(index) * kRotationKeySize + kRotationKeyBlendOffset);
 }
 
 bool SampleKeyTrack(const RotationKeyTrack& track, float phase, Quaternion& out) {
