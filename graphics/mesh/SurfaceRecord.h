@@ -37,7 +37,9 @@ inline constexpr size_t kSurfaceTextureListCountOffset = 2;
 inline constexpr size_t kSurfaceTextureListTableOffset = 4;
 inline constexpr size_t kSurfaceTextureEntrySize = 4; // a reference to the u32 texture id
 
+// A triangle word: three vertex indices of kSurfaceTriangleIndexBits each, corner 0 in the lowest bits.
 inline constexpr size_t kSurfaceTriangleSize = 4;
+inline constexpr int kSurfaceTriangleIndexBits = 10;
 
 inline constexpr size_t kSurfaceVertexSize = 8;
 inline constexpr size_t kSurfaceVertexXOffset = 0;
@@ -102,7 +104,8 @@ struct SurfaceRecord {
 
 // The three vertex indices of a triangle word.
 inline int32_t TriangleCorner(uint32_t triangle, int corner) {
-    return static_cast<int32_t>((triangle >> (10 * corner)) & 0x3FF);
+    return static_cast<int32_t>((triangle >> (kSurfaceTriangleIndexBits * corner)) &
+                                ((1u << kSurfaceTriangleIndexBits) - 1));
 }
 
 // Reads the surface record at the start of record, whose references count from base; the texture ids go

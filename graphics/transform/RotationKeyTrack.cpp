@@ -44,7 +44,8 @@ bool RotationKeyTrack::Bind(ByteView record, size_t fieldOffset, RotationKeyTrac
 Quaternion RotationKeyTrack::GetKeyRotation(int32_t index) const {
     const uint32_t word =
         keys_.U32(static_cast<size_t>(index) * kRotationKeySize + kRotationKeyQuaternionOffset);
-    return {SignedByte(word, 24), SignedByte(word, 16), SignedByte(word, 8), SignedByte(word, 0)};
+    return {SignedByte(word, kRotationKeyXShift), SignedByte(word, kRotationKeyYShift),
+            SignedByte(word, kRotationKeyZShift), SignedByte(word, kRotationKeyWShift)};
 }
 
 uint32_t RotationKeyTrack::GetKeyBlend(int32_t index) const {
@@ -67,9 +68,11 @@ bool SampleKeyTrack(const RotationKeyTrack& track, float phase, Quaternion& out)
         return true;
     }
     const uint32_t blend = track.GetKeyBlend(i);
-    const AngleTurns angle = static_cast<float>(blend & 0x3FF) * 2.0f / 4096.0f;
-    const int32_t cosine = static_cast<int32_t>(blend << 11) >> 21;
-    const float inverseSine = static_cast<float>(blend >> 21) / 128.0f;
+    const AngleTurns angle = static_cast<float>(blend & ((1u << kRotationKeyAngleBits) - 1)) * 2.0f / 4096.0f;
+    // The bits above the cosine shifted out, then the cosine sign-extended.
+    const int32_t cosine =
+        static_cast<int32_t>(blend << (32 - kRotationKeyInverseSineShift)) >> (32 - kRotationKeyCosineBits);
+    const float inverseSine = static_cast<float>(blend >> kRotationKeyInverseSineShift) / 128.0f;
     QuaternionSlerpPrecomputed(out, f - static_cast<float>(whole), angle,
                                static_cast<float>(cosine) / 1024.0f, inverseSine, q0,
                                track.GetKeyRotation(j));

@@ -19,3 +19,20 @@ inline constexpr size_t kRotationKeyQuaternionOffset = 0;
 inline constexpr size_t kRotationKeyBlendOffset = 4;
 
 static_assert(kRotationKeyBlendOffset + 4 == kRotationKeySize);
+
+// Bit positions of the quaternion word's signed bytes.
+inline constexpr int kRotationKeyXShift = 24;
+inline constexpr int kRotationKeyYShift = 16;
+inline constexpr int kRotationKeyZShift = 8;
+inline constexpr int kRotationKeyWShift = 0;
+
+// The blend word's fields.
+inline constexpr int kRotationKeyAngleBits = 10;
+inline constexpr int kRotationKeyCosineShift = 10;
+inline constexpr int kRotationKeyCosineBits = 11;
+inline constexpr int kRotationKeyInverseSineShift = 21;
+inline constexpr int kRotationKeyInverseSineBits = 11;
+
+static_assert(kRotationKeyCosineShift == kRotationKeyAngleBits);
+static_assert(kRotationKeyInverseSineShift == kRotationKeyCosineShift + kRotationKeyCosineBits);
+static_assert(kRotationKeyInverseSineShift + kRotationKeyInverseSineBits == 32);

@@ -100,10 +100,16 @@ void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackD
         const size_t at = record.GetSize();
         record.Zeros(kRotationKeySize);
         record.SetU32(at + kRotationKeyQuaternionOffset,
-                      byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
-        record.SetU32(at + kRotationKeyBlendOffset, (key.angle & 0x3FFu) |
-                                                        (static_cast<uint32_t>(key.cosine) & 0x7FFu) << 10 |
-                                                        (key.inverseSine & 0x7FFu) << 21);
+                      byte(0) << kRotationKeyXShift | byte(1) << kRotationKeyYShift |
+                          byte(2) << kRotationKeyZShift | byte(3) << kRotationKeyWShift);
+        const auto field = [](uint32_t value, int bits, int shift) {
+            return (value & ((1u << bits) - 1)) << shift;
+        };
+        record.SetU32(
+            at + kRotationKeyBlendOffset,
+            field(key.angle, kRotationKeyAngleBits, 0) |
+                field(static_cast<uint32_t>(key.cosine), kRotationKeyCosineBits, kRotationKeyCosineShift) |
+                field(key.inverseSine, kRotationKeyInverseSineBits, kRotationKeyInverseSineShift));
     }
 }
 

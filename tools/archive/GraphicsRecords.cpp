@@ -51,8 +51,8 @@ size_t WriteSurface(RecordBuilder& record, const MeshSurface& surface) {
 
     record.PointHere(at + kSurfaceTrianglesOffset);
     for (const auto& triangle : surface.triangles) {
-        record.U32(triangle[0] | static_cast<uint32_t>(triangle[1]) << 10 |
-                   static_cast<uint32_t>(triangle[2]) << 20);
+        record.U32(triangle[0] | static_cast<uint32_t>(triangle[1]) << kSurfaceTriangleIndexBits |
+                   static_cast<uint32_t>(triangle[2]) << 2 * kSurfaceTriangleIndexBits);
     }
     record.PointHere(at + kSurfaceVertexFramesOffset);
     for (const auto& frame : surface.frames) {
