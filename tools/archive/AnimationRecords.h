@@ -22,8 +22,8 @@ struct PathData {
     bool closed = false;
 };
 
-// One packed rotation key: the quaternion as signed bytes (value x 128) and the interpolation data towards
-// the next key: angle in turns x 2048 (10 bits), cosine x 1024 (signed 11 bits), 1/sine x 128 (11 bits).
+// One rotation key as RotationKeyTrackRecord.h packs it: the quaternion as signed bytes (value x 128) and the
+// interpolation data towards the next key (angle in turns x 2048, cosine x 1024, 1/sine x 128).
 struct RotationKey {
     std::array<int8_t, 4> quaternion{0, 0, 0, 127}; // x, y, z, w
     uint16_t angle = 0;

@@ -66,8 +66,8 @@ struct QuadLeafEntry {
     std::vector<int16_t> triangles;
 };
 
-// A quadtree node; children name other nodes by index (order: low x high y, high x high y, low x low y,
-// high x low y), so nodes may be shared. A node with entries is a leaf.
+// A quadtree node; children name other nodes by index, in the child order of QuadTreeRecord.h, so nodes may
+// be shared. A node with entries is a leaf.
 struct QuadNode {
     float minX = 0.0f;
     float minY = 0.0f;
@@ -77,8 +77,8 @@ struct QuadNode {
     std::optional<std::vector<QuadLeafEntry>> leaf;
 };
 
-// 2001: the mesh visual record, then its tables. The surface table
-// names surfaces by index (default: each surface once, in order); node 0 is the quadtree root.
+// 2001: the mesh visual record, then its tables. The surface table names surfaces by index (default: each
+// surface once, in order); node 0 is the quadtree root.
 struct MeshVisual {
     std::vector<MeshSurface> surfaces;
     std::optional<std::vector<size_t>> surfaceTable;
