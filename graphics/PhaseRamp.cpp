@@ -3,7 +3,8 @@
 #include <cmath>
 
 CPhaseRamp::CPhaseRamp(const ByteView& stored)
-    : duration_(stored.F32(0)), mode_(stored.I32(8)), phase_(stored.F32(12)), overflow_(stored.F32(16)) {
+    : duration_(stored.F32(kPhaseRampDurationOffset)), mode_(stored.I32(kPhaseRampModeOffset)),
+      phase_(stored.F32(kPhaseRampPhaseOffset)), overflow_(stored.F32(kPhaseRampOverflowOffset)) {
     // Normalised by the stored mode, then set to wrap.
     SetDuration(duration_);
     mode_ = 0;

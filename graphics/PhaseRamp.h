@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/util/ByteView.h"
+#include "graphics/PhaseRampRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,12 +10,10 @@
 // reports how far an advance ran past either end. Any other mode leaves the phase unfolded.
 class CPhaseRamp {
 public:
-    // Stored layout: f32 duration, f32 inverse duration, i32 mode, f32 phase, f32 overflow.
-    static constexpr std::size_t kStoredSize = 20;
-
     CPhaseRamp() = default;
-    // Built over a stored ramp: keeps its duration, phase and overflow, recomputes the inverse duration,
-    // normalises by the stored mode, then sets wrapping. Fields the view does not hold read as 0.
+    // Built over a stored ramp (PhaseRampRecord.h): keeps its duration, phase and overflow, recomputes the
+    // inverse duration, normalises by the stored mode, then sets wrapping. Fields the view does not hold read
+    // as 0.
     explicit CPhaseRamp(const ByteView& stored);
 
     // Sets the phase and the duration (normalising by the current mode), then wrapping and no overflow.

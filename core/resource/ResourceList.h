@@ -8,17 +8,16 @@
 
 // One entry of a scope image's resource table, as built at run time.
 struct ResourceSlot {
-    ByteView record;                    // bounded view of the entry's record
+    ByteView record; // bounded view of the entry's record
     int16_t typeCode = 0;
-    uint8_t flags = 0;                  // bit 0: constructed
-    CResourceObject* object = nullptr;  // the native object; null for raw data or an unbuilt entry
+    uint8_t flags = 0;                 // bit 0: constructed
+    CResourceObject* object = nullptr; // the native object; null for raw data or an unbuilt entry
 
     bool IsConstructed() const { return flags & 1; }
 };
 
-// The resource table of a scope image: {u32 reserved, i32 count, u32 entries offset} at the table's offset,
-// entries of 12 bytes {u32 record offset, i16 type code, u8 flags, 5 reserved}; offsets count from the image
-// start. The native list keeps one slot per entry and the arena the objects are built in.
+// The resource table of a scope image (layout in ResourceTableRecord.h). The native list keeps one slot per
+// entry and the arena the objects are built in.
 class ResourceList {
 public:
     // Reads the table at tableOffset of the image; false with a reason when it does not fit the image.

@@ -3,7 +3,8 @@
 #include "core/stream/ArchiveFormat.h"
 
 CScopeBase::CScopeBase(ByteView image, IRVScopeProxy* owner)
-    : image_(image), owner_(owner), scopeId_(image.U16(10)), tableOffset_(image.U32(12)) {}
+    : image_(image), owner_(owner), scopeId_(image.U16(kScopeIdOffset)),
+      tableOffset_(image.U32(kScopeResourceTableOffset)) {}
 
 bool CScopeBase::Require(size_t size, std::string& error) const {
     if (image_.size() < size) {
@@ -14,7 +15,7 @@ bool CScopeBase::Require(size_t size, std::string& error) const {
 }
 
 bool CScopeBase::Load(std::string& error) {
-    if (!Require(HeaderSize, error)) {
+    if (!Require(kScopeHeaderSize, error)) {
         return false;
     }
     if (tableOffset_ == 0) {
@@ -32,22 +33,22 @@ ResourceSlot* CScopeBase::GetResource(uint32_t index) {
 }
 
 bool CSceneScope::Load(std::string& error) {
-    if (!Require(SegmentIdsOffset, error)) {
+    if (!Require(kSceneSegmentIdsOffset, error)) {
         return false;
     }
-    sceneValue_ = image_.F32(16);
-    bufferSize_ = image_.U32(20);
-    sceneWord_ = image_.U32(24);
-    segmentCount_ = image_.I32(28);
-    if (segmentCount_ < 0 || segmentCount_ > MaxSegments) {
+    sceneValue_ = image_.F32(kSceneValueOffset);
+    bufferSize_ = image_.U32(kSceneBufferSizeOffset);
+    sceneWord_ = image_.U32(kSceneWordOffset);
+    segmentCount_ = image_.I32(kSceneSegmentCountOffset);
+    if (segmentCount_ < 0 || segmentCount_ > kSceneSegmentCapacity) {
         error = "scene segment count outside 0..32";
         return false;
     }
-    if (!Require(SegmentIdsOffset + 4 * static_cast<size_t>(segmentCount_), error)) {
+    if (!Require(kSceneSegmentIdsOffset + 4 * static_cast<size_t>(segmentCount_), error)) {
         return false;
     }
-    for (int32_t index = 0; index < MaxSegments; ++index) {
-        chunkSizes_[index] = image_.U32(ChunkSizesOffset + 4 * static_cast<size_t>(index));
+    for (int32_t index = 0; index < kSceneSegmentCapacity; ++index) {
+        chunkSizes_[index] = image_.U32(kSceneChunkSizesOffset + 4 * static_cast<size_t>(index));
         if (index < segmentCount_ && (chunkSizes_[index] < ChunkHeaderSize ||
                                       chunkSizes_[index] - ChunkHeaderSize > MaxChunkPayloadSize)) {
             error = "scene segment chunk size outside what a chunk can hold";
@@ -62,8 +63,9 @@ uint32_t CSceneScope::GetSegmentPayloadSize(int32_t index) const {
 }
 
 uint32_t CSceneScope::GetSegmentId(uint32_t index) const {
-    return index < static_cast<uint32_t>(segmentCount_) ? image_.U32(SegmentIdsOffset + 4 * size_t{index})
-                                                        : 0;
+    return index < static_cast<uint32_t>(segmentCount_)
+               ? image_.U32(kSceneSegmentIdsOffset + 4 * size_t{index})
+               : 0;
 }
 
 int32_t CSceneScope::FindSegment(uint32_t id) const {
@@ -77,10 +79,10 @@ int32_t CSceneScope::FindSegment(uint32_t id) const {
 }
 
 bool CSegmentScope::Load(std::string& error) {
-    if (!Require(HeaderSize + 8, error)) {
+    if (!Require(kSegmentHeaderSize, error)) {
         return false;
     }
-    info2_ = image_.U32(16);
-    info1_ = image_.U32(20);
+    info2_ = image_.U32(kSegmentInfo2Offset);
+    info1_ = image_.U32(kSegmentInfo1Offset);
     return CScopeBase::Load(error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/resource/ResourceList.h"
+#include "core/scope/ScopeHeaderRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -8,14 +9,11 @@
 
 class IRVScopeProxy;
 
-// The header at the start of every scope image: {u32 reserved, u32 reserved, u16 not read, u16 scope id,
-// u32 offset of the resource table from the image start (0: none)}. The header is a native object read from
+// The header at the start of every scope image (layout in ScopeHeaderRecord.h) as a native object read from
 // the image; the image itself is never written. It owns the image's resource table and so the arena the
 // table's objects are built in.
 class CScopeBase {
 public:
-    static constexpr size_t HeaderSize = 16;
-
     CScopeBase(ByteView image, IRVScopeProxy* owner);
     virtual ~CScopeBase() = default;
     CScopeBase(const CScopeBase&) = delete;
@@ -46,14 +44,10 @@ private:
     ResourceList resources_;
 };
 
-// The header of a scene image (kind 3): after the common header, f32 scene value, u32 segment buffer size,
-// u32 scene word, i32 segment count (at most 32), u32 chunk sizes [32] (each segment chunk's header plus
-// payload size), then u32 segment ids [segment count] (each segment's stream offset in the scene's location).
-// Every chunk size of the table must hold a chunk header and a payload the stream can carry.
+// The header of a scene image (kind 3, layout in ScopeHeaderRecord.h). Every chunk size of the table must
+// hold a chunk header and a payload the stream can carry.
 class CSceneScope : public CScopeBase {
 public:
-    static constexpr int32_t MaxSegments = 32;
-
     using CScopeBase::CScopeBase;
 
     bool Load(std::string& error) override;
@@ -72,17 +66,14 @@ public:
     int32_t FindSegment(uint32_t id) const;
 
 private:
-    static constexpr size_t ChunkSizesOffset = 32;
-    static constexpr size_t SegmentIdsOffset = ChunkSizesOffset + 4 * MaxSegments;
-
     float sceneValue_ = 0.0f;
     uint32_t bufferSize_ = 0;
     uint32_t sceneWord_ = 0;
     int32_t segmentCount_ = 0;
-    std::array<uint32_t, MaxSegments> chunkSizes_{};
+    std::array<uint32_t, kSceneSegmentCapacity> chunkSizes_{};
 };
 
-// The header of a segment image (kind 4): after the common header, u32 second info word, u32 first info word.
+// The header of a segment image (kind 4, layout in ScopeHeaderRecord.h).
 class CSegmentScope : public CScopeBase {
 public:
     using CScopeBase::CScopeBase;

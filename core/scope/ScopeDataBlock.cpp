@@ -4,14 +4,16 @@
 
 ScopeDataBlock* ScopeDataBlock::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, RecordSize)) {
+    if (!record.Has(0, kScopeDataBlockRecordSize)) {
         error = "data block record outside the image";
         return nullptr;
     }
-    const uint32_t offset = record.U32(8);
+    const uint32_t offset = record.U32(kScopeDataBlockDataOffset);
     if (offset > record.size()) {
         error = "data block data outside the image";
         return nullptr;
     }
-    return construction.arena->New<ScopeDataBlock>(record.U32(0), record.I16(4), record.From(offset));
+    return construction.arena->New<ScopeDataBlock>(record.U32(kScopeDataBlockFirstWordOffset),
+                                                   record.I16(kScopeDataBlockKindOffset),
+                                                   record.From(offset));
 }

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "core/scope/ScopeDataBlockRecord.h"
 
 #include <cstdint>
 #include <string>
 
-inline constexpr int16_t ScopeDataBlockTypeId = 4001;
-
-// Resource type 4001: {u32 first word, i16 kind, u16 not read, u32 offset of the data from the record start}.
-// The data runs from there to the end of the image.
+// Resource type 4001 (layout in ScopeDataBlockRecord.h).
 class ScopeDataBlock final : public CResourceObject {
 public:
-    static constexpr size_t RecordSize = 12;
-
     ScopeDataBlock(uint32_t firstWord, int16_t kind, ByteView data)
         : firstWord_(firstWord), kind_(kind), data_(data) {}
 

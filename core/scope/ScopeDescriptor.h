@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "core/scope/ScopeDescriptorRecord.h"
 
 #include <cstdint>
 #include <string>
 
 class IRVLocation;
-
-inline constexpr int16_t ScopeDescriptorTypeId = 4000;
 
 // Names a scope: a stream location and the byte offset of the scope's stream in it.
 class IScopeDescriptor {
@@ -20,13 +19,10 @@ public:
     virtual uint32_t GetScopeId() = 0;
 };
 
-// Resource type 4000: {u32 reserved, i16 short 1, i16 short 2, u32 not read, u32 offset of the
-// zero-terminated file name from the record start, u32 scope id, u32 reserved}. Linking opens the location
+// Resource type 4000 (layout in ScopeDescriptorRecord.h). Linking opens the location
 // through the device control; the location is never closed by the descriptor.
 class CScopeDescriptor final : public CResourceObject, public IScopeDescriptor {
 public:
-    static constexpr size_t RecordSize = 24;
-
     // The descriptor of the record, or null with the reason when the record or its name does not fit the
     // image.
     static CScopeDescriptor* Build(const ResourceConstruction& construction, std::string& error);

@@ -28,6 +28,16 @@ enum ChunkType : uint8_t {
 inline constexpr uint32_t TextureChunkHeaderSize = 24;
 inline constexpr uint32_t SampleChunkHeaderSize = 24;
 
+inline constexpr uint32_t kTextureChunkIdOffset = 16;
+inline constexpr uint32_t kTextureChunkWidthOffset = 20;
+inline constexpr uint32_t kTextureChunkHeightOffset = 22;
+inline constexpr uint32_t kSampleChunkIdOffset = 16;
+inline constexpr uint32_t kSampleChunkDataSizeOffset = 20;
+
+static_assert(kTextureChunkIdOffset == ChunkHeaderSize && kSampleChunkIdOffset == ChunkHeaderSize);
+static_assert(kTextureChunkHeightOffset + 2 == TextureChunkHeaderSize);
+static_assert(kSampleChunkDataSizeOffset + 4 == SampleChunkHeaderSize);
+
 // Payloads larger than this are refused: no chunk of the archive comes near it, and a hostile size must
 // not decide how much memory a load takes.
 inline constexpr uint32_t MaxChunkPayloadSize = 64u << 20;

@@ -20,7 +20,7 @@ ISampleSink* GetSampleSink() {
 }
 
 uint32_t SSampleEvent::GetId() const {
-    return ByteView(header.data(), header.size()).U32(16);
+    return ByteView(header.data(), header.size()).U32(kSampleChunkIdOffset);
 }
 
 uint32_t SSampleEvent::GetPayloadSize() const {

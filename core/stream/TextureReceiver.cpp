@@ -21,15 +21,15 @@ ITextureUpload* GetTextureUpload() {
 }
 
 uint32_t CTxtEvent::GetId() const {
-    return ByteView(header.data(), header.size()).U32(16);
+    return ByteView(header.data(), header.size()).U32(kTextureChunkIdOffset);
 }
 
 uint16_t CTxtEvent::GetWidth() const {
-    return ByteView(header.data(), header.size()).U16(20);
+    return ByteView(header.data(), header.size()).U16(kTextureChunkWidthOffset);
 }
 
 uint16_t CTxtEvent::GetHeight() const {
-    return ByteView(header.data(), header.size()).U16(22);
+    return ByteView(header.data(), header.size()).U16(kTextureChunkHeightOffset);
 }
 
 uint32_t CTxtEvent::GetPayloadSize() const {

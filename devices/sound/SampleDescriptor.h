@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "devices/sound/SampleDescriptorRecord.h"
 #include "devices/sound/SoundParams.h"
 
 #include <string>
-
-inline constexpr int16_t SampleDescriptorTypeId = 1000;
 
 class CSoundInstance;
 
@@ -20,7 +19,7 @@ protected:
     ~IRVSampleDescriptor() = default;
 };
 
-// Resource type 1000: the sample id and parameters of one sound (SoundParams, from offset 4 of the record).
+// Resource type 1000 (layout in SampleDescriptorRecord.h): the sample id and parameters of one sound.
 class CSampleDescriptor final : public CResourceObject, public IRVSampleDescriptor {
 public:
     explicit CSampleDescriptor(const SoundParams& params) : params_(params) {}

@@ -15,12 +15,8 @@ inline constexpr uint32_t SoundSubtractRadius = 1u << 6;
 // The sound-effects manager's volume groups.
 inline constexpr int16_t SoundVolumeGroupCount = 64;
 
-// The parameter block of a sample descriptor, from offset 4 of its record: {u32 flags, u32 sample id, 4 not
-// read, f32 volume, 4 not read, f32 frequency, f32 distance factor, 4 not read, u16 exclusive group, i16
-// volume group, f32 radius}.
+// The parameter block of a sample descriptor (layout in SampleDescriptorRecord.h).
 struct SoundParams {
-    static constexpr size_t RecordEnd = 0x2C;
-
     uint32_t flags = 0;
     uint32_t sampleId = 0;
     float volume = 1.0f;

@@ -7,8 +7,8 @@
 #include <cmath>
 
 CSoundSequence::CSoundSequence(ByteView record)
-    : rate_(record.F32(0x04)), cursor_(record.I32(0x0C)),
-      packedCues_(record.Has(0, RecordSize) ? record.U32(0x10) : 0) {}
+    : rate_(record.F32(kSoundSequenceRateOffset)), cursor_(record.I32(kSoundSequenceCursorOffset)),
+      packedCues_(record.Has(0, kSoundSequenceRecordSize) ? record.U32(kSoundSequenceCuesOffset) : 0) {}
 
 CSoundSequence::~CSoundSequence() = default;
 
@@ -18,7 +18,7 @@ void CSoundSequence::Link(ByteView base, IRVScopeProxy* resolver, const float* p
     }
     const size_t offset = packedCues_ & 0xFFFF;
     const int32_t count = static_cast<int32_t>(packedCues_ >> 16);
-    if (!base.Has(offset, static_cast<size_t>(count) * CueSize)) {
+    if (!base.Has(offset, static_cast<size_t>(count) * kSoundCueSize)) {
         TraceFormat("CSoundSequence: %d cues at offset %zu run past the record\n", count, offset);
         return;
     }
@@ -26,10 +26,11 @@ void CSoundSequence::Link(ByteView base, IRVScopeProxy* resolver, const float* p
     cues_ = std::make_unique<Cue[]>(static_cast<size_t>(count));
     count_ = count;
     for (int32_t i = 0; i < count; ++i) {
-        const ByteView stored = base.Sub(offset + static_cast<size_t>(i) * CueSize, CueSize);
+        const ByteView stored = base.Sub(offset + static_cast<size_t>(i) * kSoundCueSize, kSoundCueSize);
         Cue& cue = cues_[i];
-        cue.time = divides ? stored.F32(0) / rate_ : stored.F32(0);
-        cue.instance.Bind(ResolveAs<CSampleDescriptor>(resolver, stored.U32(4), "CSoundSequence"));
+        cue.time = divides ? stored.F32(kSoundCueTimeOffset) / rate_ : stored.F32(kSoundCueTimeOffset);
+        cue.instance.Bind(
+            ResolveAs<CSampleDescriptor>(resolver, stored.U32(kSoundCueDescriptorOffset), "CSoundSequence"));
         cue.instance.SetPosition(position);
         cue.baseFrequency = cue.instance.GetFrequency();
     }

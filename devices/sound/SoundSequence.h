@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/sound/SoundInstance.h"
+#include "devices/sound/SoundSequenceRecord.h"
 #include "foundation/util/ByteView.h"
 
 #include <cstdint>
@@ -8,16 +9,10 @@
 
 class IRVScopeProxy;
 
-// Timed sound cues embedded in an owner's record, advanced along the owner's own clock. The 20-byte record:
-// {u32 not read, f32 rate, i32 cue count, i32 cursor, u16 offset of the cue array from the base the owner
-// links with, u16 cue count (0 in the whole word: no cues)}. A cue is 40 bytes: {f32 time in the owner's
-// units, u32 reference to a sample descriptor, 32 bytes of room}. A sequence without cues, linked or not,
-// does nothing.
+// Timed sound cues embedded in an owner's record (layout in SoundSequenceRecord.h), advanced along the
+// owner's own clock. A sequence without cues, linked or not, does nothing.
 class CSoundSequence {
 public:
-    static constexpr size_t RecordSize = 20;
-    static constexpr size_t CueSize = 40;
-
     // Takes the stored fields; a record shorter than 20 bytes gives a sequence without cues.
     explicit CSoundSequence(ByteView record);
     // Destroys every cue's instance, which stops its sound.

@@ -17,11 +17,12 @@ void CCameraVisualInstance::PlaceCamera(const Vector3& position, const Vector3& 
 
 CCameraVisual* CCameraVisual::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kCameraVisualRecordSize)) {
         error = "camera visual record outside the image";
         return nullptr;
     }
-    return construction.arena->New<CCameraVisual>(record.F32(4), record.F32(8));
+    return construction.arena->New<CCameraVisual>(record.F32(kCameraVisualFovOffset),
+                                                  record.F32(kCameraVisualFarDistanceOffset));
 }
 
 void CCameraVisual::Link(const ResourceConstruction&) {

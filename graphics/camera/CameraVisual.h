@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "graphics/camera/CameraVisualRecord.h"
 #include "graphics/camera/Visual.h"
 
 #include <string>
@@ -22,13 +23,11 @@ private:
     CCameraVisual* visual_;
 };
 
-// Resource type 2000, a 28-byte record {behaviour, f32 field of view in turns, f32 far distance, three
-// run-time words}. It drives the 3D system's camera that is current when it is linked (the default camera,
-// shared by every camera visual linked while it is current); drawing moves that camera to the placement.
+// Resource type 2000 (layout in CameraVisualRecord.h). It drives the 3D system's camera that is current when
+// it is linked (the default camera, shared by every camera visual linked while it is current); drawing moves
+// that camera to the placement.
 class CCameraVisual final : public CResourceObject, public CVisual {
 public:
-    static constexpr size_t kRecordSize = 28;
-
     // Null with the reason when the record does not fit the image.
     static CCameraVisual* Build(const ResourceConstruction& construction, std::string& error);
 

@@ -7,15 +7,11 @@
 
 #include <memory>
 
-namespace {
+static_assert(sizeof(Vector3) == kCharacterPartSetBoxOffset - kCharacterPartSetVectorOffset);
+static_assert(sizeof(BoundingBox) == kCharacterBoxSize);
+static_assert(sizeof(ObjectTransform) == kCharacterPoseSize);
 
-constexpr size_t kSetCountOffset = 8;
-constexpr size_t kPartCountOffset = 12;
-constexpr size_t kSetTableOffset = 16;
-constexpr size_t kCurrentSetOffset = 20;
-constexpr size_t kPhaseOffset = 24;
-constexpr size_t kPoseArrayOffset = 28;
-constexpr size_t kPoseSize = 48;
+namespace {
 
 // True when count records of size bytes fit the view from offset.
 bool TableFits(ByteView view, size_t offset, size_t count, size_t size) {
@@ -32,15 +28,15 @@ ObjectTransform IdentityAt(const Vector3& position) {
 } // namespace
 
 bool CCharacter::Bind(ByteView record, ObjectArena& arena, std::string& error) {
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kCharacterRecordSize)) {
         error = "character record outside the image";
         return false;
     }
-    const int32_t setCount = record.I32(kSetCountOffset);
-    const int32_t partCount = record.I32(kPartCountOffset);
-    const int32_t currentSet = record.I32(kCurrentSetOffset);
-    const size_t setTable = record.U32(kSetTableOffset);
-    const size_t poseArray = record.U32(kPoseArrayOffset);
+    const int32_t setCount = record.I32(kCharacterSetCountOffset);
+    const int32_t partCount = record.I32(kCharacterPartCountOffset);
+    const int32_t currentSet = record.I32(kCharacterCurrentSetOffset);
+    const size_t setTable = record.U32(kCharacterSetTableOffset);
+    const size_t poseArray = record.U32(kCharacterPoseArrayOffset);
     if (setCount < 1 || partCount < 0) {
         error = "character part-set or part count out of range";
         return false;
@@ -49,14 +45,14 @@ bool CCharacter::Bind(ByteView record, ObjectArena& arena, std::string& error) {
         error = "character current part set out of range";
         return false;
     }
-    if (!TableFits(record, setTable, static_cast<size_t>(setCount), kPartSetSize) ||
-        !TableFits(record, poseArray, static_cast<size_t>(partCount), kPoseSize)) {
+    if (!TableFits(record, setTable, static_cast<size_t>(setCount), kCharacterPartSetSize) ||
+        !TableFits(record, poseArray, static_cast<size_t>(partCount), kCharacterPoseSize)) {
         error = "character tables outside the image";
         return false;
     }
     std::span<PartSet> sets = arena.NewArray<PartSet>(static_cast<size_t>(setCount));
     for (size_t index = 0; index < sets.size(); ++index) {
-        const ByteView set = record.From(setTable + index * kPartSetSize);
+        const ByteView set = record.From(setTable + index * kCharacterPartSetSize);
         if (!BindPartSet(set, static_cast<size_t>(partCount), arena, sets[index], error)) {
             return false;
         }
@@ -67,35 +63,35 @@ bool CCharacter::Bind(ByteView record, ObjectArena& arena, std::string& error) {
         pose = IdentityAt({0.0f, 0.0f, 0.0f});
     }
     currentSet_ = currentSet;
-    phase_ = record.F32(kPhaseOffset);
+    phase_ = record.F32(kCharacterPhaseOffset);
     return true;
 }
 
 bool CCharacter::BindPartSet(ByteView set, size_t partCount, ObjectArena& arena, PartSet& out,
                              std::string& error) {
-    out.present = set.U32(0) != 0;
-    out.flags = set.U32(8);
-    out.duration = set.F32(12);
-    set.Read(16, out.vector);
-    set.Read(28, out.box);
+    out.present = set.U32(kCharacterPartSetPresentOffset) != 0;
+    out.flags = set.U32(kCharacterPartSetFlagsOffset);
+    out.duration = set.F32(kCharacterPartSetDurationOffset);
+    set.Read(kCharacterPartSetVectorOffset, out.vector);
+    set.Read(kCharacterPartSetBoxOffset, out.box);
     if (!out.present) {
         return true;
     }
-    const size_t partArray = set.U32(52);
-    if (!TableFits(set, partArray, partCount, kPartSize)) {
+    const size_t partArray = set.U32(kCharacterPartSetPartArrayOffset);
+    if (!TableFits(set, partArray, partCount, kCharacterPartSize)) {
         error = "character part array outside the image";
         return false;
     }
     out.parts = arena.NewArray<Part>(partCount);
     for (size_t index = 0; index < partCount; ++index) {
-        const size_t at = partArray + index * kPartSize;
+        const size_t at = partArray + index * kCharacterPartSize;
         const ByteView stored = set.From(at);
         Part& part = out.parts[index];
-        part.transformationReference = stored.U32(8);
-        part.visualReference = stored.U32(16);
-        part.bitsLow = stored.U32(20);
-        part.bitsHigh = stored.U32(24);
-        const size_t box = stored.U32(28);
+        part.transformationReference = stored.U32(kCharacterPartTransformationOffset);
+        part.visualReference = stored.U32(kCharacterPartVisualOffset);
+        part.bitsLow = stored.U32(kCharacterPartBitsLowOffset);
+        part.bitsHigh = stored.U32(kCharacterPartBitsHighOffset);
+        const size_t box = stored.U32(kCharacterPartBoxOffset);
         if (box != 0) {
             if (!stored.Read(box, part.box)) {
                 error = "character part box outside the image";

@@ -3,6 +3,7 @@
 #include "foundation/math/BoundingBox.h"
 #include "foundation/math/ObjectTransform.h"
 #include "foundation/util/ByteView.h"
+#include "graphics/character/CharacterRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,19 +48,10 @@ public:
     virtual void DrawParts() = 0;
 };
 
-// A character built over its stored record, in two steps like every data-built object: Bind reads the
-// record, Link resolves the parts' references. Record: {behaviour, u32, i32 part-set count, i32 part count,
-// u32 part-set table offset, i32 current set, f32 phase, u32 pose array offset}, offsets from the record
-// start. Part sets are 56 bytes {u32 present, u32 owner, u32 flags (bit 0 looping), f32 duration, Vector3,
-// BoundingBox, u32 part array offset from the set's start}; parts 32 bytes {u32, u32 instance, reference
-// to the transformation, u32, reference to the visual, u32 low bits, u32 high bits, u32 collision box offset
-// from the part's start (0 = none)}. Absent part sets have no parts.
+// A character built over its stored record (layout in CharacterRecord.h), in two steps like every data-built
+// object: Bind reads the record, Link resolves the parts' references.
 class CCharacter final : public ICharacter {
 public:
-    static constexpr size_t kRecordSize = 32;
-    static constexpr size_t kPartSetSize = 56;
-    static constexpr size_t kPartSize = 32;
-
     // Reads the record at the start of record (a view up to the end of its image) into arrays of the arena.
     // false with the reason when a count or the current set is out of range or a table does not fit.
     bool Bind(ByteView record, ObjectArena& arena, std::string& error);

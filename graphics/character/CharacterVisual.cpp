@@ -9,12 +9,13 @@ void CCharacterVisualInstance::Draw(const ObjectTransform& placement, int32_t, f
 
 CCharacterVisual* CCharacterVisual::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kCharacterVisualRecordSize)) {
         error = "character visual record outside the image";
         return nullptr;
     }
     CCharacter character;
-    if (!character.Bind(record.From(record.U32(8)), *construction.arena, error)) {
+    if (!character.Bind(record.From(record.U32(kCharacterVisualCharacterOffset)), *construction.arena,
+                        error)) {
         return nullptr;
     }
     CCharacterVisual* visual = construction.arena->New<CCharacterVisual>();

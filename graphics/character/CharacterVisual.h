@@ -3,12 +3,11 @@
 #include "core/resource/ResourceObject.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/character/Character.h"
+#include "graphics/character/CharacterVisualRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-inline constexpr int16_t CharacterVisualTypeId = 8004;
 
 // The character visual's instance: poses the character at the placement and draws it at its own phase.
 class CCharacterVisualInstance final : public IVisualInstance {
@@ -27,12 +26,9 @@ private:
     CCharacter* character_;
 };
 
-// Resource type 8004: {behaviour, instance behaviour, u32 offset of the character record from this record's
-// start}.
+// Resource type 8004 (layout in CharacterVisualRecord.h).
 class CCharacterVisual final : public CResourceObject, public CVisual {
 public:
-    static constexpr size_t kRecordSize = 12;
-
     // Null with the reason when the record or its character fails its checks.
     static CCharacterVisual* Build(const ResourceConstruction& construction, std::string& error);
 

@@ -5,11 +5,12 @@
 
 CVisualInstanceWrapper* CVisualInstanceWrapper::Build(const ResourceConstruction& construction,
                                                       std::string& error) {
-    if (!construction.record.Has(0, kRecordSize)) {
+    if (!construction.record.Has(0, kVisualInstanceWrapperRecordSize)) {
         error = "visual instance wrapper record outside the image";
         return nullptr;
     }
-    return construction.arena->New<CVisualInstanceWrapper>(construction.record.U32(4));
+    return construction.arena->New<CVisualInstanceWrapper>(
+        construction.record.U32(kVisualInstanceWrapperInstanceOffset));
 }
 
 void CVisualInstanceWrapper::Link(const ResourceConstruction& construction) {

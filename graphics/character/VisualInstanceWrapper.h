@@ -2,19 +2,16 @@
 
 #include "core/resource/ResourceObject.h"
 #include "graphics/camera/Visual.h"
+#include "graphics/character/VisualInstanceWrapperRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-inline constexpr int16_t VisualInstanceWrapperTypeId = 8003;
-
-// Resource type 8003: {behaviour, optional reference to a visual instance}; a visual drawn through that
+// Resource type 8003 (layout in VisualInstanceWrapperRecord.h): a visual drawn through the referenced
 // instance, or nothing without one.
 class CVisualInstanceWrapper final : public CResourceObject, public CVisual {
 public:
-    static constexpr size_t kRecordSize = 8;
-
     // Null with the reason when the record does not fit the image.
     static CVisualInstanceWrapper* Build(const ResourceConstruction& construction, std::string& error);
 

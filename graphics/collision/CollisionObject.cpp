@@ -32,7 +32,9 @@ struct Corner {
 
 Corner ReadCorner(const SurfaceRecord& surface, int32_t index) {
     const size_t at = surface.VertexOffset(0, index);
-    return {surface.vertexFrames.I16(at), surface.vertexFrames.I16(at + 2), surface.vertexFrames.I16(at + 4)};
+    return {surface.vertexFrames.I16(at + kSurfaceVertexXOffset),
+            surface.vertexFrames.I16(at + kSurfaceVertexYOffset),
+            surface.vertexFrames.I16(at + kSurfaceVertexZOffset)};
 }
 
 // (ya - yb)(qx - xa) - (xa - xb)(qy - ya) >= 0: the point is on the inner side of edge a-b, or on it.

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr size_t kNodeSize = 36;
-constexpr size_t kListSize = 8;
-constexpr size_t kEntrySize = 12;
-
 class QuadTreeBuilder {
 public:
     QuadTreeBuilder(ByteView base, ObjectArena& arena, CMeshBlockMap& map, std::string& error)
@@ -22,7 +18,7 @@ public:
         if (depth > kQuadTreeDepthLimit) {
             return Fail("quadtree deeper than the limit");
         }
-        const std::optional<ByteView> record = ResolveMeshReference(base_, stored, kNodeSize);
+        const std::optional<ByteView> record = ResolveMeshReference(base_, stored, kQuadNodeSize);
         if (!record) {
             return Fail("quadtree node outside the image");
         }
@@ -32,17 +28,17 @@ public:
         }
         map_.QuadNodes().Set(record->data(), nullptr);
         CQuadNode built;
-        built.minX = record->F32(0);
-        built.minY = record->F32(4);
-        built.maxX = record->F32(8);
-        built.maxY = record->F32(12);
+        built.minX = record->F32(kQuadNodeMinXOffset);
+        built.minY = record->F32(kQuadNodeMinYOffset);
+        built.maxX = record->F32(kQuadNodeMaxXOffset);
+        built.maxY = record->F32(kQuadNodeMaxYOffset);
         for (size_t child = 0; child < 4; ++child) {
-            const uint32_t reference = record->U32(16 + 4 * child);
+            const uint32_t reference = record->U32(kQuadNodeChildrenOffset + 4 * child);
             if (reference != 0 && !(built.children[child] = Node(reference, depth + 1))) {
                 return nullptr;
             }
         }
-        const uint32_t leaf = record->U32(32);
+        const uint32_t leaf = record->U32(kQuadNodeLeafOffset);
         if (leaf != 0 && !(built.leaf = List(leaf))) {
             return nullptr;
         }
@@ -53,7 +49,7 @@ public:
 
 private:
     const QuadLeafList* List(uint32_t stored) {
-        const std::optional<ByteView> record = ResolveMeshReference(base_, stored, kListSize);
+        const std::optional<ByteView> record = ResolveMeshReference(base_, stored, kQuadLeafListSize);
         if (!record) {
             return FailList("quadtree leaf list outside the image");
         }
@@ -62,9 +58,10 @@ private:
             return list ? list : FailList("quadtree leaf list failed before");
         }
         map_.QuadLists().Set(record->data(), nullptr);
-        const uint32_t count = record->U32(0);
-        const std::optional<ByteView> entries = ResolveMeshReference(base_, record->U32(4), 0);
-        if (!entries || !HoldsElements(*entries, 0, count, kEntrySize)) {
+        const uint32_t count = record->U32(kQuadLeafListCountOffset);
+        const std::optional<ByteView> entries =
+            ResolveMeshReference(base_, record->U32(kQuadLeafListEntriesOffset), 0);
+        if (!entries || !HoldsElements(*entries, 0, count, kQuadLeafEntrySize)) {
             return FailList("quadtree leaf entries outside the image");
         }
         if (!map_.Spend(uint64_t{count} * CMeshBlockMap::kLeafEntryCost)) {
@@ -73,7 +70,7 @@ private:
         auto* built = static_cast<QuadLeafEntry*>(
             arena_.Allocate(size_t{count} * sizeof(QuadLeafEntry), alignof(QuadLeafEntry)));
         for (uint32_t i = 0; i < count; ++i) {
-            if (!Entry(entries->From(size_t{i} * kEntrySize), built[i])) {
+            if (!Entry(entries->From(size_t{i} * kQuadLeafEntrySize), built[i])) {
                 return nullptr;
             }
         }
@@ -83,9 +80,10 @@ private:
     }
 
     bool Entry(ByteView record, QuadLeafEntry& entry) {
-        entry.id = record.I16(0);
-        entry.triangleCount = record.I16(2);
-        const std::optional<ByteView> surfaceRecord = ResolveMeshReference(base_, record.U32(4), 0);
+        entry.id = record.I16(kQuadLeafEntryIdOffset);
+        entry.triangleCount = record.I16(kQuadLeafEntryTriangleCountOffset);
+        const std::optional<ByteView> surfaceRecord =
+            ResolveMeshReference(base_, record.U32(kQuadLeafEntrySurfaceOffset), 0);
         C3DSurface* surface = nullptr;
         if (!surfaceRecord || !map_.Surfaces().Find(surfaceRecord->data(), surface) || !surface) {
             error_ = "quadtree leaf entry names no built surface of the mesh";
@@ -99,8 +97,9 @@ private:
             error_ = "the image's mesh data is checked past its budget";
             return false;
         }
-        const size_t bytes = static_cast<size_t>(entry.triangleCount) * 2;
-        const std::optional<ByteView> triangles = ResolveMeshReference(base_, record.U32(8), bytes);
+        const size_t bytes = static_cast<size_t>(entry.triangleCount) * kQuadLeafTriangleSize;
+        const std::optional<ByteView> triangles =
+            ResolveMeshReference(base_, record.U32(kQuadLeafEntryTrianglesOffset), bytes);
         if (!triangles) {
             error_ = "quadtree leaf triangles outside the image";
             return false;

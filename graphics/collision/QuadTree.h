@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/util/ByteView.h"
+#include "graphics/collision/QuadTreeRecord.h"
 
 #include <cstdint>
 #include <span>
@@ -17,17 +18,18 @@ struct QuadLeafEntry {
     ByteView triangles; // i16 triangle indices, each inside the surface's triangle table
     int32_t triangleCount;
 
-    int32_t Triangle(int32_t index) const { return triangles.I16(static_cast<size_t>(index) * 2); }
+    int32_t Triangle(int32_t index) const {
+        return triangles.I16(static_cast<size_t>(index) * kQuadLeafTriangleSize);
+    }
 };
 
-// A leaf list {u32 entry count, entry array of 12-byte entries {i16 id, i16 triangle count, surface
-// record, triangle index array}}.
+// A leaf list (layout in QuadTreeRecord.h).
 struct QuadLeafList {
     std::span<const QuadLeafEntry> entries;
 };
 
-// A quadtree node {f32 min x, min y, max x, max y, four optional child references, optional leaf list}
-// over the mesh's triangles in the x-y plane. A node with a leaf list is a leaf.
+// A quadtree node (layout in QuadTreeRecord.h) over the mesh's triangles in the x-y plane. A node with a leaf
+// list is a leaf.
 class CQuadNode {
 public:
     enum Child { LowXHighY = 0, HighXHighY = 1, LowXLowY = 2, HighXLowY = 3 };

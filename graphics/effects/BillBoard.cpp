@@ -22,11 +22,13 @@ void CBillBoardInstance::Draw(const ObjectTransform& placement, int32_t a, float
 
 CBillBoard* CBillBoard::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView r = construction.record;
-    if (!r.Has(0, kRecordSize)) {
+    if (!r.Has(0, kBillBoardRecordSize)) {
         error = "billboard record outside the image";
         return nullptr;
     }
-    return construction.arena->New<CBillBoard>(r.U32(4), r.F32(16), r.F32(20), r.F32(24));
+    return construction.arena->New<CBillBoard>(r.U32(kBillBoardSpriteOffset), r.F32(kBillBoardAngleOffset),
+                                               r.F32(kBillBoardWidthFactorOffset),
+                                               r.F32(kBillBoardHeightFactorOffset));
 }
 
 void CBillBoard::Link(const ResourceConstruction& construction) {

@@ -2,6 +2,7 @@
 
 #include "core/resource/ResourceObject.h"
 #include "graphics/camera/Visual.h"
+#include "graphics/effects/BillBoardRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,6 @@
 class CBillBoard;
 class IRV3DSystem;
 class ISprite;
-
-inline constexpr int16_t BillBoardTypeId = 7700;
 
 class CBillBoardInstance final : public IVisualInstance {
 public:
@@ -24,13 +23,10 @@ private:
     CBillBoard* board_;
 };
 
-// Resource type 7700: a 28-byte record {behaviour, reference to the sprite, 8-byte instance, f32 angle in
-// turns, f32 width factor, f32 height factor}. Drawing submits one camera-facing quad at the placement's
+// Resource type 7700 (layout in BillBoardRecord.h). Drawing submits one camera-facing quad at the placement's
 // position showing the sprite frame the phase selects.
 class CBillBoard final : public CResourceObject, public CVisual {
 public:
-    static constexpr size_t kRecordSize = 28;
-
     // Null with the reason when the record does not fit the image.
     static CBillBoard* Build(const ResourceConstruction& construction, std::string& error);
 

@@ -31,29 +31,31 @@ int32_t CEmitterInstance::GetKind() const {
 
 CEmitter* CEmitter::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView r = construction.record;
-    if (!r.Has(0, kRecordSize)) {
+    if (!r.Has(0, kEmitterRecordSize)) {
         error = "emitter record outside the image";
         return nullptr;
     }
-    const Settings settings{r.U32(4),
-                            r.U32(16),
-                            {r.U8(24), r.U8(25), r.U8(26)},
-                            {r.U8(27), r.U8(28), r.U8(29)},
-                            r.I32(32),
-                            r.F32(36),
-                            r.F32(44),
-                            r.F32(48),
-                            r.F32(56),
-                            r.F32(60),
-                            r.F32(64),
-                            r.F32(68),
-                            r.F32(72),
-                            r.F32(76),
-                            r.F32(80),
-                            r.I32(84),
-                            r.I32(92),
-                            r.U8(108),
-                            r.F32(112)};
+    const Settings settings{
+        r.U32(kEmitterSpriteOffset),
+        r.U32(kEmitterTargetOffset),
+        {r.U8(kEmitterStartColourOffset), r.U8(kEmitterStartColourOffset + 1),
+         r.U8(kEmitterStartColourOffset + 2)},
+        {r.U8(kEmitterEndColourOffset), r.U8(kEmitterEndColourOffset + 1), r.U8(kEmitterEndColourOffset + 2)},
+        r.I32(kEmitterRateOffset),
+        r.F32(kEmitterAccumulatorOffset),
+        r.F32(kEmitterMinElevationOffset),
+        r.F32(kEmitterMaxElevationOffset),
+        r.F32(kEmitterRadiusOffset),
+        r.F32(kEmitterLifetimeBaseOffset),
+        r.F32(kEmitterLifetimeSpreadOffset),
+        r.F32(kEmitterSpeedBaseOffset),
+        r.F32(kEmitterSpeedSpreadOffset),
+        r.F32(kEmitterSpinBaseOffset),
+        r.F32(kEmitterSpinSpreadOffset),
+        r.I32(kEmitterEndSizeOffset),
+        r.I32(kEmitterStartSizeOffset),
+        r.U8(kEmitterBurstOffset),
+        r.F32(kEmitterValueOffset)};
     return construction.arena->New<CEmitter>(settings);
 }
 

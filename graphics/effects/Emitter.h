@@ -2,6 +2,7 @@
 
 #include "core/resource/ResourceObject.h"
 #include "graphics/camera/Visual.h"
+#include "graphics/effects/EmitterRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,6 @@
 class CEmitter;
 class IRVFXEnviroment;
 class ISprite;
-
-inline constexpr int16_t EmitterTypeId = 7500;
 
 // A particle source drawn like a visual: drawing it at a placement emits there.
 class IEmitter : public CVisual {
@@ -39,15 +38,9 @@ private:
     CEmitter* emitter_;
 };
 
-// Resource type 7500: {behaviour, reference to the particle sprite, 8-byte instance, reference to the target
-// environment, clock word, u8 start red, green, blue, u8 end red, green, blue, 2 bytes, i32 rate, f32 spawn
-// accumulator, u32, f32 minimum and maximum elevation (turns from local +z), u32, f32 disc radius, f32
-// lifetime base and spread, f32 speed base and spread, f32 spin base and spread, i32 end size, u32, i32 start
-// size, 12 bytes, u8 burst flag, 3 bytes, f32 emitter value}. It times its spawns by its target's clock.
+// Resource type 7500 (layout in EmitterRecord.h). It times its spawns by its target's clock.
 class CEmitter final : public CResourceObject, public IEmitter {
 public:
-    static constexpr size_t kRecordSize = 116;
-
     struct Settings {
         uint32_t spriteReference;
         uint32_t targetReference;

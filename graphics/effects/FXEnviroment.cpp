@@ -21,13 +21,6 @@
 
 namespace {
 
-constexpr size_t kPoolWordOffset = 4;
-constexpr size_t kIndexWordOffset = 8;
-constexpr size_t kDragOffset = 28;
-constexpr size_t kGravityOffset = 32;
-constexpr size_t kMenuClockOffset = 36;
-constexpr size_t kActiveOffset = 40;
-
 uint8_t ColourByte(float channel) {
     return static_cast<uint8_t>(TruncateToInt32(std::clamp(channel, 0.0f, 255.0f)));
 }
@@ -40,14 +33,15 @@ bool IsZero(const Vector3& v) {
 
 CFXEnviroment* CFXEnviroment::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kFXEnviromentRecordSize)) {
         error = "environment record outside the image";
         return nullptr;
     }
-    const uint32_t poolWord = record.U32(kPoolWordOffset);
+    const uint32_t poolWord = record.U32(kFXEnviromentPoolWordOffset);
     const size_t size = poolWord >> 16;
-    if (size != 0 && (!record.Has(poolWord & 0xFFFF, size * kStoredParticleSize) ||
-                      !record.Has(record.U32(kIndexWordOffset) & 0xFFFF, size * 4))) {
+    if (size != 0 && (!record.Has(poolWord & 0xFFFF, size * kFXEnviromentParticleSize) ||
+                      !record.Has(record.U32(kFXEnviromentIndexWordOffset) & 0xFFFF,
+                                  size * kFXEnviromentIndexEntrySize))) {
         error = "environment particle pool outside the image";
         return nullptr;
     }
@@ -57,9 +51,10 @@ CFXEnviroment* CFXEnviroment::Build(const ResourceConstruction& construction, st
     for (size_t slot = 0; slot < size; ++slot) {
         index[slot] = static_cast<uint32_t>(slot);
     }
-    return arena.New<CFXEnviroment>(std::span<Particle>(pool, size), std::span<uint32_t>(index, size),
-                                    record.F32(kDragOffset), record.F32(kGravityOffset),
-                                    record.U32(kMenuClockOffset) != 0, record.I32(kActiveOffset));
+    return arena.New<CFXEnviroment>(
+        std::span<Particle>(pool, size), std::span<uint32_t>(index, size),
+        record.F32(kFXEnviromentDragOffset), record.F32(kFXEnviromentGravityOffset),
+        record.U32(kFXEnviromentMenuClockOffset) != 0, record.I32(kFXEnviromentActiveOffset));
 }
 
 CFXEnviroment::CFXEnviroment(std::span<Particle> pool, std::span<uint32_t> index, float drag, float gravity,

@@ -3,6 +3,7 @@
 #include "core/component/Interfaces.h"
 #include "core/resource/ResourceObject.h"
 #include "foundation/math/Vector3.h"
+#include "graphics/effects/FXEnviromentRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@ class IRVDisplay;
 class IRVTimer;
 class ISprite;
 
-inline constexpr int16_t FXEnviromentTypeId = 7000;
 inline constexpr uint32_t FXEnviromentInterfaceId = 0x4000700;
 
 // What an emitter hands to an environment: one particle, without the drag.
@@ -52,17 +52,11 @@ public:
     virtual int32_t Draw(IRVDisplay* display, IRV3DSystem* system) = 0;
 };
 
-// Resource type 7000: {behaviour, u32 pool word (low 16 bits the pool's offset from the record start, high
-// 16 bits the pool size), u32 index word (low 16 bits the index array's offset), i32 pool size, i32 live
-// count, clock word, u32, f32 drag, f32 gravity, u32 menu clock flag, i32 active flag}. The pool and index
-// array the record reserves (84 and 4 bytes per particle) are held natively. While its scene is active
-// (SceneActiveMessage to SceneReleasedMessage) the environment moves its particles every UpdateMessage and
-// draws them every DrawMessage.
+// Resource type 7000 (layout in FXEnviromentRecord.h). The pool and index array the record reserves are held
+// natively. While its scene is active (SceneActiveMessage to SceneReleasedMessage) the environment moves its
+// particles every UpdateMessage and draws them every DrawMessage.
 class CFXEnviroment final : public CResourceObject, public IRVFXEnviroment {
 public:
-    static constexpr size_t kRecordSize = 44;
-    static constexpr size_t kStoredParticleSize = 84;
-
     // Null with the reason when the record, its pool or its index array does not fit the image.
     static CFXEnviroment* Build(const ResourceConstruction& construction, std::string& error);
 

@@ -6,7 +6,3 @@
 inline constexpr uint32_t GraphicSystemInterfaceId = 0x4010100;
 inline constexpr uint32_t DisplayInterfaceId = 0x4000200;
 inline constexpr uint32_t System3DInterfaceId = 0x4000300;
-
-// Resource type codes of the graphics library's factory.
-inline constexpr int16_t CameraVisualTypeId = 2000;
-inline constexpr int16_t MeshVisualTypeId = 2001;

@@ -7,6 +7,7 @@
 #include "graphics/mesh/MeshBlockMap.h"
 #include "graphics/mesh/MeshInstance.h"
 #include "graphics/mesh/MeshKeys.h"
+#include "graphics/mesh/MeshRecord.h"
 #include "graphics/mesh/MeshReference.h"
 #include "graphics/mesh/Surface.h"
 #include "graphics/mesh/SurfaceBuilder.h"
@@ -16,11 +17,6 @@
 #include <optional>
 
 namespace {
-
-constexpr size_t kBlockAOffset = 24;
-constexpr size_t kBlockASize = 16;
-constexpr size_t kBlockBOffset = 40;
-constexpr size_t kBlockBSize = 24;
 
 // The surface over the record a surface table entry names, built once per image; null with the reason
 // when it is not built.
@@ -54,19 +50,19 @@ C3DSurface* BuildSurface(ByteView base, uint32_t stored, ObjectArena& arena, CMe
 
 bool C3DPSXMesh::Relocate(ByteView record, ByteView base, ObjectArena& arena, uint32_t key,
                           std::string& error) {
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kMeshRecordSize)) {
         error = "mesh record outside the image";
         return false;
     }
-    const int16_t count = record.I16(6);
-    const std::optional<ByteView> tracks = ResolveMeshReference(base, record.U32(8), 0);
-    const std::optional<ByteView> table = ResolveMeshReference(base, record.U32(12), 0);
-    const std::optional<ByteView> keys = ResolveMeshReference(base, record.U32(16), 0);
+    const int16_t count = record.I16(kMeshSurfaceCountOffset);
+    const std::optional<ByteView> tracks = ResolveMeshReference(base, record.U32(kMeshTrackTableOffset), 0);
+    const std::optional<ByteView> table = ResolveMeshReference(base, record.U32(kMeshSurfaceTableOffset), 0);
+    const std::optional<ByteView> keys = ResolveMeshReference(base, record.U32(kMeshKeyTableOffset), 0);
     if (count < 0) {
         error = "negative surface count";
         return false;
     }
-    if (!tracks || !keys || !table || !table->Has(0, static_cast<size_t>(count) * 4)) {
+    if (!tracks || !keys || !table || !table->Has(0, static_cast<size_t>(count) * kMeshSurfaceEntrySize)) {
         error = "mesh table outside the image";
         return false;
     }
@@ -75,13 +71,14 @@ bool C3DPSXMesh::Relocate(ByteView record, ByteView base, ObjectArena& arena, ui
         arena.Allocate(static_cast<size_t>(count) * sizeof(C3DSurface*), alignof(C3DSurface*)));
     for (int16_t index = 0; index < count; ++index) {
         std::string reason;
-        surfaces[index] = BuildSurface(base, table->U32(static_cast<size_t>(index) * 4), arena, map, reason);
+        surfaces[index] = BuildSurface(base, table->U32(static_cast<size_t>(index) * kMeshSurfaceEntrySize),
+                                       arena, map, reason);
         if (!surfaces[index]) {
             TraceFormat("C3DPSXMesh: scope 0x%04X entry %u: surface %d not built: %s\n", key >> 16,
                         key & 0xFFFF, index, reason.c_str());
         }
     }
-    const uint32_t root = record.U32(20);
+    const uint32_t root = record.U32(kMeshQuadRootOffset);
     const CQuadNode* quadRoot = nullptr;
     if (root != 0) {
         quadRoot = BuildQuadTree(base, root, arena, map, error);
@@ -93,8 +90,8 @@ bool C3DPSXMesh::Relocate(ByteView record, ByteView base, ObjectArena& arena, ui
     keys_ = *keys;
     surfaces_ = std::span<C3DSurface*>(surfaces, static_cast<size_t>(count));
     quadRoot_ = quadRoot;
-    blockA_ = record.Sub(kBlockAOffset, kBlockASize);
-    blockB_ = record.Sub(kBlockBOffset, kBlockBSize);
+    blockA_ = record.Sub(kMeshBlockAOffset, kMeshBlockASize);
+    blockB_ = record.Sub(kMeshBlockBOffset, kMeshBlockBSize);
     return true;
 }
 

@@ -23,13 +23,9 @@ public:
     virtual std::unique_ptr<I3DMeshInstance> CreateInstance() = 0;
 };
 
-// A mesh block built from its 72-byte record {behaviour, u16, i16 surface count, track table, surface table
-// (one reference per surface), key table, optional collision quadtree root, 16-byte block A, 24-byte
-// block B, two run-time words}, every reference counting from the relocation base.
+// A mesh block built from its record (layout in MeshRecord.h).
 class C3DPSXMesh final : public I3DMesh {
 public:
-    static constexpr size_t kRecordSize = 72;
-
     // Relocates the mesh record at the start of record: resolves its tables and builds a surface over each
     // surface record (once per image, through the map) with the process's surface builder, then the
     // collision quadtree. A surface record that fails its checks, or of a kind other than 1 and 3, is not

@@ -1,13 +1,11 @@
 #include "graphics/mesh/MeshKeys.h"
 
+#include "graphics/mesh/MeshRecord.h"
 #include "graphics/system3d/Truncate.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr size_t kTrackSize = 8;
-constexpr size_t kKeySize = 4;
 
 struct Key {
     float fraction;
@@ -15,26 +13,26 @@ struct Key {
 };
 
 bool ReadKey(ByteView keys, uint32_t index, Key& key) {
-    const size_t offset = static_cast<size_t>(index) * kKeySize;
-    if (!keys.Has(offset, kKeySize)) {
+    const size_t offset = static_cast<size_t>(index) * kMeshKeySize;
+    if (!keys.Has(offset, kMeshKeySize)) {
         return false;
     }
-    key.fraction = static_cast<float>(keys.I16(offset)) / 4096.0f;
-    key.frame = keys.I16(offset + 2);
+    key.fraction = static_cast<float>(keys.I16(offset + kMeshKeyFractionOffset)) / 4096.0f;
+    key.frame = keys.I16(offset + kMeshKeyFrameOffset);
     return true;
 }
 
 } // namespace
 
 std::optional<FrameBlend> SelectFrames(ByteView tracks, ByteView keys, int32_t track, float phase) {
-    if (track < 0 || !tracks.Has(static_cast<size_t>(track) * kTrackSize, kTrackSize)) {
+    if (track < 0 || !tracks.Has(static_cast<size_t>(track) * kMeshTrackSize, kMeshTrackSize)) {
         return std::nullopt;
     }
-    const size_t at = static_cast<size_t>(track) * kTrackSize;
-    const int32_t period = tracks.U16(at);
-    const int32_t n = tracks.U16(at + 2);
-    const bool looping = (tracks.U8(at + 4) & 1) != 0;
-    const uint32_t first = tracks.U16(at + 6);
+    const size_t at = static_cast<size_t>(track) * kMeshTrackSize;
+    const int32_t period = tracks.U16(at + kMeshTrackPeriodOffset);
+    const int32_t n = tracks.U16(at + kMeshTrackKeyCountOffset);
+    const bool looping = (tracks.U8(at + kMeshTrackFlagsOffset) & 1) != 0;
+    const uint32_t first = tracks.U16(at + kMeshTrackFirstKeyOffset);
     if (n == 0 || period == 0) {
         return std::nullopt;
     }

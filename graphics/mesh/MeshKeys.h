@@ -12,9 +12,8 @@ struct FrameBlend {
     float weight;
 };
 
-// The frames of a track at an animation phase. Tracks are 8 bytes {u16 frame period, u16 key count, u8
-// flags (bit 0 looping), u8, u16 first key}; keys 4 bytes {i16 fraction 4.12, i16 vertex frame}. A phase
-// of 0..1 runs once through the keys; a key number that a phase outside it makes negative wraps to the
+// The frames of a track at an animation phase (tracks and keys as MeshRecord.h lays them out). A phase of
+// 0..1 runs once through the keys; a key number that a phase outside it makes negative wraps to the
 // track's end, and a phase giving a key position that is not finite counts as 0. Nothing when the track or
 // one of its keys lies outside its table, or when the track has no keys or a frame period of 0.
 std::optional<FrameBlend> SelectFrames(ByteView tracks, ByteView keys, int32_t track, float phase);

@@ -13,12 +13,12 @@ void CMeshVisualInstance::Draw(const ObjectTransform& placement, int32_t track, 
 
 CMeshVisual* CMeshVisual::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kMeshVisualRecordSize)) {
         error = "mesh visual record outside the image";
         return nullptr;
     }
     C3DPSXMesh mesh;
-    if (!mesh.Relocate(record.Sub(kMeshOffset, C3DPSXMesh::kRecordSize), record, *construction.arena,
+    if (!mesh.Relocate(record.Sub(kMeshVisualMeshOffset, kMeshRecordSize), record, *construction.arena,
                        construction.key, error)) {
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "graphics/collision/CollisionObject.h"
 #include "graphics/mesh/Mesh.h"
 #include "graphics/mesh/MeshInstance.h"
+#include "graphics/mesh/MeshVisualRecord.h"
 
 #include <string>
 
@@ -22,13 +23,9 @@ private:
     C3DPSXMeshInstance meshInstance_;
 };
 
-// Resource type 2001, a 104-byte record: behaviour, 20 bytes of instance, 8 bytes of collision object, then
-// the 72-byte mesh record at offset 32. Every reference inside the mesh counts from the record start.
+// Resource type 2001 (layout in MeshVisualRecord.h).
 class CMeshVisual final : public CResourceObject, public CVisual {
 public:
-    static constexpr size_t kRecordSize = 104;
-    static constexpr size_t kMeshOffset = 32;
-
     // Relocates the mesh; null with the reason when the record or its mesh block fails its checks.
     static CMeshVisual* Build(const ResourceConstruction& construction, std::string& error);
 

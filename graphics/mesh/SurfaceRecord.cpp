@@ -11,25 +11,26 @@ namespace {
 
 bool ReadTextureList(ByteView base, uint32_t stored, ObjectArena& arena, SurfaceRecord& out,
                      std::string& error) {
-    constexpr size_t kListSize = 8;
-    const std::optional<ByteView> list = ResolveMeshReference(base, stored, kListSize);
+    const std::optional<ByteView> list = ResolveMeshReference(base, stored, kSurfaceTextureListSize);
     if (!list) {
         error = "texture list outside the image";
         return false;
     }
-    const uint16_t count = list->U16(2);
+    const uint16_t count = list->U16(kSurfaceTextureListCountOffset);
     if (count == 0) {
         error = "empty texture list";
         return false;
     }
-    const std::optional<ByteView> table = ResolveMeshReference(base, list->U32(4), size_t{count} * 4);
+    const std::optional<ByteView> table = ResolveMeshReference(
+        base, list->U32(kSurfaceTextureListTableOffset), size_t{count} * kSurfaceTextureEntrySize);
     if (!table) {
         error = "texture table outside the image";
         return false;
     }
     auto* ids = static_cast<uint16_t*>(arena.Allocate(size_t{count} * sizeof(uint16_t), alignof(uint16_t)));
     for (uint16_t k = 0; k < count; ++k) {
-        const std::optional<ByteView> id = ResolveMeshReference(base, table->U32(size_t{k} * 4), 4);
+        const std::optional<ByteView> id =
+            ResolveMeshReference(base, table->U32(size_t{k} * kSurfaceTextureEntrySize), 4);
         if (!id) {
             error = "texture id outside the image";
             return false;
@@ -66,28 +67,28 @@ bool SurfaceRecord::HoldsFrame(int32_t frame) const {
     }
     const uint64_t frames = static_cast<uint64_t>(frame) + 1;
     const uint64_t n = static_cast<uint64_t>(vertexCount);
-    if (!HoldsElements(vertexFrames, 0, frames * n, kVertexSize)) {
+    if (!HoldsElements(vertexFrames, 0, frames * n, kSurfaceVertexSize)) {
         return false;
     }
-    return !ColoursPerFrame() || HoldsElements(colours, 0, frames * n, kColourSize);
+    return !ColoursPerFrame() || HoldsElements(colours, 0, frames * n, kSurfaceColourSize);
 }
 
 bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, CMeshBlockMap& map,
                        SurfaceRecord& out, std::string& error) {
     SurfaceRecord surface;
-    surface.kind = static_cast<uint8_t>(record.U8(0) & 7);
+    surface.kind = static_cast<uint8_t>(record.U8(kSurfaceKindOffset) & 7);
     if (surface.kind != kSurfaceKindG3 && surface.kind != kSurfaceKindGT3) {
         error = "surface kind not 1 or 3";
         return false;
     }
-    const size_t size = surface.kind == kSurfaceKindGT3 ? SurfaceRecord::kGT3Size : SurfaceRecord::kG3Size;
+    const size_t size = surface.kind == kSurfaceKindGT3 ? kSurfaceGT3Size : kSurfaceG3Size;
     if (!record.Has(0, size)) {
         error = "surface record outside the image";
         return false;
     }
-    surface.flags = record.U8(7);
-    surface.vertexCount = record.I16(8);
-    surface.triangleCount = record.I16(10);
+    surface.flags = record.U8(kSurfaceFlagsOffset);
+    surface.vertexCount = record.I16(kSurfaceVertexCountOffset);
+    surface.triangleCount = record.I16(kSurfaceTriangleCountOffset);
     if (surface.vertexCount < 0 || surface.vertexCount > kSurfaceVertexLimit) {
         error = "vertex count outside 0..1024";
         return false;
@@ -98,25 +99,28 @@ bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, CMesh
     }
     const size_t n = static_cast<size_t>(surface.vertexCount);
     const std::optional<ByteView> triangles =
-        ResolveMeshReference(base, record.U32(12), static_cast<size_t>(surface.triangleCount) * 4);
+        ResolveMeshReference(base, record.U32(kSurfaceTrianglesOffset),
+                             static_cast<size_t>(surface.triangleCount) * kSurfaceTriangleSize);
     const std::optional<ByteView> frames =
-        ResolveMeshReference(base, record.U32(16), n * SurfaceRecord::kVertexSize);
+        ResolveMeshReference(base, record.U32(kSurfaceVertexFramesOffset), n * kSurfaceVertexSize);
     const std::optional<ByteView> colours =
-        ResolveMeshReference(base, record.U32(32), n * SurfaceRecord::kColourSize);
+        ResolveMeshReference(base, record.U32(kSurfaceColoursOffset), n * kSurfaceColourSize);
     if (!triangles || !frames || !colours) {
         error = "surface table outside the image";
         return false;
     }
-    surface.triangles = triangles->Sub(0, static_cast<size_t>(surface.triangleCount) * 4);
+    surface.triangles = triangles->Sub(0, static_cast<size_t>(surface.triangleCount) * kSurfaceTriangleSize);
     surface.vertexFrames = *frames;
     surface.colours = *colours;
     for (int axis = 0; axis < 3; ++axis) {
-        surface.centre[axis] = record.I16(20 + 2 * static_cast<size_t>(axis));
+        surface.centre[axis] = record.I16(kSurfaceCentreOffset + 2 * static_cast<size_t>(axis));
     }
-    surface.radius = record.U16(26);
-    surface.orderingBias = record.I16(28);
-    const uint64_t textures =
-        surface.kind == kSurfaceKindGT3 ? base.U16(static_cast<size_t>(record.U32(36)) + 2) : 0;
+    surface.radius = record.U16(kSurfaceRadiusOffset);
+    surface.orderingBias = record.I16(kSurfaceOrderingBiasOffset);
+    const uint64_t textures = surface.kind == kSurfaceKindGT3
+                                  ? base.U16(static_cast<size_t>(record.U32(kSurfaceTextureListOffset)) +
+                                             kSurfaceTextureListCountOffset)
+                                  : 0;
     if (!map.Spend(static_cast<uint64_t>(surface.triangleCount) + textures)) {
         error = "the image's mesh data is checked past its budget";
         return false;
@@ -124,7 +128,8 @@ bool ReadSurfaceRecord(ByteView base, ByteView record, ObjectArena& arena, CMesh
     if (!CheckTriangles(surface, error)) {
         return false;
     }
-    if (surface.kind == kSurfaceKindGT3 && !ReadTextureList(base, record.U32(36), arena, surface, error)) {
+    if (surface.kind == kSurfaceKindGT3 &&
+        !ReadTextureList(base, record.U32(kSurfaceTextureListOffset), arena, surface, error)) {
         return false;
     }
     out = surface;

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr size_t kPointSize = 12;
 constexpr int kBisectionSteps = 10;
 
 Vector3 Scaled(const Vector3& v, float s) {
@@ -22,27 +21,27 @@ Vector3 Difference(const Vector3& a, const Vector3& b) {
 } // namespace
 
 bool SplinePath::Bind(ByteView record, size_t fieldOffset, SplinePath& out, std::string& error) {
-    if (!record.Has(fieldOffset, kStoredSize)) {
+    if (!record.Has(fieldOffset, kSplinePathFieldSize)) {
         error = "spline path outside the record";
         return false;
     }
-    const uint16_t count = record.U16(fieldOffset);
-    const bool closed = (record.U16(fieldOffset + 2) & 1) != 0;
-    const int32_t offset = record.I32(fieldOffset + 4);
+    const uint16_t count = record.U16(fieldOffset + kSplinePathCountOffset);
+    const bool closed = (record.U16(fieldOffset + kSplinePathFlagsOffset) & 1) != 0;
+    const int32_t offset = record.I32(fieldOffset + kSplinePathPointsOffset);
     if (count == 0) {
         out = SplinePath(0, closed, ByteView());
         return true;
     }
-    if (offset < 0 || !record.Has(static_cast<size_t>(offset), count * kPointSize)) {
+    if (offset < 0 || !record.Has(static_cast<size_t>(offset), count * kSplinePathPointSize)) {
         error = "spline path points outside the record";
         return false;
     }
-    out = SplinePath(count, closed, record.Sub(static_cast<size_t>(offset), count * kPointSize));
+    out = SplinePath(count, closed, record.Sub(static_cast<size_t>(offset), count * kSplinePathPointSize));
     return true;
 }
 
 Vector3 SplinePath::GetPathPoint(int32_t index) const {
-    return points_.Get<Vector3>(static_cast<size_t>(index) * kPointSize);
+    return points_.Get<Vector3>(static_cast<size_t>(index) * kSplinePathPointSize);
 }
 
 int32_t SplinePath::WrapIndex(int32_t index) const {

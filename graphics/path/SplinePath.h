@@ -2,6 +2,7 @@
 
 #include "foundation/math/Vector3.h"
 #include "foundation/util/ByteView.h"
+#include "graphics/path/SplinePathRecord.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +14,11 @@
 // with a zero tangent, and every nearest parameter is 0.
 class SplinePath {
 public:
-    // Stored layout: u16 point count, u16 flags (bit 0 closed), i32 offset of the x, y, z float triples.
-    static constexpr size_t kStoredSize = 8;
-
     SplinePath() = default;
 
-    // Binds the path stored at fieldOffset of record; its point offset counts from the record start. false
-    // with the reason when the field, a negative offset or the points do not fit the record.
+    // Binds the path field (SplinePathRecord.h) at fieldOffset of record; its point offset counts from the
+    // record start. false with the reason when the field, a negative offset or the points do not fit the
+    // record.
     static bool Bind(ByteView record, size_t fieldOffset, SplinePath& out, std::string& error);
 
     // The stored point at index, 0..n - 1; the origin outside.

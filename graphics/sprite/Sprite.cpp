@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr size_t kAttributeOffset = 8;
-constexpr size_t kFrameListOffset = 12;
-constexpr size_t kFrameListSize = 8;
-constexpr size_t kFrameSize = 8;
 // Stored references at or above this value are addresses, which an image cannot hold.
 constexpr uint32_t kAddressReference = 0xFFFFF;
 
@@ -46,17 +42,18 @@ void AlignPosition(int32_t* x, int32_t* y, int32_t hAlign, int32_t vAlign, int32
 
 CPSXSprite* CPSXSprite::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kSpriteRecordSize)) {
         error = "sprite record outside the image";
         return nullptr;
     }
-    const ByteView list = Referenced(record, record.U32(kFrameListOffset), kFrameListSize);
+    const ByteView list = Referenced(record, record.U32(kSpriteFrameListOffset), kSpriteFrameListSize);
     if (list.empty()) {
         error = "sprite frame list outside the image";
         return nullptr;
     }
-    const size_t count = list.U16(2);
-    const ByteView table = Referenced(record, list.U32(4), count * 4);
+    const size_t count = list.U16(kSpriteFrameListCountOffset);
+    const ByteView table =
+        Referenced(record, list.U32(kSpriteFrameListTableOffset), count * kSpriteFrameTableEntrySize);
     if (count != 0 && table.empty()) {
         error = "sprite frame table outside the image";
         return nullptr;
@@ -64,14 +61,17 @@ CPSXSprite* CPSXSprite::Build(const ResourceConstruction& construction, std::str
     auto* frames = static_cast<SpriteFrame*>(
         construction.arena->Allocate(sizeof(SpriteFrame) * count, alignof(SpriteFrame)));
     for (size_t index = 0; index < count; ++index) {
-        const ByteView stored = Referenced(record, table.U32(index * 4), kFrameSize);
+        const ByteView stored =
+            Referenced(record, table.U32(index * kSpriteFrameTableEntrySize), kSpriteFrameSize);
         if (stored.empty()) {
             error = "sprite frame outside the image";
             return nullptr;
         }
-        new (&frames[index]) SpriteFrame{stored.U32(0), stored.U8(6), stored.U8(7)};
+        new (&frames[index])
+            SpriteFrame{stored.U32(kSpriteFrameWordOffset), stored.U8(kSpriteFrameWidthOffset),
+                        stored.U8(kSpriteFrameHeightOffset)};
     }
-    return construction.arena->New<CPSXSprite>(record.U8(kAttributeOffset),
+    return construction.arena->New<CPSXSprite>(record.U8(kSpriteAttributeOffset),
                                                std::span<const SpriteFrame>(frames, count));
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "graphics/sprite/SpriteRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-
-inline constexpr int16_t SpriteTypeId = 2002;
 
 // One image of a sprite: the first word of its stored frame (the texture id in its low half) and its size in
 // texels of the 512 x 256 screen.
@@ -52,14 +51,9 @@ public:
     }
 };
 
-// Resource type 2002: a 16-byte record {behaviour, engine word, u8 attribute, 3 bytes, reference to the frame
-// list}. The frame list {u16, u16 frame count, reference to the array of frame references} and its 8-byte
-// frames {u16 texture id, 4 bytes, u8 width, u8 height} are reached by offsets from the record start below
-// 0xFFFFF.
+// Resource type 2002 (layout in SpriteRecord.h).
 class CPSXSprite final : public CResourceObject, public ISprite {
 public:
-    static constexpr size_t kRecordSize = 16;
-
     // Null with the reason when the record, its frame list or one of its frames does not fit the image.
     static CPSXSprite* Build(const ResourceConstruction& construction, std::string& error);
 

@@ -43,11 +43,12 @@ int32_t FontGlyph::DrawGlyph(int32_t x, int32_t y, int32_t red, int32_t green, i
 
 C2DFont* C2DFont::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
-    if (!record.Has(0, kRecordSize)) {
+    if (!record.Has(0, kFontRecordSize)) {
         error = "font record outside the image";
         return nullptr;
     }
-    return construction.arena->New<C2DFont>(record.U32(8), record.I32(12), record.I32(16));
+    return construction.arena->New<C2DFont>(record.U32(kFontSpriteOffset), record.I32(kFontLineHeightOffset),
+                                            record.I32(kFontLineGapOffset));
 }
 
 void C2DFont::Link(const ResourceConstruction& construction) {

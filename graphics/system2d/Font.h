@@ -1,14 +1,13 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "graphics/system2d/FontRecord.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-
-inline constexpr int16_t FontTypeId = 6008;
 
 class CPSXSprite;
 
@@ -36,13 +35,10 @@ public:
     virtual int32_t GetLineGap() const = 0;
 };
 
-// Resource type 6008: a 20-byte record {behaviour, glyph array word, reference to the sprite, i32 line height
-// in 1/256 of the screen height, i32 line gap in pixels}. The glyphs are the sprite's frames 0..255; codes
+// Resource type 6008 (layout in FontRecord.h). The glyphs are the sprite's frames 0..255; codes
 // past the sprite's frames have empty glyphs.
 class C2DFont final : public CResourceObject, public IFont {
 public:
-    static constexpr size_t kRecordSize = 20;
-
     // Null with the reason when the record does not fit the image.
     static C2DFont* Build(const ResourceConstruction& construction, std::string& error);
 

@@ -5,29 +5,21 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr size_t kKeysWordOffset = 4;
-constexpr size_t kScaleOffset = 12;
-constexpr size_t kKeySize = 8;
-
-} // namespace
-
 bool AnimatedKeys::Bind(ByteView record, bool scaled, AnimatedKeys& out, std::string& error) {
-    if (!record.Has(0, scaled ? kScaledRecordSize : kBoolRecordSize)) {
+    if (!record.Has(0, scaled ? kAnimatedScaledRecordSize : kAnimatedBoolRecordSize)) {
         error = "animated value record outside the image";
         return false;
     }
-    const uint32_t word = record.U32(kKeysWordOffset);
+    const uint32_t word = record.U32(kAnimatedKeysWordOffset);
     const size_t offset = word & 0xFFFF;
     const size_t count = word >> 16;
-    if (!record.Has(offset, count * kKeySize)) {
+    if (!record.Has(offset, count * kAnimatedKeySize)) {
         error = "animated value keys outside the image";
         return false;
     }
-    out.keys_ = record.Sub(offset, count * kKeySize);
+    out.keys_ = record.Sub(offset, count * kAnimatedKeySize);
     out.count_ = static_cast<int32_t>(count);
-    out.scale_ = scaled ? record.F32(kScaleOffset) : 1.0f;
+    out.scale_ = scaled ? record.F32(kAnimatedScaleOffset) : 1.0f;
     return true;
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "core/resource/ResourceObject.h"
+#include "graphics/transform/AnimatedValueRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-inline constexpr int16_t AnimatedBoolTypeId = 9004;
-inline constexpr int16_t AnimatedIntegerTypeId = 9005;
-inline constexpr int16_t AnimatedFloatTypeId = 9006;
-inline constexpr int16_t AnimatedDoubleTypeId = 9007;
 
 class IAnimatedBool {
 public:
@@ -29,27 +25,24 @@ public:
     virtual float Evaluate(float time) = 0;
 };
 
-// The keys of an animated value: {behaviour, u32 keys word (low 16 bits the key array's offset from the
-// record start, high 16 bits the key count; 0 = no keys), i32 key count, f32 value scale (not in the bool
-// record)}, keys of {f32 time (ascending), 32-bit value}.
+// The keys of an animated value (layout in AnimatedValueRecord.h).
 class AnimatedKeys {
 public:
-    static constexpr size_t kBoolRecordSize = 12;
-    static constexpr size_t kScaledRecordSize = 16;
-
     // false with the reason when the record or its keys do not fit; a record without scale has scale 1.
     static bool Bind(ByteView record, bool scaled, AnimatedKeys& out, std::string& error);
 
     int32_t GetCount() const { return count_; }
-    float GetTime(int32_t index) const { return keys_.F32(static_cast<size_t>(index) * 8); }
-    int32_t GetInteger(int32_t index) const { return keys_.I32(static_cast<size_t>(index) * 8 + 4); }
-    float GetFloat(int32_t index) const { return keys_.F32(static_cast<size_t>(index) * 8 + 4); }
+    float GetTime(int32_t index) const { return keys_.F32(KeyOffset(index) + kAnimatedKeyTimeOffset); }
+    int32_t GetInteger(int32_t index) const { return keys_.I32(KeyOffset(index) + kAnimatedKeyValueOffset); }
+    float GetFloat(int32_t index) const { return keys_.F32(KeyOffset(index) + kAnimatedKeyValueOffset); }
     float GetScale() const { return scale_; }
     // The index of the last key of the leading run whose times are not greater than time; -1 when the
     // first key's time is.
     int32_t StepIndex(float time) const;
 
 private:
+    static size_t KeyOffset(int32_t index) { return static_cast<size_t>(index) * kAnimatedKeySize; }
+
     ByteView keys_;
     int32_t count_ = 0;
     float scale_ = 1.0f;

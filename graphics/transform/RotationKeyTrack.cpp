@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t kKeySize = 8;
-
 float SignedByte(uint32_t word, int shift) {
     return static_cast<float>(static_cast<int8_t>(static_cast<uint8_t>(word >> shift))) / 128.0f;
 }
@@ -24,32 +22,34 @@ int32_t KeyIndex(int32_t index, int32_t count, bool looping) {
 } // namespace
 
 bool RotationKeyTrack::Bind(ByteView record, size_t fieldOffset, RotationKeyTrack& out, std::string& error) {
-    if (!record.Has(fieldOffset, kStoredSize)) {
+    if (!record.Has(fieldOffset, kRotationTrackFieldSize)) {
         error = "rotation track outside the record";
         return false;
     }
-    const uint16_t count = record.U16(fieldOffset);
-    const bool looping = (record.U16(fieldOffset + 2) & 1) != 0;
-    const int32_t offset = record.I32(fieldOffset + 4);
+    const uint16_t count = record.U16(fieldOffset + kRotationTrackCountOffset);
+    const bool looping = (record.U16(fieldOffset + kRotationTrackFlagsOffset) & 1) != 0;
+    const int32_t offset = record.I32(fieldOffset + kRotationTrackKeysOffset);
     if (count == 0) {
         out = RotationKeyTrack(0, looping, ByteView());
         return true;
     }
-    if (offset < 0 || !record.Has(static_cast<size_t>(offset), count * kKeySize)) {
+    if (offset < 0 || !record.Has(static_cast<size_t>(offset), count * kRotationKeySize)) {
         error = "rotation keys outside the record";
         return false;
     }
-    out = RotationKeyTrack(count, looping, record.Sub(static_cast<size_t>(offset), count * kKeySize));
+    out = RotationKeyTrack(count, looping, record.Sub(static_cast<size_t>(offset), count * kRotationKeySize));
     return true;
 }
 
 Quaternion RotationKeyTrack::GetKeyRotation(int32_t index) const {
-    const uint32_t word = keys_.U32(static_cast<size_t>(index) * kKeySize);
-    return {SignedByte(word, 24), SignedByte(word, 16), SignedByte(word, 8), SignedByte(word, 0)};
+    const uint32_t word =
+        keys_.U32(static_cast<size_t>(index) * kRotationKeySize + kRotationKeyQuaternionOffset);
+    return {SignedByte(word, kRotationKeyXShift), SignedByte(word, kRotationKeyYShift),
+            SignedByte(word, kRotationKeyZShift), SignedByte(word, kRotationKeyWShift)};
 }
 
 uint32_t RotationKeyTrack::GetKeyBlend(int32_t index) const {
-    return keys_.U32(static_cast<size_t>(index) * kKeySize + 4);
+    return keys_.U32(static_cast<size_t>(index) * kRotationKeySize + kRotationKeyBlendOffset);
 }
 
 bool SampleKeyTrack(const RotationKeyTrack& track, float phase, Quaternion& out) {
@@ -68,9 +68,11 @@ bool SampleKeyTrack(const RotationKeyTrack& track, float phase, Quaternion& out)
         return true;
     }
     const uint32_t blend = track.GetKeyBlend(i);
-    const AngleTurns angle = static_cast<float>(blend & 0x3FF) * 2.0f / 4096.0f;
-    const int32_t cosine = static_cast<int32_t>(blend << 11) >> 21;
-    const float inverseSine = static_cast<float>(blend >> 21) / 128.0f;
+    const AngleTurns angle = static_cast<float>(blend & ((1u << kRotationKeyAngleBits) - 1)) * 2.0f / 4096.0f;
+    // The bits above the cosine shifted out, then the cosine sign-extended.
+    const int32_t cosine =
+        static_cast<int32_t>(blend << (32 - kRotationKeyInverseSineShift)) >> (32 - kRotationKeyCosineBits);
+    const float inverseSine = static_cast<float>(blend >> kRotationKeyInverseSineShift) / 128.0f;
     QuaternionSlerpPrecomputed(out, f - static_cast<float>(whole), angle,
                                static_cast<float>(cosine) / 1024.0f, inverseSine, q0,
                                track.GetKeyRotation(j));

@@ -2,19 +2,15 @@
 
 #include "foundation/math/Quaternion.h"
 #include "foundation/util/ByteView.h"
+#include "graphics/transform/RotationKeyTrackRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// A track of packed rotation keys over a phase 0..1. Each 8-byte key holds its unit quaternion as four
-// signed bytes / 128 (x in bits 24-31, y 16-23, z 8-15, w 0-7) and the interpolation data towards the next
-// key: bits 0-9 the angle in turns x 2048, bits 10-20 the signed cosine x 1024, bits 21-31 1/sine x 128.
+// A track of packed rotation keys (RotationKeyTrackRecord.h) over a phase 0..1.
 class RotationKeyTrack {
 public:
-    // Stored layout: u16 key count, u16 flags (bit 0 looping), i32 offset of the keys.
-    static constexpr size_t kStoredSize = 8;
-
     RotationKeyTrack() = default;
 
     // Binds the track stored at fieldOffset of record; its key offset counts from the record start. false

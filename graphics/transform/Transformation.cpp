@@ -2,14 +2,7 @@
 
 #include "foundation/util/ObjectArena.h"
 
-namespace {
-
-constexpr size_t kPoseOffset = 4;
-constexpr size_t kFirstFieldOffset = 56;
-constexpr size_t kSecondFieldOffset = 64;
-constexpr size_t kStaticRecordSize = 52;
-
-} // namespace
+static_assert(sizeof(ObjectTransform) == kTransformationPoseSize);
 
 CTransformation::CTransformation(int16_t typeCode, const ObjectTransform& pose, const SplinePath* path,
                                  const RotationKeyTrack* track)
@@ -25,7 +18,7 @@ CTransformation::CTransformation(int16_t typeCode, const ObjectTransform& pose, 
 CTransformation* CTransformation::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView record = construction.record;
     ObjectTransform pose;
-    if (!record.Has(0, kStaticRecordSize) || !record.Read(kPoseOffset, pose)) {
+    if (!record.Read(kTransformationPoseOffset, pose)) {
         error = "transformation record outside the image";
         return nullptr;
     }
@@ -34,18 +27,18 @@ CTransformation* CTransformation::Build(const ResourceConstruction& construction
     RotationKeyTrack track;
     switch (construction.typeCode) {
     case TransformPosTypeId:
-        if (!SplinePath::Bind(record, kFirstFieldOffset, path, error)) {
+        if (!SplinePath::Bind(record, kTransformationFirstFieldOffset, path, error)) {
             return nullptr;
         }
         return arena.New<CTransformPos>(pose, path);
     case TransformRotTypeId:
-        if (!RotationKeyTrack::Bind(record, kFirstFieldOffset, track, error)) {
+        if (!RotationKeyTrack::Bind(record, kTransformationFirstFieldOffset, track, error)) {
             return nullptr;
         }
         return arena.New<CTransformRot>(pose, track);
     case TransformRotPosTypeId:
-        if (!RotationKeyTrack::Bind(record, kFirstFieldOffset, track, error) ||
-            !SplinePath::Bind(record, kSecondFieldOffset, path, error)) {
+        if (!RotationKeyTrack::Bind(record, kTransformationFirstFieldOffset, track, error) ||
+            !SplinePath::Bind(record, kTransformationSecondFieldOffset, path, error)) {
             return nullptr;
         }
         return arena.New<CTransformRotPos>(pose, track, path);

@@ -4,15 +4,11 @@
 #include "foundation/math/ObjectTransform.h"
 #include "graphics/path/SplinePath.h"
 #include "graphics/transform/RotationKeyTrack.h"
+#include "graphics/transform/TransformationRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-inline constexpr int16_t TransformationTypeId = 3000;
-inline constexpr int16_t TransformPosTypeId = 3001;
-inline constexpr int16_t TransformRotTypeId = 3002;
-inline constexpr int16_t TransformRotPosTypeId = 3003;
 
 // A placement animated over a phase 0..1.
 class ITransformation {
@@ -30,10 +26,9 @@ public:
     virtual const SplinePath* GetPath() const = 0;
 };
 
-// Resource types 3000-3003: {behaviour, Vector3 position, Matrix33 rotation, f32 last phase}, then for 3001
-// a SplinePath, for 3002 a RotationKeyTrack, for 3003 a RotationKeyTrack and a SplinePath, their offsets
-// counting from the record start. 3000 keeps its stored pose; the others take the position from the path
-// and the rotation from the track (a track without keys keeps the stored rotation).
+// Resource types 3000-3003 (layout in TransformationRecord.h). 3000 keeps its stored pose; the others take
+// the position from the path and the rotation from the track (a track without keys keeps the stored
+// rotation).
 class CTransformation : public CResourceObject, public ITransformation {
 public:
     // The class of the construction's type code; null with the reason when the record fails its checks.

@@ -28,8 +28,9 @@ float Blend(float a, float b, float t) {
 
 Channels ReadColour(const SurfaceRecord& record, int32_t frame, int32_t index) {
     const size_t at = record.ColourOffset(frame, index);
-    return {static_cast<float>(record.colours.U8(at)), static_cast<float>(record.colours.U8(at + 1)),
-            static_cast<float>(record.colours.U8(at + 2))};
+    return {static_cast<float>(record.colours.U8(at + kSurfaceColourRedOffset)),
+            static_cast<float>(record.colours.U8(at + kSurfaceColourGreenOffset)),
+            static_cast<float>(record.colours.U8(at + kSurfaceColourBlueOffset))};
 }
 
 // Vertex index blended between the keyframes; a textured surface with equal keyframes takes keyA alone.
@@ -47,8 +48,9 @@ BlendedVertex BlendVertex(const SurfaceRecord& record, float t, int32_t keyA, in
         return (textured && keyA == keyB ? from : Blend(from, static_cast<float>(frames.U8(b + offset)), t)) /
                255.0f;
     };
-    BlendedVertex vertex{coordinate(0),      coordinate(2),      coordinate(4),
-                         texturePosition(6), texturePosition(7), ReadColour(record, keyA, index)};
+    BlendedVertex vertex{coordinate(kSurfaceVertexXOffset),      coordinate(kSurfaceVertexYOffset),
+                         coordinate(kSurfaceVertexZOffset),      texturePosition(kSurfaceVertexUOffset),
+                         texturePosition(kSurfaceVertexVOffset), ReadColour(record, keyA, index)};
     if (record.ColoursPerFrame() && t != 0.0f) {
         const Channels to = ReadColour(record, keyB, index);
         vertex.colour = {Blend(vertex.colour.red, to.red, t), Blend(vertex.colour.green, to.green, t),

@@ -21,14 +21,15 @@ struct Channels {
 
 Channels ReadColour(const SurfaceRecord& record, int32_t frame, int32_t index) {
     const size_t at = record.ColourOffset(frame, index);
-    return {static_cast<float>(record.colours.U8(at)), static_cast<float>(record.colours.U8(at + 1)),
-            static_cast<float>(record.colours.U8(at + 2))};
+    return {static_cast<float>(record.colours.U8(at + kSurfaceColourRedOffset)),
+            static_cast<float>(record.colours.U8(at + kSurfaceColourGreenOffset)),
+            static_cast<float>(record.colours.U8(at + kSurfaceColourBlueOffset))};
 }
 
 Vector3 ReadPosition(const SurfaceRecord& record, size_t at) {
-    return {static_cast<float>(record.vertexFrames.I16(at)),
-            static_cast<float>(record.vertexFrames.I16(at + 2)),
-            static_cast<float>(record.vertexFrames.I16(at + 4))};
+    return {static_cast<float>(record.vertexFrames.I16(at + kSurfaceVertexXOffset)),
+            static_cast<float>(record.vertexFrames.I16(at + kSurfaceVertexYOffset)),
+            static_cast<float>(record.vertexFrames.I16(at + kSurfaceVertexZOffset))};
 }
 
 uint32_t PackMasked(const Channels& c) {
@@ -81,16 +82,16 @@ void BlendVertices(const SurfaceRecord& record, const SurfaceView& view, int32_t
     for (int32_t i = 0; i < record.vertexCount; ++i) {
         const size_t atP = record.VertexOffset(frameP, i);
         Vector3 position = ReadPosition(record, atP);
-        float u = static_cast<float>(record.vertexFrames.U8(atP + 6));
-        float v = static_cast<float>(record.vertexFrames.U8(atP + 7));
+        float u = static_cast<float>(record.vertexFrames.U8(atP + kSurfaceVertexUOffset));
+        float v = static_cast<float>(record.vertexFrames.U8(atP + kSurfaceVertexVOffset));
         Channels colour = ReadColour(record, frameP, i);
         if (!single) {
             const size_t atQ = record.VertexOffset(frameQ, i);
             const Vector3 q = ReadPosition(record, atQ);
             position = {keep * position.x + weight * q.x, keep * position.y + weight * q.y,
                         keep * position.z + weight * q.z};
-            u = keep * u + weight * static_cast<float>(record.vertexFrames.U8(atQ + 6));
-            v = keep * v + weight * static_cast<float>(record.vertexFrames.U8(atQ + 7));
+            u = keep * u + weight * static_cast<float>(record.vertexFrames.U8(atQ + kSurfaceVertexUOffset));
+            v = keep * v + weight * static_cast<float>(record.vertexFrames.U8(atQ + kSurfaceVertexVOffset));
             if (blendColours) {
                 const Channels cq = ReadColour(record, frameQ, i);
                 colour = {keep * colour.red + weight * cq.red, keep * colour.green + weight * cq.green,

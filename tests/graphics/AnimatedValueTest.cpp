@@ -16,10 +16,8 @@ class AnimatedValueTest : public VisualFixture {};
 
 TEST_F(AnimatedValueTest, FloatsRampFromZeroAndHoldTheLastKey) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::AnimatedFloatTypeId,
-                    archive::AnimatedFloatRecord({{0.5f, 10.0f}, {1.0f, 20.0f}}, 1.0f));
-    image.AddRecord(archive::AnimatedDoubleTypeId,
-                    archive::AnimatedFloatRecord({{0.5f, 10.0f}, {1.0f, 20.0f}}, 2.0f));
+    image.AddRecord(AnimatedFloatTypeId, archive::AnimatedFloatRecord({{0.5f, 10.0f}, {1.0f, 20.0f}}, 1.0f));
+    image.AddRecord(AnimatedDoubleTypeId, archive::AnimatedFloatRecord({{0.5f, 10.0f}, {1.0f, 20.0f}}, 2.0f));
     ResourceList& list = Load(image);
     IAnimatedFloat* single = Entry<IAnimatedFloat>(list, 0);
     IAnimatedFloat* scaled = Entry<IAnimatedFloat>(list, 1);
@@ -38,10 +36,9 @@ TEST_F(AnimatedValueTest, FloatsRampFromZeroAndHoldTheLastKey) {
 
 TEST_F(AnimatedValueTest, IntegersAndBoolsStepToTheLastKeyReached) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::AnimatedIntegerTypeId,
-                    archive::AnimatedIntegerRecord({{0.0f, 2}, {0.5f, 7}}, 1.5f));
-    image.AddRecord(archive::AnimatedIntegerTypeId, archive::AnimatedIntegerRecord({{0.2f, 4}}, 1.0f));
-    image.AddRecord(archive::AnimatedBoolTypeId, archive::AnimatedBoolRecord({{0.3f, 0}, {0.8f, 1}}));
+    image.AddRecord(AnimatedIntegerTypeId, archive::AnimatedIntegerRecord({{0.0f, 2}, {0.5f, 7}}, 1.5f));
+    image.AddRecord(AnimatedIntegerTypeId, archive::AnimatedIntegerRecord({{0.2f, 4}}, 1.0f));
+    image.AddRecord(AnimatedBoolTypeId, archive::AnimatedBoolRecord({{0.3f, 0}, {0.8f, 1}}));
     ResourceList& list = Load(image);
     IAnimatedInteger* integer = Entry<IAnimatedInteger>(list, 0);
     IAnimatedInteger* late = Entry<IAnimatedInteger>(list, 1);
@@ -61,9 +58,9 @@ TEST_F(AnimatedValueTest, IntegersAndBoolsStepToTheLastKeyReached) {
 
 TEST_F(AnimatedValueTest, ValuesWithoutKeys) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::AnimatedFloatTypeId, archive::AnimatedFloatRecord({}, 3.0f));
-    image.AddRecord(archive::AnimatedIntegerTypeId, archive::AnimatedIntegerRecord({}, 3.0f));
-    image.AddRecord(archive::AnimatedBoolTypeId, archive::AnimatedBoolRecord({}));
+    image.AddRecord(AnimatedFloatTypeId, archive::AnimatedFloatRecord({}, 3.0f));
+    image.AddRecord(AnimatedIntegerTypeId, archive::AnimatedIntegerRecord({}, 3.0f));
+    image.AddRecord(AnimatedBoolTypeId, archive::AnimatedBoolRecord({}));
     ResourceList& list = Load(image);
     ASSERT_NE(Entry<IAnimatedFloat>(list, 0), nullptr);
     EXPECT_EQ(Entry<IAnimatedFloat>(list, 0)->Evaluate(0.5f), 0.0f);
@@ -78,8 +75,7 @@ TEST_F(AnimatedValueTest, KeysOutsideTheImageAreRefused) {
     cutBool.U32(0).U32(0);
     for (const auto* record : {&tooMany, &cutBool}) {
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(record == &tooMany ? archive::AnimatedFloatTypeId : archive::AnimatedBoolTypeId,
-                        *record);
+        image.AddRecord(record == &tooMany ? AnimatedFloatTypeId : AnimatedBoolTypeId, *record);
         platform::TraceCapture trace;
         ResourceList& list = Load(image);
         EXPECT_FALSE(list.GetSlot(0)->IsConstructed());

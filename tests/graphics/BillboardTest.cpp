@@ -8,7 +8,7 @@ class BillboardTest : public EffectsFixture {
 protected:
     CBillBoard* LoadBoard(float angle, archive::Reference sprite = {kSprite}) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(archive::BillBoardTypeId, archive::BillBoardRecord(sprite, angle, 10.0f, 20.0f));
+        image.AddRecord(BillBoardTypeId, archive::BillBoardRecord(sprite, angle, 10.0f, 20.0f));
         return Entry<CBillBoard>(Load(image), 2);
     }
 };

@@ -53,12 +53,12 @@ class CharacterTest : public VisualFixture {
 protected:
     archive::ScopeImageBuilder Image(const archive::CharacterData& character) {
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
+        image.AddRecord(TransformationTypeId, archive::TransformationRecord({}));
         image.AddRecord(RecordingVisual::kTypeCode, RecordingVisualRecord(1));
         image.AddRecord(RecordingVisual::kTypeCode, RecordingVisualRecord(2));
-        image.AddRecord(archive::TransformPosTypeId,
+        image.AddRecord(TransformPosTypeId,
                         archive::TransformPosRecord({}, {{{0, 0, 0}, {0, 0, 10}}, false}));
-        image.AddRecord(archive::CharacterVisualTypeId, archive::CharacterVisualRecord(character));
+        image.AddRecord(CharacterVisualTypeId, archive::CharacterVisualRecord(character));
         return image;
     }
 
@@ -247,7 +247,7 @@ TEST_F(CharacterTest, BadRecordsAreNotBuilt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(archive::CharacterVisualTypeId, c.record);
+        image.AddRecord(CharacterVisualTypeId, c.record);
         platform::TraceCapture trace;
         ResourceList& list = Load(image);
         EXPECT_FALSE(list.GetSlot(0)->IsConstructed());
@@ -265,7 +265,7 @@ TEST_F(CharacterTest, PartBoxOffsetOutsideTheImageIsRefused) {
     std::memcpy(&partArray, bytes.data() + 12 + setTable + 52, 4);
     record.SetU32(12 + setTable + partArray + 28, 0x00FFFFFF);
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::CharacterVisualTypeId, record);
+    image.AddRecord(CharacterVisualTypeId, record);
     platform::TraceCapture trace;
     EXPECT_FALSE(Load(image).GetSlot(0)->IsConstructed());
     EXPECT_THAT(trace.Text(), HasSubstr("part box outside"));
@@ -273,10 +273,10 @@ TEST_F(CharacterTest, PartBoxOffsetOutsideTheImageIsRefused) {
 
 TEST_F(CharacterTest, WrapperDrawsThroughItsInstance) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
+    image.AddRecord(TransformationTypeId, archive::TransformationRecord({}));
     image.AddRecord(RecordingVisual::kTypeCode, RecordingVisualRecord(5));
-    image.AddRecord(archive::VisualInstanceWrapperTypeId, archive::VisualInstanceWrapperRecord({1}));
-    image.AddRecord(archive::VisualInstanceWrapperTypeId, archive::VisualInstanceWrapperRecord({}));
+    image.AddRecord(VisualInstanceWrapperTypeId, archive::VisualInstanceWrapperRecord({1}));
+    image.AddRecord(VisualInstanceWrapperTypeId, archive::VisualInstanceWrapperRecord({}));
     ResourceList& list = Load(image);
     auto* wrapper = Entry<CVisualInstanceWrapper>(list, 2);
     auto* empty = Entry<CVisualInstanceWrapper>(list, 3);

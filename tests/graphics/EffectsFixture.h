@@ -37,10 +37,9 @@ protected:
     // Entry 0 a placeholder, 1 the sprite; the caller adds the rest.
     static archive::ScopeImageBuilder Image() {
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
-        image.AddRecord(
-            archive::SpriteTypeId,
-            archive::SpriteRecord(1, {{500, 16, 16}, {501, 16, 16}, {502, 16, 16}, {503, 16, 16}}));
+        image.AddRecord(TransformationTypeId, archive::TransformationRecord({}));
+        image.AddRecord(SpriteTypeId, archive::SpriteRecord(
+                                          1, {{500, 16, 16}, {501, 16, 16}, {502, 16, 16}, {503, 16, 16}}));
         return image;
     }
 

@@ -13,9 +13,8 @@ class EmitterTest : public EffectsFixture {
 protected:
     void LoadEmitter(const archive::EmitterData& data, uint16_t poolSize) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(archive::FXEnviromentTypeId,
-                        archive::EnvironmentRecord({poolSize, 0.0f, 0.0f, false, 1}));
-        image.AddRecord(archive::EmitterTypeId, archive::EmitterRecord(data));
+        image.AddRecord(FXEnviromentTypeId, archive::EnvironmentRecord({poolSize, 0.0f, 0.0f, false, 1}));
+        image.AddRecord(EmitterTypeId, archive::EmitterRecord(data));
         ResourceList& list = Load(image);
         environment = Entry<CFXEnviroment>(list, kEnvironment);
         emitter = Entry<CEmitter>(list, kEmitter);

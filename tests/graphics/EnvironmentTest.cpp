@@ -15,7 +15,7 @@ class EnvironmentTest : public EffectsFixture {
 protected:
     CFXEnviroment* LoadEnvironment(const archive::EnvironmentData& data) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(archive::FXEnviromentTypeId, archive::EnvironmentRecord(data));
+        image.AddRecord(FXEnviromentTypeId, archive::EnvironmentRecord(data));
         ResourceList& list = Load(image);
         sprite = Entry<CPSXSprite>(list, kSprite);
         return Entry<CFXEnviroment>(list, 2);
@@ -178,7 +178,7 @@ TEST_F(EnvironmentTest, PoolOutsideTheRecordIsRefused) {
     archive::RecordBuilder record = archive::EnvironmentRecord({2, 0.0f, 0.0f, false, 1});
     record.SetU32(4, 44 | 60000u << 16); // a pool larger than the image
     archive::ScopeImageBuilder image = Image();
-    image.AddRecord(archive::FXEnviromentTypeId, record);
+    image.AddRecord(FXEnviromentTypeId, record);
     platform::TraceCapture trace;
     EXPECT_FALSE(Load(image).GetSlot(2)->IsConstructed());
     EXPECT_THAT(trace.Text(), ::testing::HasSubstr("entry 2: environment particle pool outside"));

@@ -25,9 +25,9 @@ protected:
                 {static_cast<uint16_t>(1000 + code), static_cast<uint8_t>(8 * (code % 4 + 1)), 16});
         }
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
-        image.AddRecord(archive::SpriteTypeId, archive::SpriteRecord(0, frames));
-        image.AddRecord(archive::FontTypeId, archive::FontRecord({1}, 16, lineGap));
+        image.AddRecord(TransformationTypeId, archive::TransformationRecord({}));
+        image.AddRecord(SpriteTypeId, archive::SpriteRecord(0, frames));
+        image.AddRecord(FontTypeId, archive::FontRecord({1}, 16, lineGap));
         return Entry<C2DFont>(Load(image), 2);
     }
 };

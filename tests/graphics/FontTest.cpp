@@ -68,13 +68,13 @@ TEST_F(FontTest, DrawGlyphScalesWithoutRounding) {
 
 TEST_F(FontTest, FontWithoutASpriteHasNoGlyphs) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
-    image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord({}));
-    image.AddRecord(archive::FontTypeId, archive::FontRecord({1}, 16, 0));
-    image.AddRecord(archive::FontTypeId, archive::FontRecord({40}, 16, 0));
+    image.AddRecord(TransformationTypeId, archive::TransformationRecord({}));
+    image.AddRecord(TransformationTypeId, archive::TransformationRecord({}));
+    image.AddRecord(FontTypeId, archive::FontRecord({1}, 16, 0));
+    image.AddRecord(FontTypeId, archive::FontRecord({40}, 16, 0));
     archive::RecordBuilder cut;
     cut.U32(0).U32(0).U32(1);
-    image.AddRecord(archive::FontTypeId, cut);
+    image.AddRecord(FontTypeId, cut);
     platform::TraceCapture trace;
     ResourceList& list = Load(image);
     for (uint16_t entry : {2, 3}) {

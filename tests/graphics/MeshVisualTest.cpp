@@ -171,7 +171,7 @@ TEST_F(MeshVisualTest, MeshBlocksThatFailTheirChecksAreNotBuilt) {
         const char* name;
         std::function<void(std::vector<uint8_t>&, const archive::MeshVisualLayout&, size_t)> poke;
     };
-    const size_t mesh = archive::MeshRecordOffset;
+    const size_t mesh = kMeshVisualMeshOffset;
     const Case cases[] = {
         {"negative surface count", [&](auto& bytes, auto&, size_t at) { PokeI16(bytes, at + mesh + 6, -1); }},
         {"surface table past the image",

@@ -89,9 +89,9 @@ TEST(PhaseRamp, SetDurationKeepsThePhaseAndRenormalises) {
 }
 
 // Stored layout: duration, inverse duration, mode, phase, overflow.
-std::array<uint8_t, CPhaseRamp::kStoredSize> StoredRamp(float duration, float inverse, int32_t mode,
-                                                        float phase, float overflow) {
-    std::array<uint8_t, CPhaseRamp::kStoredSize> bytes{};
+std::array<uint8_t, kPhaseRampRecordSize> StoredRamp(float duration, float inverse, int32_t mode, float phase,
+                                                     float overflow) {
+    std::array<uint8_t, kPhaseRampRecordSize> bytes{};
     std::memcpy(&bytes[0], &duration, 4);
     std::memcpy(&bytes[4], &inverse, 4);
     std::memcpy(&bytes[8], &mode, 4);

@@ -15,7 +15,7 @@ class SpriteTest : public VisualFixture {
 protected:
     CPSXSprite* LoadSprite(std::vector<archive::SpriteFrameData> frames, uint8_t attribute = 2) {
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(archive::SpriteTypeId, archive::SpriteRecord(attribute, frames));
+        image.AddRecord(SpriteTypeId, archive::SpriteRecord(attribute, frames));
         return Entry<CPSXSprite>(Load(image), 0);
     }
 
@@ -137,7 +137,7 @@ TEST_F(SpriteTest, FrameListsOutsideTheImageAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         archive::ScopeImageBuilder image(kScopeId);
-        image.AddRecord(archive::SpriteTypeId, c.record);
+        image.AddRecord(SpriteTypeId, c.record);
         platform::TraceCapture trace;
         EXPECT_FALSE(Load(image).GetSlot(0)->IsConstructed());
         EXPECT_THAT(trace.Text(), HasSubstr(std::string("entry 0: sprite ") + c.reason));

@@ -42,14 +42,13 @@ class TransformTest : public VisualFixture {};
 
 TEST_F(TransformTest, EachTypeTakesItsPartsFromItsTrackAndPath) {
     archive::ScopeImageBuilder image(kScopeId);
-    const uint16_t fixed =
-        image.AddRecord(archive::TransformationTypeId, archive::TransformationRecord(kStoredPose));
+    const uint16_t fixed = image.AddRecord(TransformationTypeId, archive::TransformationRecord(kStoredPose));
     const uint16_t moving =
-        image.AddRecord(archive::TransformPosTypeId, archive::TransformPosRecord(kStoredPose, kPath));
-    const uint16_t turning = image.AddRecord(archive::TransformRotTypeId,
-                                             archive::TransformRotRecord(kStoredPose, Track(2, false)));
+        image.AddRecord(TransformPosTypeId, archive::TransformPosRecord(kStoredPose, kPath));
+    const uint16_t turning =
+        image.AddRecord(TransformRotTypeId, archive::TransformRotRecord(kStoredPose, Track(2, false)));
     const uint16_t both = image.AddRecord(
-        archive::TransformRotPosTypeId, archive::TransformRotPosRecord(kStoredPose, Track(2, false), kPath));
+        TransformRotPosTypeId, archive::TransformRotPosRecord(kStoredPose, Track(2, false), kPath));
     ResourceList& list = Load(image);
 
     const struct {
@@ -80,7 +79,7 @@ TEST_F(TransformTest, EachTypeTakesItsPartsFromItsTrackAndPath) {
 
 TEST_F(TransformTest, EvaluatesOnlyWhenThePhaseChanges) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::TransformPosTypeId, archive::TransformPosRecord(kStoredPose, kPath));
+    image.AddRecord(TransformPosTypeId, archive::TransformPosRecord(kStoredPose, kPath));
     ITransformation* transformation = Entry<ITransformation>(Load(image), 0);
     ASSERT_NE(transformation, nullptr);
 
@@ -94,8 +93,8 @@ TEST_F(TransformTest, EvaluatesOnlyWhenThePhaseChanges) {
 
 TEST_F(TransformTest, RotationKeysAtTheEndsOfTheTrack) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::TransformRotTypeId, archive::TransformRotRecord(kStoredPose, Track(3, true)));
-    image.AddRecord(archive::TransformRotTypeId, archive::TransformRotRecord(kStoredPose, Track(3, false)));
+    image.AddRecord(TransformRotTypeId, archive::TransformRotRecord(kStoredPose, Track(3, true)));
+    image.AddRecord(TransformRotTypeId, archive::TransformRotRecord(kStoredPose, Track(3, false)));
     ResourceList& list = Load(image);
     ITransformation* looping = Entry<ITransformation>(list, 0);
     ITransformation* once = Entry<ITransformation>(list, 1);
@@ -109,7 +108,7 @@ TEST_F(TransformTest, RotationKeysAtTheEndsOfTheTrack) {
 
 TEST_F(TransformTest, TrackWithoutKeysKeepsTheStoredRotation) {
     archive::ScopeImageBuilder image(kScopeId);
-    image.AddRecord(archive::TransformRotPosTypeId,
+    image.AddRecord(TransformRotPosTypeId,
                     archive::TransformRotPosRecord(kStoredPose, archive::RotationTrackData{}, kPath));
     ITransformation* transformation = Entry<ITransformation>(Load(image), 0);
     ASSERT_NE(transformation, nullptr);
@@ -132,11 +131,11 @@ TEST_F(TransformTest, RecordsThatDoNotFitAreNotBuilt) {
         const archive::RecordBuilder& record;
         const char* reason;
     } cases[] = {
-        {"pose cut", archive::TransformationTypeId, shortPose, "transformation record outside"},
-        {"no path field", archive::TransformPosTypeId, archive::TransformationRecord(kStoredPose),
+        {"pose cut", TransformationTypeId, shortPose, "transformation record outside"},
+        {"no path field", TransformPosTypeId, archive::TransformationRecord(kStoredPose),
          "spline path outside"},
-        {"points outside", archive::TransformPosTypeId, pathOutside, "spline path points outside"},
-        {"keys outside", archive::TransformRotTypeId, trackOutside, "rotation keys outside"},
+        {"points outside", TransformPosTypeId, pathOutside, "spline path points outside"},
+        {"keys outside", TransformRotTypeId, trackOutside, "rotation keys outside"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,10 +44,9 @@ TEST_F(ArchiveDescription, DescribesTheSameArchiveAsTheWriter) {
                                          "  end\n");
 
     archive::ScopeImageBuilder scope(7);
-    scope.AddRecord(archive::ScopeDescriptorTypeId,
-                    archive::ScopeDescriptorRecord(-1, 3, "Level1.cd", 0x20000));
+    scope.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(-1, 3, "Level1.cd", 0x20000));
     const Bytes block{'a', 'b', 'c'};
-    scope.AddRecord(archive::ScopeDataBlockTypeId, archive::ScopeDataBlockRecord(9, -2, block));
+    scope.AddRecord(ScopeDataBlockTypeId, archive::ScopeDataBlockRecord(9, -2, block));
     ArchiveWriter expected;
     expected.Append(StreamBuilder()
                         .AddTexture(5, 2, 1, {archive::Texel(1, 2, 3, 4), archive::Texel(5, 6, 7, 8)})

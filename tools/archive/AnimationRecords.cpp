@@ -11,38 +11,49 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 void WritePose(RecordBuilder& record, const Pose& pose) {
-    record.U32(0);
-    for (float v : pose.position) {
-        record.F32(v);
+    record.Zeros(kTransformationRecordSize);
+    for (size_t i = 0; i < 3; ++i) {
+        record.SetF32(kTransformationPoseOffset + 4 * i, pose.position[i]);
     }
-    for (float v : pose.rotation) {
-        record.F32(v);
+    for (size_t i = 0; i < 9; ++i) {
+        record.SetF32(kTransformationRotationOffset + 4 * i, pose.rotation[i]);
     }
-    record.F32(0.0f);
 }
+
+// The 8-byte array fields of paths and rotation tracks share one layout.
+static_assert(kSplinePathFieldSize == kRotationTrackFieldSize &&
+              kSplinePathCountOffset == kRotationTrackCountOffset &&
+              kSplinePathFlagsOffset == kRotationTrackFlagsOffset &&
+              kSplinePathPointsOffset == kRotationTrackKeysOffset);
 
 size_t ArrayField(RecordBuilder& record, size_t count, bool flag) {
     if (count > 0xFFFF) {
         throw std::invalid_argument("more than 65535 elements");
     }
-    record.U16(static_cast<uint16_t>(count)).U16(flag ? 1 : 0);
-    return record.OffsetField();
+    const size_t at = record.GetSize();
+    record.Zeros(kSplinePathFieldSize);
+    record.SetU16(at + kSplinePathCountOffset, static_cast<uint16_t>(count));
+    record.SetU16(at + kSplinePathFlagsOffset, flag ? 1 : 0);
+    return at + kSplinePathPointsOffset;
 }
 
 template <typename Key, typename Value>
 RecordBuilder AnimatedRecord(const std::vector<Key>& keys, const float* scale, Value value) {
     RecordBuilder record;
-    const size_t header = scale ? 16 : 12;
+    const size_t header = scale ? kAnimatedScaledRecordSize : kAnimatedBoolRecordSize;
     if (keys.size() > 0xFFFF) {
         throw std::invalid_argument("more than 65535 keys");
     }
     const uint32_t word = keys.empty() ? 0 : static_cast<uint32_t>(header | keys.size() << 16);
-    record.U32(0).U32(word).I32(static_cast<int32_t>(keys.size()));
+    record.Zeros(header).SetU32(kAnimatedKeysWordOffset, word);
+    record.SetI32(kAnimatedKeyCountOffset, static_cast<int32_t>(keys.size()));
     if (scale) {
-        record.F32(*scale);
+        record.SetF32(kAnimatedScaleOffset, *scale);
     }
     for (const Key& key : keys) {
-        record.F32(key.time).U32(value(key));
+        const size_t at = record.GetSize();
+        record.Zeros(kAnimatedKeySize);
+        record.SetF32(at + kAnimatedKeyTimeOffset, key.time).SetU32(at + kAnimatedKeyValueOffset, value(key));
     }
     return record;
 }
@@ -86,9 +97,19 @@ void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackD
         const auto byte = [&](size_t i) {
             return static_cast<uint32_t>(static_cast<uint8_t>(key.quaternion[i]));
         };
-        record.U32(byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3));
-        record.U32((key.angle & 0x3FFu) | (static_cast<uint32_t>(key.cosine) & 0x7FFu) << 10 |
-                   (key.inverseSine & 0x7FFu) << 21);
+        const size_t at = record.GetSize();
+        record.Zeros(kRotationKeySize);
+        record.SetU32(at + kRotationKeyQuaternionOffset,
+                      byte(0) << kRotationKeyXShift | byte(1) << kRotationKeyYShift |
+                          byte(2) << kRotationKeyZShift | byte(3) << kRotationKeyWShift);
+        const auto field = [](uint32_t value, int bits, int shift) {
+            return (value & ((1u << bits) - 1)) << shift;
+        };
+        record.SetU32(
+            at + kRotationKeyBlendOffset,
+            field(key.angle, kRotationKeyAngleBits, 0) |
+                field(static_cast<uint32_t>(key.cosine), kRotationKeyCosineBits, kRotationKeyCosineShift) |
+                field(key.inverseSine, kRotationKeyInverseSineBits, kRotationKeyInverseSineShift));
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "graphics/path/SplinePathRecord.h"
+#include "graphics/transform/AnimatedValueRecord.h"
+#include "graphics/transform/RotationKeyTrackRecord.h"
+#include "graphics/transform/TransformationRecord.h"
 #include "tools/archive/RecordBuilder.h"
 
 #include <array>
@@ -11,15 +15,6 @@
 // rotation-track fields other records embed.
 namespace archive {
 
-inline constexpr int16_t TransformationTypeId = 3000;
-inline constexpr int16_t TransformPosTypeId = 3001;
-inline constexpr int16_t TransformRotTypeId = 3002;
-inline constexpr int16_t TransformRotPosTypeId = 3003;
-inline constexpr int16_t AnimatedBoolTypeId = 9004;
-inline constexpr int16_t AnimatedIntegerTypeId = 9005;
-inline constexpr int16_t AnimatedFloatTypeId = 9006;
-inline constexpr int16_t AnimatedDoubleTypeId = 9007;
-
 using Float3 = std::array<float, 3>;
 
 struct PathData {
@@ -27,8 +22,8 @@ struct PathData {
     bool closed = false;
 };
 
-// One packed rotation key: the quaternion as signed bytes (value x 128) and the interpolation data towards
-// the next key: angle in turns x 2048 (10 bits), cosine x 1024 (signed 11 bits), 1/sine x 128 (11 bits).
+// One rotation key as RotationKeyTrackRecord.h packs it: the quaternion as signed bytes (value x 128) and the
+// interpolation data towards the next key (angle in turns x 2048, cosine x 1024, 1/sine x 128).
 struct RotationKey {
     std::array<int8_t, 4> quaternion{0, 0, 0, 127}; // x, y, z, w
     uint16_t angle = 0;
@@ -50,15 +45,14 @@ struct Pose {
     std::array<float, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1}; // row-major
 };
 
-// The 8-byte fields {u16 count, u16 flags, u32 offset from the record start}; the field's position is
-// returned for the matching array call, which writes the array at the record's end and points the field at
-// it.
+// The path and rotation-track fields; the field's position is returned for the matching array call, which
+// writes the array at the record's end and points the field at it.
 size_t SplinePathField(RecordBuilder& record, const PathData& path);
 void SplinePathPoints(RecordBuilder& record, size_t field, const PathData& path);
 size_t RotationTrackField(RecordBuilder& record, const RotationTrackData& track);
 void RotationTrackKeys(RecordBuilder& record, size_t field, const RotationTrackData& track);
 
-// {behaviour, Vector3 position, Matrix33 rotation, f32 last phase}, then the fields, then their arrays.
+// The transformation record, then its fields, then their arrays.
 RecordBuilder TransformationRecord(const Pose& pose);
 RecordBuilder TransformPosRecord(const Pose& pose, const PathData& path);
 RecordBuilder TransformRotRecord(const Pose& pose, const RotationTrackData& track);
@@ -74,8 +68,7 @@ struct FloatKey {
     float value = 0.0f;
 };
 
-// {behaviour, u32 keys word (offset | count << 16, 0 without keys), i32 key count, f32 scale (not for bool)},
-// then the keys.
+// The animated value record, then its keys.
 RecordBuilder AnimatedBoolRecord(const std::vector<IntegerKey>& keys);
 RecordBuilder AnimatedIntegerRecord(const std::vector<IntegerKey>& keys, float scale);
 // For 9006 and 9007 alike.

@@ -38,7 +38,12 @@ StreamBuilder& StreamBuilder::AddTexture(uint32_t id, uint16_t width, uint16_t h
     }
     RawChunk chunk;
     chunk.type = TextureChunk;
-    chunk.extension = RecordBuilder().U32(id).U16(width).U16(height).GetBytes();
+    RecordBuilder extension;
+    extension.Zeros(TextureChunkHeaderSize - ChunkHeaderSize);
+    extension.SetU32(kTextureChunkIdOffset - ChunkHeaderSize, id);
+    extension.SetU16(kTextureChunkWidthOffset - ChunkHeaderSize, width);
+    extension.SetU16(kTextureChunkHeightOffset - ChunkHeaderSize, height);
+    chunk.extension = extension.GetBytes();
     RecordBuilder payload;
     for (uint32_t texel : texels) {
         payload.U32(texel);
@@ -57,7 +62,11 @@ StreamBuilder& StreamBuilder::AddScopeImage(const Bytes& image) {
 StreamBuilder& StreamBuilder::AddSample(uint32_t id, const Bytes& waveImage) {
     RawChunk chunk;
     chunk.type = SampleChunk;
-    chunk.extension = RecordBuilder().U32(id).U32(PaddedToWords(waveImage.size())).GetBytes();
+    RecordBuilder extension;
+    extension.Zeros(SampleChunkHeaderSize - ChunkHeaderSize);
+    extension.SetU32(kSampleChunkIdOffset - ChunkHeaderSize, id);
+    extension.SetU32(kSampleChunkDataSizeOffset - ChunkHeaderSize, PaddedToWords(waveImage.size()));
+    chunk.extension = extension.GetBytes();
     chunk.payload = waveImage;
     return AddChunk(std::move(chunk));
 }

@@ -5,42 +5,40 @@
 namespace archive {
 namespace {
 
-constexpr size_t kPartSetSize = 56;
-constexpr size_t kPartSize = 32;
-constexpr size_t kPoseSize = 48;
-
-void WriteBox(RecordBuilder& record, const Box& box) {
-    for (float v : box.min) {
-        record.F32(v);
-    }
-    for (float v : box.max) {
-        record.F32(v);
+void WriteBox(RecordBuilder& record, size_t at, const Box& box) {
+    for (size_t axis = 0; axis < 3; ++axis) {
+        record.SetF32(at + 4 * axis, box.min[axis]).SetF32(at + 12 + 4 * axis, box.max[axis]);
     }
 }
 
-uint32_t From(const RecordBuilder& record, size_t start) {
-    return static_cast<uint32_t>(record.GetSize() - start);
+// Stores in the field at field the current position counted from start.
+void PointFrom(RecordBuilder& record, size_t start, size_t field) {
+    record.SetU32(field, static_cast<uint32_t>(record.GetSize() - start));
 }
 
 } // namespace
 
 size_t AppendCharacter(RecordBuilder& record, const CharacterData& character) {
     const size_t start = record.GetSize();
-    record.U32(0).U32(0).I32(static_cast<int32_t>(character.sets.size())).I32(character.partCount);
-    const size_t setTable = record.OffsetField();
-    record.I32(character.currentSet).F32(character.phase);
-    const size_t poseArray = record.OffsetField();
+    record.Zeros(kCharacterRecordSize);
+    record.SetI32(start + kCharacterSetCountOffset, static_cast<int32_t>(character.sets.size()));
+    record.SetI32(start + kCharacterPartCountOffset, character.partCount);
+    record.SetI32(start + kCharacterCurrentSetOffset, character.currentSet);
+    record.SetF32(start + kCharacterPhaseOffset, character.phase);
 
-    record.SetU32(setTable, From(record, start));
+    PointFrom(record, start, start + kCharacterSetTableOffset);
     std::vector<size_t> sets;
     for (const PartSetData& set : character.sets) {
-        sets.push_back(record.GetSize());
-        record.U32(set.present ? 1 : 0).U32(0).U32(set.flags).F32(set.duration);
-        for (float v : set.vector) {
-            record.F32(v);
+        const size_t at = record.GetSize();
+        sets.push_back(at);
+        record.Zeros(kCharacterPartSetSize);
+        record.SetU32(at + kCharacterPartSetPresentOffset, set.present ? 1 : 0);
+        record.SetU32(at + kCharacterPartSetFlagsOffset, set.flags);
+        record.SetF32(at + kCharacterPartSetDurationOffset, set.duration);
+        for (size_t axis = 0; axis < 3; ++axis) {
+            record.SetF32(at + kCharacterPartSetVectorOffset + 4 * axis, set.vector[axis]);
         }
-        WriteBox(record, set.box);
-        record.U32(0);
+        WriteBox(record, at + kCharacterPartSetBoxOffset, set.box);
     }
     for (size_t s = 0; s < character.sets.size(); ++s) {
         const PartSetData& set = character.sets[s];
@@ -50,35 +48,42 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterData& character) {
         if (set.parts.size() != static_cast<size_t>(character.partCount)) {
             throw std::invalid_argument("part set without partCount parts");
         }
-        record.SetU32(sets[s] + kPartSetSize - 4, From(record, sets[s]));
+        PointFrom(record, sets[s], sets[s] + kCharacterPartSetPartArrayOffset);
         std::vector<size_t> parts;
         for (const CharacterPartData& part : set.parts) {
-            parts.push_back(record.GetSize());
-            record.U32(0).U32(0).Ref(part.transformation).U32(0).Ref(part.visual);
-            record.U32(part.bitsLow).U32(part.bitsHigh).U32(0);
+            const size_t at = record.GetSize();
+            parts.push_back(at);
+            record.Zeros(kCharacterPartSize);
+            record.SetRef(at + kCharacterPartTransformationOffset, part.transformation);
+            record.SetRef(at + kCharacterPartVisualOffset, part.visual);
+            record.SetU32(at + kCharacterPartBitsLowOffset, part.bitsLow);
+            record.SetU32(at + kCharacterPartBitsHighOffset, part.bitsHigh);
         }
         for (size_t p = 0; p < set.parts.size(); ++p) {
             if (set.parts[p].box) {
-                record.SetU32(parts[p] + kPartSize - 4, From(record, parts[p]));
-                WriteBox(record, *set.parts[p].box);
+                PointFrom(record, parts[p], parts[p] + kCharacterPartBoxOffset);
+                const size_t at = record.GetSize();
+                record.Zeros(kCharacterBoxSize);
+                WriteBox(record, at, *set.parts[p].box);
             }
         }
     }
-    record.SetU32(poseArray, From(record, start));
-    record.Zeros(kPoseSize * static_cast<size_t>(character.partCount));
+    PointFrom(record, start, start + kCharacterPoseArrayOffset);
+    record.Zeros(kCharacterPoseSize * static_cast<size_t>(character.partCount));
     return start;
 }
 
 RecordBuilder CharacterVisualRecord(const CharacterData& character) {
     RecordBuilder record;
-    record.U32(0).U32(0).U32(12);
+    record.Zeros(kCharacterVisualRecordSize);
+    record.PointHere(kCharacterVisualCharacterOffset);
     AppendCharacter(record, character);
     return record;
 }
 
 RecordBuilder VisualInstanceWrapperRecord(Reference instance) {
     RecordBuilder record;
-    record.U32(0).Ref(instance);
+    record.Zeros(kVisualInstanceWrapperRecordSize).SetRef(kVisualInstanceWrapperInstanceOffset, instance);
     return record;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "graphics/character/CharacterRecord.h"
+#include "graphics/character/CharacterVisualRecord.h"
+#include "graphics/character/VisualInstanceWrapperRecord.h"
 #include "tools/archive/RecordBuilder.h"
 
 #include <array>
@@ -10,9 +13,6 @@
 // Record builders of characters: the character record that character visuals (8004) and game objects embed,
 // and the visual-instance wrapper (8003).
 namespace archive {
-
-inline constexpr int16_t VisualInstanceWrapperTypeId = 8003;
-inline constexpr int16_t CharacterVisualTypeId = 8004;
 
 struct Box {
     std::array<float, 3> min{};
@@ -43,16 +43,14 @@ struct CharacterData {
     std::vector<PartSetData> sets;
 };
 
-// Appends a character record at the builder's end: {behaviour, u32, i32 part-set count, i32 part count,
-// offset of the part-set table, i32 current set, f32 phase, offset of the pose array}, the 56-byte part sets,
-// their 32-byte parts and boxes, and room for the poses. Its offsets count from the character's own start;
-// gives that start.
+// Appends a character record at the builder's end: the record, the part sets, their parts and boxes, and
+// room for the poses. Its offsets count from the character's own start; gives that start.
 size_t AppendCharacter(RecordBuilder& record, const CharacterData& character);
 
-// 8004: {behaviour, instance behaviour, offset of the character from the record start}, then the character.
+// 8004: the character visual record, then the character.
 RecordBuilder CharacterVisualRecord(const CharacterData& character);
 
-// 8003: {behaviour, reference to the wrapped visual instance}.
+// 8003: the wrapper of a visual instance.
 RecordBuilder VisualInstanceWrapperRecord(Reference instance);
 
 } // namespace archive

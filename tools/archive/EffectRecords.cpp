@@ -3,49 +3,54 @@
 #include <stdexcept>
 
 namespace archive {
-namespace {
-
-constexpr size_t kEnvironmentSize = 44;
-constexpr size_t kParticleSize = 84;
-
-} // namespace
 
 RecordBuilder EnvironmentRecord(const EnvironmentData& environment) {
-    const size_t pool = kEnvironmentSize;
-    const size_t index = pool + kParticleSize * environment.poolSize;
+    const size_t pool = kFXEnviromentRecordSize;
+    const size_t index = pool + kFXEnviromentParticleSize * environment.poolSize;
     if (index > 0xFFFF) {
         throw std::invalid_argument("environment pool past 16-bit offsets");
     }
     RecordBuilder record;
-    record.U32(0).U32(static_cast<uint32_t>(pool | size_t{environment.poolSize} << 16));
-    record.U32(static_cast<uint32_t>(index)).I32(environment.poolSize).I32(0).U32(0).U32(0);
-    record.F32(environment.drag)
-        .F32(environment.gravity)
-        .U32(environment.menuClock ? 1 : 0)
-        .I32(environment.active);
-    record.Zeros((kParticleSize + 4) * environment.poolSize);
+    record.Zeros(kFXEnviromentRecordSize);
+    record.SetU32(kFXEnviromentPoolWordOffset,
+                  static_cast<uint32_t>(pool | size_t{environment.poolSize} << 16));
+    record.SetU32(kFXEnviromentIndexWordOffset, static_cast<uint32_t>(index));
+    record.SetI32(kFXEnviromentPoolSizeOffset, environment.poolSize);
+    record.SetF32(kFXEnviromentDragOffset, environment.drag);
+    record.SetF32(kFXEnviromentGravityOffset, environment.gravity);
+    record.SetU32(kFXEnviromentMenuClockOffset, environment.menuClock ? 1 : 0);
+    record.SetI32(kFXEnviromentActiveOffset, environment.active);
+    record.Zeros((kFXEnviromentParticleSize + kFXEnviromentIndexEntrySize) * environment.poolSize);
     return record;
 }
 
 RecordBuilder EmitterRecord(const EmitterData& e) {
     RecordBuilder record;
-    record.U32(0).Ref(e.sprite).Zeros(8).Ref(e.target).U32(0);
-    for (uint8_t c : e.startColour) {
-        record.U8(c);
+    record.Zeros(kEmitterRecordSize);
+    record.SetRef(kEmitterSpriteOffset, e.sprite).SetRef(kEmitterTargetOffset, e.target);
+    for (size_t c = 0; c < 3; ++c) {
+        record.SetU8(kEmitterStartColourOffset + c, e.startColour[c]);
+        record.SetU8(kEmitterEndColourOffset + c, e.endColour[c]);
     }
-    for (uint8_t c : e.endColour) {
-        record.U8(c);
-    }
-    record.Zeros(2).I32(e.rate).F32(e.accumulator).U32(0).F32(e.minElevation).F32(e.maxElevation).U32(0);
-    record.F32(e.radius).F32(e.lifetimeBase).F32(e.lifetimeSpread).F32(e.speedBase).F32(e.speedSpread);
-    record.F32(e.spinBase).F32(e.spinSpread).I32(e.endSize).U32(0).I32(e.startSize).Zeros(12);
-    record.U8(e.burst ? 1 : 0).Zeros(3).F32(e.value);
+    record.SetI32(kEmitterRateOffset, e.rate).SetF32(kEmitterAccumulatorOffset, e.accumulator);
+    record.SetF32(kEmitterMinElevationOffset, e.minElevation)
+        .SetF32(kEmitterMaxElevationOffset, e.maxElevation);
+    record.SetF32(kEmitterRadiusOffset, e.radius);
+    record.SetF32(kEmitterLifetimeBaseOffset, e.lifetimeBase)
+        .SetF32(kEmitterLifetimeSpreadOffset, e.lifetimeSpread);
+    record.SetF32(kEmitterSpeedBaseOffset, e.speedBase).SetF32(kEmitterSpeedSpreadOffset, e.speedSpread);
+    record.SetF32(kEmitterSpinBaseOffset, e.spinBase).SetF32(kEmitterSpinSpreadOffset, e.spinSpread);
+    record.SetI32(kEmitterEndSizeOffset, e.endSize).SetI32(kEmitterStartSizeOffset, e.startSize);
+    record.SetU8(kEmitterBurstOffset, e.burst ? 1 : 0).SetF32(kEmitterValueOffset, e.value);
     return record;
 }
 
 RecordBuilder BillBoardRecord(Reference sprite, float angle, float widthFactor, float heightFactor) {
     RecordBuilder record;
-    record.U32(0).Ref(sprite).Zeros(8).F32(angle).F32(widthFactor).F32(heightFactor);
+    record.Zeros(kBillBoardRecordSize);
+    record.SetRef(kBillBoardSpriteOffset, sprite).SetF32(kBillBoardAngleOffset, angle);
+    record.SetF32(kBillBoardWidthFactorOffset, widthFactor)
+        .SetF32(kBillBoardHeightFactorOffset, heightFactor);
     return record;
 }
 

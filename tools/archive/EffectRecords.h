@@ -1,5 +1,8 @@
 #pragma once
 
+#include "graphics/effects/BillBoardRecord.h"
+#include "graphics/effects/EmitterRecord.h"
+#include "graphics/effects/FXEnviromentRecord.h"
 #include "tools/archive/RecordBuilder.h"
 
 #include <array>
@@ -7,10 +10,6 @@
 
 // Record builders of environment effects (7000), emitters (7500) and billboards (7700).
 namespace archive {
-
-inline constexpr int16_t FXEnviromentTypeId = 7000;
-inline constexpr int16_t EmitterTypeId = 7500;
-inline constexpr int16_t BillBoardTypeId = 7700;
 
 struct EnvironmentData {
     uint16_t poolSize = 0;
@@ -20,8 +19,8 @@ struct EnvironmentData {
     int32_t active = 0;
 };
 
-// The 44-byte environment record, then the space it reserves: poolSize particles of 84 bytes and an index
-// array of poolSize words.
+// The environment record, then the space it reserves: poolSize particles and an index array of poolSize
+// words.
 RecordBuilder EnvironmentRecord(const EnvironmentData& environment);
 
 struct EmitterData {
@@ -46,11 +45,10 @@ struct EmitterData {
     float value = 0.0f;
 };
 
-// The 116-byte emitter record.
+// The emitter record.
 RecordBuilder EmitterRecord(const EmitterData& emitter);
 
-// The 28-byte billboard record {behaviour, reference to the sprite, 8-byte instance, f32 angle in turns, f32
-// width factor, f32 height factor}.
+// The billboard record.
 RecordBuilder BillBoardRecord(Reference sprite, float angle, float widthFactor, float heightFactor);
 
 } // namespace archive

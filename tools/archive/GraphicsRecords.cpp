@@ -1,65 +1,102 @@
 #include "tools/archive/GraphicsRecords.h"
 
-#include <bit>
 #include <stdexcept>
 
 namespace archive {
 namespace {
 
-constexpr size_t kMeshTracks = MeshRecordOffset + 8;
-constexpr size_t kMeshSurfaces = MeshRecordOffset + 12;
-constexpr size_t kMeshKeys = MeshRecordOffset + 16;
-constexpr size_t kMeshQuadRoot = MeshRecordOffset + 20;
-constexpr size_t kQuadNodeSize = 36;
+constexpr size_t kMesh = kMeshVisualMeshOffset;
 
-uint32_t Position(const RecordBuilder& record) {
-    return static_cast<uint32_t>(record.GetSize());
+void WriteVertex(RecordBuilder& record, const MeshVertex& vertex) {
+    const size_t at = record.GetSize();
+    record.Zeros(kSurfaceVertexSize);
+    record.SetI16(at + kSurfaceVertexXOffset, vertex.x).SetI16(at + kSurfaceVertexYOffset, vertex.y);
+    record.SetI16(at + kSurfaceVertexZOffset, vertex.z);
+    record.SetU8(at + kSurfaceVertexUOffset, vertex.u).SetU8(at + kSurfaceVertexVOffset, vertex.v);
+}
+
+void WriteColour(RecordBuilder& record, const MeshColour& colour) {
+    const size_t at = record.GetSize();
+    record.Zeros(kSurfaceColourSize);
+    record.SetU8(at + kSurfaceColourRedOffset, colour.red)
+        .SetU8(at + kSurfaceColourGreenOffset, colour.green);
+    record.SetU8(at + kSurfaceColourBlueOffset, colour.blue);
+}
+
+void WriteTextureList(RecordBuilder& record, size_t surface, const std::vector<uint32_t>& textureIds) {
+    const size_t list = record.GetSize();
+    record.PointHere(surface + kSurfaceTextureListOffset).Zeros(kSurfaceTextureListSize);
+    record.SetU16(list + kSurfaceTextureListCountOffset, static_cast<uint16_t>(textureIds.size()));
+    const size_t entries = record.GetSize();
+    record.PointHere(list + kSurfaceTextureListTableOffset)
+        .Zeros(kSurfaceTextureEntrySize * textureIds.size());
+    for (size_t k = 0; k < textureIds.size(); ++k) {
+        record.PointHere(entries + kSurfaceTextureEntrySize * k).U32(textureIds[k]);
+    }
 }
 
 size_t WriteSurface(RecordBuilder& record, const MeshSurface& surface) {
     const size_t at = record.GetSize();
     const size_t vertexCount = surface.frames.empty() ? 0 : surface.frames.front().size();
-    record.U32(surface.kind).Zeros(3).U8(surface.flags);
-    record.I16(static_cast<int16_t>(vertexCount)).I16(static_cast<int16_t>(surface.triangles.size()));
-    const size_t triangles = record.OffsetField();
-    const size_t frames = record.OffsetField();
-    record.I16(surface.centre[0]).I16(surface.centre[1]).I16(surface.centre[2]).U16(surface.radius);
-    record.I16(surface.orderingBias).U16(0);
-    const size_t colours = record.OffsetField();
-    const bool textured = surface.kind == 3;
-    const size_t textureList = textured ? record.OffsetField() : 0;
-
-    record.PointHere(triangles);
-    for (const auto& triangle : surface.triangles) {
-        record.U32(triangle[0] | static_cast<uint32_t>(triangle[1]) << 10 |
-                   static_cast<uint32_t>(triangle[2]) << 20);
+    const bool textured = surface.kind == kSurfaceKindGT3;
+    record.Zeros(textured ? kSurfaceGT3Size : kSurfaceG3Size);
+    record.SetU32(at + kSurfaceKindOffset, surface.kind).SetU8(at + kSurfaceFlagsOffset, surface.flags);
+    record.SetI16(at + kSurfaceVertexCountOffset, static_cast<int16_t>(vertexCount));
+    record.SetI16(at + kSurfaceTriangleCountOffset, static_cast<int16_t>(surface.triangles.size()));
+    for (size_t axis = 0; axis < 3; ++axis) {
+        record.SetI16(at + kSurfaceCentreOffset + 2 * axis, surface.centre[axis]);
     }
-    record.PointHere(frames);
+    record.SetU16(at + kSurfaceRadiusOffset, surface.radius);
+    record.SetI16(at + kSurfaceOrderingBiasOffset, surface.orderingBias);
+
+    record.PointHere(at + kSurfaceTrianglesOffset);
+    for (const auto& triangle : surface.triangles) {
+        record.U32(triangle[0] | static_cast<uint32_t>(triangle[1]) << kSurfaceTriangleIndexBits |
+                   static_cast<uint32_t>(triangle[2]) << 2 * kSurfaceTriangleIndexBits);
+    }
+    record.PointHere(at + kSurfaceVertexFramesOffset);
     for (const auto& frame : surface.frames) {
         if (frame.size() != vertexCount) {
             throw std::invalid_argument("vertex frames of different sizes");
         }
         for (const MeshVertex& vertex : frame) {
-            record.I16(vertex.x).I16(vertex.y).I16(vertex.z).U8(vertex.u).U8(vertex.v);
+            WriteVertex(record, vertex);
         }
     }
-    record.PointHere(colours);
+    record.PointHere(at + kSurfaceColoursOffset);
     for (const auto& block : surface.colours) {
         for (const MeshColour& colour : block) {
-            record.U8(colour.red).U8(colour.green).U8(colour.blue).U8(0);
+            WriteColour(record, colour);
         }
     }
     if (textured) {
-        record.PointHere(textureList).U16(0).U16(static_cast<uint16_t>(surface.textureIds.size()));
-        const size_t table = record.OffsetField();
-        record.PointHere(table);
-        const size_t entries = record.GetSize();
-        record.Zeros(4 * surface.textureIds.size());
-        for (size_t k = 0; k < surface.textureIds.size(); ++k) {
-            record.SetU32(entries + 4 * k, Position(record)).U32(surface.textureIds[k]);
-        }
+        WriteTextureList(record, at, surface.textureIds);
     }
     return at;
+}
+
+void WriteLeaf(RecordBuilder& record, size_t node, const std::vector<QuadLeafEntry>& leaf,
+               const std::vector<size_t>& surfaces) {
+    const size_t list = record.GetSize();
+    record.PointHere(node + kQuadNodeLeafOffset).Zeros(kQuadLeafListSize);
+    record.SetU32(list + kQuadLeafListCountOffset, static_cast<uint32_t>(leaf.size()));
+    record.PointHere(list + kQuadLeafListEntriesOffset);
+    std::vector<size_t> entries;
+    for (const QuadLeafEntry& entry : leaf) {
+        const size_t at = record.GetSize();
+        entries.push_back(at);
+        record.Zeros(kQuadLeafEntrySize);
+        record.SetI16(at + kQuadLeafEntryIdOffset, entry.id);
+        record.SetI16(at + kQuadLeafEntryTriangleCountOffset, static_cast<int16_t>(entry.triangles.size()));
+        record.SetU32(at + kQuadLeafEntrySurfaceOffset, static_cast<uint32_t>(surfaces.at(entry.surface)));
+    }
+    for (size_t e = 0; e < leaf.size(); ++e) {
+        record.PointHere(entries[e] + kQuadLeafEntryTrianglesOffset);
+        for (int16_t triangle : leaf[e].triangles) {
+            record.I16(triangle);
+        }
+        record.Align(4);
+    }
 }
 
 void WriteQuadTree(RecordBuilder& record, const std::vector<QuadNode>& nodes,
@@ -71,31 +108,15 @@ void WriteQuadTree(RecordBuilder& record, const std::vector<QuadNode>& nodes,
     for (size_t i = 0; i < nodes.size(); ++i) {
         const QuadNode& node = nodes[i];
         const size_t at = layout.quadNodes[i];
-        const float bounds[4] = {node.minX, node.minY, node.maxX, node.maxY};
+        record.SetF32(at + kQuadNodeMinXOffset, node.minX).SetF32(at + kQuadNodeMinYOffset, node.minY);
+        record.SetF32(at + kQuadNodeMaxXOffset, node.maxX).SetF32(at + kQuadNodeMaxYOffset, node.maxY);
         for (size_t k = 0; k < 4; ++k) {
-            record.SetU32(at + 4 * k, std::bit_cast<uint32_t>(bounds[k]));
             const std::optional<size_t>& child = node.children[k];
-            record.SetU32(at + 16 + 4 * k, child ? static_cast<uint32_t>(layout.quadNodes.at(*child)) : 0);
+            record.SetU32(at + kQuadNodeChildrenOffset + 4 * k,
+                          child ? static_cast<uint32_t>(layout.quadNodes.at(*child)) : 0);
         }
-        if (!node.leaf) {
-            continue;
-        }
-        record.SetU32(at + 32, Position(record));
-        record.U32(static_cast<uint32_t>(node.leaf->size()));
-        const size_t entries = record.OffsetField();
-        record.PointHere(entries);
-        std::vector<size_t> triangleFields;
-        for (const QuadLeafEntry& entry : *node.leaf) {
-            record.I16(entry.id).I16(static_cast<int16_t>(entry.triangles.size()));
-            record.U32(static_cast<uint32_t>(surfaces.at(entry.surface)));
-            triangleFields.push_back(record.OffsetField());
-        }
-        for (size_t e = 0; e < node.leaf->size(); ++e) {
-            record.PointHere(triangleFields[e]);
-            for (int16_t triangle : (*node.leaf)[e].triangles) {
-                record.I16(triangle);
-            }
-            record.Align(4);
+        if (node.leaf) {
+            WriteLeaf(record, at, *node.leaf, surfaces);
         }
     }
 }
@@ -104,14 +125,13 @@ void WriteQuadTree(RecordBuilder& record, const std::vector<QuadNode>& nodes,
 
 RecordBuilder CameraVisualRecord(float fov, float farDistance) {
     RecordBuilder record;
-    record.U32(0).F32(fov).F32(farDistance).Zeros(16);
+    record.Zeros(kCameraVisualRecordSize);
+    record.SetF32(kCameraVisualFovOffset, fov).SetF32(kCameraVisualFarDistanceOffset, farDistance);
     return record;
 }
 
 RecordBuilder MeshVisualRecord(const MeshVisual& mesh, MeshVisualLayout* layoutOut) {
     MeshVisualLayout layout;
-    RecordBuilder record;
-    record.U32(0).Zeros(MeshRecordOffset - 4);
     std::vector<size_t> table;
     if (mesh.surfaceTable) {
         table = *mesh.surfaceTable;
@@ -120,31 +140,41 @@ RecordBuilder MeshVisualRecord(const MeshVisual& mesh, MeshVisualLayout* layoutO
             table.push_back(i);
         }
     }
-    record.U32(0).U16(0).I16(static_cast<int16_t>(table.size()));
-    record.Zeros(16).Raw(mesh.blockA).Raw(mesh.blockB).Zeros(8);
+    RecordBuilder record;
+    record.Zeros(kMeshVisualRecordSize);
+    record.SetI16(kMesh + kMeshSurfaceCountOffset, static_cast<int16_t>(table.size()));
+    record.SetRaw(kMesh + kMeshBlockAOffset, mesh.blockA).SetRaw(kMesh + kMeshBlockBOffset, mesh.blockB);
 
     layout.trackTable = record.GetSize();
-    record.SetU32(kMeshTracks, Position(record));
+    record.PointHere(kMesh + kMeshTrackTableOffset);
     for (const MeshTrack& track : mesh.tracks) {
-        record.U16(track.framePeriod).U16(track.keyCount).U8(track.looping ? 1 : 0).U8(0).U16(track.firstKey);
+        const size_t at = record.GetSize();
+        record.Zeros(kMeshTrackSize);
+        record.SetU16(at + kMeshTrackPeriodOffset, track.framePeriod);
+        record.SetU16(at + kMeshTrackKeyCountOffset, track.keyCount);
+        record.SetU8(at + kMeshTrackFlagsOffset, track.looping ? 1 : 0);
+        record.SetU16(at + kMeshTrackFirstKeyOffset, track.firstKey);
     }
     layout.keyTable = record.GetSize();
-    record.SetU32(kMeshKeys, Position(record));
+    record.PointHere(kMesh + kMeshKeyTableOffset);
     for (const MeshKey& key : mesh.keys) {
-        record.I16(key.fraction).I16(key.frame);
+        const size_t at = record.GetSize();
+        record.Zeros(kMeshKeySize);
+        record.SetI16(at + kMeshKeyFractionOffset, key.fraction).SetI16(at + kMeshKeyFrameOffset, key.frame);
     }
     layout.surfaceTable = record.GetSize();
-    record.SetU32(kMeshSurfaces, Position(record));
-    record.Zeros(4 * table.size());
+    record.PointHere(kMesh + kMeshSurfaceTableOffset);
+    record.Zeros(kMeshSurfaceEntrySize * table.size());
     for (const MeshSurface& surface : mesh.surfaces) {
         layout.surfaces.push_back(WriteSurface(record, surface));
     }
     for (size_t i = 0; i < table.size(); ++i) {
-        record.SetU32(layout.surfaceTable + 4 * i, static_cast<uint32_t>(layout.surfaces.at(table[i])));
+        record.SetU32(layout.surfaceTable + kMeshSurfaceEntrySize * i,
+                      static_cast<uint32_t>(layout.surfaces.at(table[i])));
     }
     if (!mesh.quadNodes.empty()) {
         WriteQuadTree(record, mesh.quadNodes, layout.surfaces, layout);
-        record.SetU32(kMeshQuadRoot, static_cast<uint32_t>(layout.quadNodes.front()));
+        record.SetU32(kMesh + kMeshQuadRootOffset, static_cast<uint32_t>(layout.quadNodes.front()));
     }
     if (layoutOut) {
         *layoutOut = layout;

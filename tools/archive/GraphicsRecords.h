@@ -1,5 +1,9 @@
 #pragma once
 
+#include "graphics/camera/CameraVisualRecord.h"
+#include "graphics/collision/QuadTreeRecord.h"
+#include "graphics/mesh/MeshVisualRecord.h"
+#include "graphics/mesh/SurfaceRecord.h"
 #include "tools/archive/RecordBuilder.h"
 
 #include <array>
@@ -11,10 +15,7 @@
 // Record builders of the graphics library's resource types: camera visuals and mesh visuals.
 namespace archive {
 
-inline constexpr int16_t CameraVisualTypeId = 2000;
-inline constexpr int16_t MeshVisualTypeId = 2001;
-
-// 2000: {u32 behaviour, f32 field of view in turns, f32 far distance, 16 run-time bytes}.
+// 2000: the camera visual record.
 RecordBuilder CameraVisualRecord(float fov, float farDistance);
 
 // One vertex of a vertex frame: mesh units and the texture position 0..255.
@@ -65,8 +66,8 @@ struct QuadLeafEntry {
     std::vector<int16_t> triangles;
 };
 
-// A quadtree node; children name other nodes by index (order: low x high y, high x high y, low x low y,
-// high x low y), so nodes may be shared. A node with entries is a leaf.
+// A quadtree node; children name other nodes by index, in the child order of QuadTreeRecord.h, so nodes may
+// be shared. A node with entries is a leaf.
 struct QuadNode {
     float minX = 0.0f;
     float minY = 0.0f;
@@ -76,8 +77,8 @@ struct QuadNode {
     std::optional<std::vector<QuadLeafEntry>> leaf;
 };
 
-// 2001: the 104-byte mesh visual record (the mesh record at offset 32), then its tables. The surface table
-// names surfaces by index (default: each surface once, in order); node 0 is the quadtree root.
+// 2001: the mesh visual record, then its tables. The surface table names surfaces by index (default: each
+// surface once, in order); node 0 is the quadtree root.
 struct MeshVisual {
     std::vector<MeshSurface> surfaces;
     std::optional<std::vector<size_t>> surfaceTable;
@@ -96,8 +97,6 @@ struct MeshVisualLayout {
     std::vector<size_t> surfaces;
     std::vector<size_t> quadNodes;
 };
-
-inline constexpr size_t MeshRecordOffset = 32;
 
 RecordBuilder MeshVisualRecord(const MeshVisual& mesh, MeshVisualLayout* layout = nullptr);
 

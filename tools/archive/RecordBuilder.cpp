@@ -1,5 +1,6 @@
 #include "tools/archive/RecordBuilder.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -81,13 +82,49 @@ RecordBuilder& RecordBuilder::PointHere(size_t field) {
     return SetU32(field, static_cast<uint32_t>(bytes_.size()));
 }
 
-RecordBuilder& RecordBuilder::SetU32(size_t position, uint32_t value) {
-    if (position > bytes_.size() || bytes_.size() - position < 4) {
-        throw std::invalid_argument("u32 field outside the record");
+RecordBuilder& RecordBuilder::SetLittleEndian(size_t position, uint32_t value, size_t width) {
+    if (position > bytes_.size() || bytes_.size() - position < width) {
+        throw std::invalid_argument("field outside the record");
     }
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < width; ++i) {
         bytes_[position + i] = static_cast<uint8_t>(value >> (8 * i));
     }
+    return *this;
+}
+
+RecordBuilder& RecordBuilder::SetU8(size_t position, uint8_t value) {
+    return SetLittleEndian(position, value, 1);
+}
+
+RecordBuilder& RecordBuilder::SetU16(size_t position, uint16_t value) {
+    return SetLittleEndian(position, value, 2);
+}
+
+RecordBuilder& RecordBuilder::SetI16(size_t position, int16_t value) {
+    return SetU16(position, static_cast<uint16_t>(value));
+}
+
+RecordBuilder& RecordBuilder::SetU32(size_t position, uint32_t value) {
+    return SetLittleEndian(position, value, 4);
+}
+
+RecordBuilder& RecordBuilder::SetI32(size_t position, int32_t value) {
+    return SetU32(position, static_cast<uint32_t>(value));
+}
+
+RecordBuilder& RecordBuilder::SetF32(size_t position, float value) {
+    return SetU32(position, std::bit_cast<uint32_t>(value));
+}
+
+RecordBuilder& RecordBuilder::SetRef(size_t position, Reference reference) {
+    return SetU32(position, reference.Encode());
+}
+
+RecordBuilder& RecordBuilder::SetRaw(size_t position, std::span<const uint8_t> bytes) {
+    if (position > bytes_.size() || bytes_.size() - position < bytes.size()) {
+        throw std::invalid_argument("field outside the record");
+    }
+    std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(position));
     return *this;
 }
 

@@ -42,13 +42,23 @@ public:
     size_t OffsetField();
     // Stores the current position (the offset from the record start) in the field.
     RecordBuilder& PointHere(size_t field);
-    // Overwrites a u32 at a position already written.
+    // Overwrite a field at a position already written (a record's fixed part is reserved with Zeros, then
+    // its fields are set at their named offsets).
+    RecordBuilder& SetU8(size_t position, uint8_t value);
+    RecordBuilder& SetU16(size_t position, uint16_t value);
+    RecordBuilder& SetI16(size_t position, int16_t value);
     RecordBuilder& SetU32(size_t position, uint32_t value);
+    RecordBuilder& SetI32(size_t position, int32_t value);
+    RecordBuilder& SetF32(size_t position, float value);
+    RecordBuilder& SetRef(size_t position, Reference reference);
+    RecordBuilder& SetRaw(size_t position, std::span<const uint8_t> bytes);
 
     size_t GetSize() const { return bytes_.size(); }
     const std::vector<uint8_t>& GetBytes() const { return bytes_; }
 
 private:
+    RecordBuilder& SetLittleEndian(size_t position, uint32_t value, size_t width);
+
     std::vector<uint8_t> bytes_;
 };
 

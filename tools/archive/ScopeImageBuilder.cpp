@@ -1,18 +1,13 @@
 #include "tools/archive/ScopeImageBuilder.h"
 
+#include "core/resource/ResourceTableRecord.h"
+#include "core/scope/ScopeHeaderRecord.h"
 #include "core/stream/ArchiveFormat.h"
 
 #include <limits>
 #include <stdexcept>
 
 namespace archive {
-namespace {
-
-constexpr size_t SceneChunkSizeSlots = 32;
-constexpr size_t ResourceListSize = 12;
-constexpr size_t ResourceEntrySize = 12;
-
-} // namespace
 
 ScopeImageBuilder& ScopeImageBuilder::SetSceneHeader(SceneHeader header) {
     scene_ = std::move(header);
@@ -41,19 +36,22 @@ uint16_t ScopeImageBuilder::AddRecord(int16_t typeCode, const RecordBuilder& rec
 
 std::vector<uint8_t> ScopeImageBuilder::Build() const {
     RecordBuilder image;
-    image.U32(0).U32(0).U16(0).U16(scopeId_);
-    const size_t tableOffset = image.OffsetField();
+    image.Zeros(kScopeHeaderSize).SetU16(kScopeIdOffset, scopeId_);
     if (scene_) {
-        image.F32(scene_->value).U32(scene_->bufferSize).U32(scene_->word);
-        image.I32(static_cast<int32_t>(scene_->segments.size()));
-        for (size_t slot = 0; slot < SceneChunkSizeSlots; ++slot) {
-            image.U32(slot < scene_->segments.size() ? scene_->segments[slot].chunkSize : 0);
+        image.Zeros(kSceneSegmentIdsOffset - kScopeHeaderSize);
+        image.SetF32(kSceneValueOffset, scene_->value).SetU32(kSceneBufferSizeOffset, scene_->bufferSize);
+        image.SetU32(kSceneWordOffset, scene_->word);
+        image.SetI32(kSceneSegmentCountOffset, static_cast<int32_t>(scene_->segments.size()));
+        for (size_t slot = 0;
+             slot < static_cast<size_t>(kSceneSegmentCapacity) && slot < scene_->segments.size(); ++slot) {
+            image.SetU32(kSceneChunkSizesOffset + 4 * slot, scene_->segments[slot].chunkSize);
         }
         for (const SceneSegment& segment : scene_->segments) {
             image.U32(segment.id);
         }
     } else if (segment_) {
-        image.U32(segment_->info2).U32(segment_->info1);
+        image.Zeros(kSegmentHeaderSize - kScopeHeaderSize);
+        image.SetU32(kSegmentInfo2Offset, segment_->info2).SetU32(kSegmentInfo1Offset, segment_->info1);
     }
     if (!withTable_) {
         for (const Record& record : records_) {
@@ -61,17 +59,17 @@ std::vector<uint8_t> ScopeImageBuilder::Build() const {
         }
         return image.Align(4).GetBytes();
     }
-    image.Align(4).PointHere(tableOffset);
-    const size_t listStart = image.GetSize();
-    image.U32(0).I32(static_cast<int32_t>(records_.size()));
-    image.U32(static_cast<uint32_t>(listStart + ResourceListSize));
-    std::vector<size_t> recordFields;
-    for (const Record& record : records_) {
-        recordFields.push_back(image.OffsetField());
-        image.I16(record.typeCode).U8(0).Zeros(ResourceEntrySize - 7);
+    const size_t table = image.Align(4).GetSize();
+    image.PointHere(kScopeResourceTableOffset).Zeros(kResourceTableSize);
+    image.SetI32(table + kResourceTableCountOffset, static_cast<int32_t>(records_.size()));
+    const size_t entries = image.GetSize();
+    image.PointHere(table + kResourceTableEntriesOffset).Zeros(kResourceEntrySize * records_.size());
+    for (size_t i = 0; i < records_.size(); ++i) {
+        image.SetI16(entries + kResourceEntrySize * i + kResourceEntryTypeCodeOffset, records_[i].typeCode);
     }
     for (size_t i = 0; i < records_.size(); ++i) {
-        image.Align(4).PointHere(recordFields[i]).Raw(records_[i].bytes);
+        image.Align(4).PointHere(entries + kResourceEntrySize * i + kResourceEntryRecordOffset);
+        image.Raw(records_[i].bytes);
     }
     return image.Align(4).GetBytes();
 }

@@ -30,10 +30,8 @@ struct SegmentHeader {
     uint32_t info2 = 0;
 };
 
-// Builds a scope image: the common header {reserved, reserved, u16, u16 scope id, u32 resource table offset},
-// the scene or segment header when set, the resource table {u32 reserved, i32 count, u32 entries offset} with
-// 12-byte entries {u32 record offset, i16 type code, u8 flags, 5 reserved}, then the records, each on a
-// 4-byte boundary. Offsets count from the image start.
+// Builds a scope image: the common header, the scene or segment header when set, the resource table and its
+// entries, then the records, each on a 4-byte boundary. Offsets count from the image start.
 class ScopeImageBuilder {
 public:
     explicit ScopeImageBuilder(uint16_t scopeId) : scopeId_(scopeId) {}

@@ -9,23 +9,26 @@ RecordBuilder SpriteRecord(uint8_t attribute, const std::vector<SpriteFrameData>
         throw std::invalid_argument("more than 65535 sprite frames");
     }
     RecordBuilder record;
-    record.U32(0).U32(0).U8(attribute).Zeros(3);
-    const size_t list = record.OffsetField();
-    record.PointHere(list).U16(0).U16(static_cast<uint16_t>(frames.size()));
-    const size_t tableField = record.OffsetField();
-    record.PointHere(tableField);
+    record.Zeros(kSpriteRecordSize).SetU8(kSpriteAttributeOffset, attribute);
+    const size_t list = record.GetSize();
+    record.PointHere(kSpriteFrameListOffset).Zeros(kSpriteFrameListSize);
+    record.SetU16(list + kSpriteFrameListCountOffset, static_cast<uint16_t>(frames.size()));
     const size_t table = record.GetSize();
-    record.Zeros(4 * frames.size());
+    record.PointHere(list + kSpriteFrameListTableOffset).Zeros(kSpriteFrameTableEntrySize * frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
-        record.SetU32(table + 4 * i, static_cast<uint32_t>(record.GetSize()));
-        record.U16(frames[i].textureId).Zeros(4).U8(frames[i].width).U8(frames[i].height);
+        const size_t frame = record.GetSize();
+        record.PointHere(table + kSpriteFrameTableEntrySize * i).Zeros(kSpriteFrameSize);
+        record.SetU16(frame + kSpriteFrameWordOffset, frames[i].textureId);
+        record.SetU8(frame + kSpriteFrameWidthOffset, frames[i].width);
+        record.SetU8(frame + kSpriteFrameHeightOffset, frames[i].height);
     }
     return record;
 }
 
 RecordBuilder FontRecord(Reference sprite, int32_t lineHeight, int32_t lineGap) {
     RecordBuilder record;
-    record.U32(0).U32(0).Ref(sprite).I32(lineHeight).I32(lineGap);
+    record.Zeros(kFontRecordSize).SetRef(kFontSpriteOffset, sprite);
+    record.SetI32(kFontLineHeightOffset, lineHeight).SetI32(kFontLineGapOffset, lineGap);
     return record;
 }
 

@@ -143,28 +143,26 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture) {
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
     archive::ScopeImageBuilder root(RootScopeId);
-    root.AddRecord(archive::ScopeDescriptorTypeId,
-                   archive::ScopeDescriptorRecord(0, 0, kArchiveName, SceneOffset));
+    root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, SceneOffset));
 
     archive::ScopeImageBuilder image(SceneScopeId);
     image.SetSceneHeader({0.0f, 0, 0, {}});
-    image.AddRecord(archive::CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
-    image.AddRecord(archive::MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
-    image.AddRecord(archive::SpriteTypeId, FontSprite(scene.font));
-    image.AddRecord(archive::FontTypeId, archive::FontRecord({FontSpriteEntry}, scene.font.glyphHeight,
-                                                             scene.font.glyphHeight / 4));
-    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
-    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
-    image.AddRecord(archive::BillBoardTypeId,
+    image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
+    image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
+    image.AddRecord(SpriteTypeId, FontSprite(scene.font));
+    image.AddRecord(FontTypeId, archive::FontRecord({FontSpriteEntry}, scene.font.glyphHeight,
+                                                    scene.font.glyphHeight / 4));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
+    image.AddRecord(BillBoardTypeId,
                     archive::BillBoardRecord({BillboardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
                                              scene.billboard.heightFactor));
-    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
-    image.AddRecord(archive::FXEnviromentTypeId,
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
+    image.AddRecord(FXEnviromentTypeId,
                     archive::EnvironmentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
-    image.AddRecord(archive::EmitterTypeId, ParticleEmitter(scene.emitter));
-    image.AddRecord(archive::TransformPosTypeId,
-                    archive::TransformPosRecord({}, {scene.character.path, false}));
-    image.AddRecord(archive::CharacterVisualTypeId, CharacterVisual(scene.character));
+    image.AddRecord(EmitterTypeId, ParticleEmitter(scene.emitter));
+    image.AddRecord(TransformPosTypeId, archive::TransformPosRecord({}, {scene.character.path, false}));
+    image.AddRecord(CharacterVisualTypeId, CharacterVisual(scene.character));
     for (const ExtraRecord& extra : extras) {
         image.AddRecord(extra.typeCode, extra.record);
     }
