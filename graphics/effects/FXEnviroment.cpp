@@ -4,7 +4,7 @@
 #include "core/component/Ids.h"
 #include "core/scope/ScopeManager.h"
 #include "core/scope/ScopeMessages.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/RenderFrame.h"
 #include "graphics/camera/Camera.h"

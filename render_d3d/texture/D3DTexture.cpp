@@ -5,7 +5,7 @@
 #include "graphics/system3d/Truncate.h"
 #include "render_d3d/frame/D3DFrame.h"
 #include "render_d3d/surface/D3DSurface.h"
-#include "render_d3d/texture/TextureConversion.h"
+#include "render_d3d/texture/D3DTextureConversion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "core/component/Ids.h"
 #include "core/io/IOLibResourceFactory.h"
 #include "core/io/IORegistrar.h"
-#include "core/io/SpuManager.h"
+#include "core/io/SpuManagerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/audio/FolderDiscAudio.h"

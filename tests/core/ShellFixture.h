@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/AbsClient.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/io/Location.h"
 #include "devices/movie/MovieStreamer.h"
 #include "graphics/RenderFrame.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/display/DisplaySurface.h"
 #include "platform/movie/MoviePacer.h"

@@ -2,7 +2,7 @@
 #include "core/stream/SampleReceiver.h"
 #include "devices/sound/SoundLibResourceFactory.h"
 #include "devices/sound/SpuManager.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/devices/SoundFixture.h"
 
 #include <gtest/gtest.h>

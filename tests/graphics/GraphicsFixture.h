@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/component/Registry.h"
 #include "core/resource/ResourceObject.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/camera/Camera.h"

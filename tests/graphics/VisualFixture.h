@@ -2,14 +2,14 @@
 
 #include "tests/graphics/RecordingRenderFrame.h"
 
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/component/Registry.h"
 #include "core/resource/ResourceFactory.h"
 #include "core/resource/ResourceList.h"
 #include "core/resource/ResourceManager.h"
 #include "core/scope/ScopeProxy.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/engine/GfxLibResourceFactory.h"

@@ -2,8 +2,8 @@
 
 #include "core/app/CoreRegistrar.h"
 #include "core/app/TrackReplay.h"
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/Registry.h"
 #include "core/resource/ResourceFactory.h"
 #include "platform/Registry.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/display/SurfaceText.h"
 #include "tests/render_soft/FrameFixture.h"
 #include "tests/render_soft/RasterFixture.h"

@@ -1,4 +1,4 @@
-#include "core/component/Registry.h"
+#include "core/component/ComponentRegistry.h"
 
 #include "core/component/Ids.h"
 
