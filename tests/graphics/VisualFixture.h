@@ -32,7 +32,7 @@ namespace visuals_test {
 class FakeTimer final : public IRVTimer {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(out, interfaceId == IRVTimerId ? this : nullptr);
+        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this), {IRVTimerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     uint32_t GetTicks() override { return 0; }
