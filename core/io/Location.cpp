@@ -60,8 +60,8 @@ CPcLocation* Add(const LocationName& name, std::shared_ptr<const platform::FileH
 CPcLocation::CPcLocation(const LocationName& name, std::shared_ptr<const platform::FileHandle> file)
     : file_(std::move(file)), size_(file_ ? static_cast<uint32_t>(file_->Size()) : 0), name_(name) {}
 
-int32_t CPcLocation::QueryInterface(uint32_t, void** out) {
-    return AnswerInterface(out, nullptr);
+int32_t CPcLocation::QueryInterface(uint32_t, void**) {
+    return 0;
 }
 
 CPcLocation* OpenLocation(const char* name) {
