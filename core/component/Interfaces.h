@@ -57,14 +57,14 @@ inline int32_t AnswerInterface(uint32_t interfaceId, void** out, void* pointer,
     return AnswerInterface(out, nullptr);
 }
 
-// One id of a class whose ids answer with different pointers (an object that hands out its parts).
+// An id and the pointer it answers with.
 struct InterfaceAnswer {
     uint32_t id;
     void* pointer;
 };
 
-// Answers a QueryInterface for a class whose ids answer with different pointers; an id outside the list
-// stores null and answers 0.
+// Answers a QueryInterface for a class whose ids answer with different pointers (an object that hands out
+// its parts); an id outside the list stores null and answers 0.
 inline int32_t AnswerInterface(uint32_t interfaceId, void** out,
                                std::initializer_list<InterfaceAnswer> answers) {
     for (const InterfaceAnswer& answer : answers) {
