@@ -40,7 +40,7 @@ Scene ReferenceScene() {
         const GT3Vertex a = vertex(x, y);
         const GT3Vertex b = vertex(x + size, y + size / 3);
         const GT3Vertex c = vertex(x + size / 4, y + size);
-        const auto mode = static_cast<uint16_t>(pick(4));
+        const auto mode = static_cast<BlendMode>(pick(4));
         if (i % 4 != 3) {
             const uint16_t texture = i % 2 == 0 ? kMixedTexture : kOpaqueTexture;
             scene.gt3.push_back({pick(2048), GT3Primitive{{a, b, c}, texture, mode, 0}});

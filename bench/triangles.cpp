@@ -49,10 +49,10 @@ void DrawTriangles(benchmark::State& state, int size, bool textured, SpanPath pa
     for (auto _ : state) {
         const Triangle& t = triangles[next];
         if (textured) {
-            renderer.DrawGT3(t.p[0], t.p[1], t.p[2], &texture, BlendOpaque, 0);
+            renderer.DrawGT3(t.p[0], t.p[1], t.p[2], &texture, BlendMode::Opaque, 0);
         } else {
             renderer.DrawG3({t.p[0].x, t.p[0].y, t.p[0].colour}, {t.p[1].x, t.p[1].y, t.p[1].colour},
-                            {t.p[2].x, t.p[2].y, t.p[2].colour}, BlendOpaque, 0);
+                            {t.p[2].x, t.p[2].y, t.p[2].colour}, BlendMode::Opaque, 0);
         }
         next = (next + 1) % triangles.size();
     }

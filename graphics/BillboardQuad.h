@@ -20,7 +20,7 @@ struct BillboardQuad {
     float depth;        // depth key of the render frame
     uint16_t textureId; // row of the texture table
     uint16_t unused0;
-    uint16_t blend; // blend selector; the drawn blend mode is 3 - blend
+    uint16_t blend; // blend selector, drawn with BlendModeOfSelector(blend)
     uint16_t unused1;
 };
 

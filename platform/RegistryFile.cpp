@@ -3,7 +3,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Files.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/Utf16.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "core/app/Application.h"
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/app/SystemServer.h"
 #include "core/app/TrackReplay.h"
 #include "core/component/ComponentTable.h"
@@ -8,7 +8,7 @@
 #include "core/io/DeviceControl.h"
 #include "core/resource/ResourceManager.h"
 #include "core/timer/CoreFactory.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 
 namespace {
 

@@ -5,10 +5,8 @@
 #include <algorithm>
 
 int32_t CSystemServer::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVComponentServerId || interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVComponentServer*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVComponentServer*>(this),
+                           {IRVUnknownId, IRVClientId, IRVComponentServerId});
 }
 
 uintptr_t CSystemServer::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) {

@@ -3,24 +3,25 @@
 #include "core/component/Ids.h"
 
 int32_t CAbsClient::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVClient*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
 }
 
-uintptr_t CAbsClient::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) { return 0; }
+uintptr_t CAbsClient::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {
+    return 0;
+}
 
-CAbsComponentServer::~CAbsComponentServer() { DeleteAllNodes(clients_); }
+CAbsComponentServer::~CAbsComponentServer() {
+    DeleteAllNodes(clients_);
+}
 
 int32_t CAbsComponentServer::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVComponentServerId || interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVComponentServer*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVComponentServer*>(this),
+                           {IRVUnknownId, IRVClientId, IRVComponentServerId});
 }
 
-uintptr_t CAbsComponentServer::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) { return 0; }
+uintptr_t CAbsComponentServer::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {
+    return 0;
+}
 
 int32_t CAbsComponentServer::Register(IRVClient* client, int32_t priority) {
     if (client) {
@@ -30,7 +31,8 @@ int32_t CAbsComponentServer::Register(IRVClient* client, int32_t priority) {
 }
 
 int32_t CAbsComponentServer::Unregister(IRVClient* client) {
-    SClientList* node = FindNode<SClientList>(clients_, [client](SClientList* n) { return n->client == client; });
+    SClientList* node =
+        FindNode<SClientList>(clients_, [client](SClientList* n) { return n->client == client; });
     if (!node) {
         return 0;
     }
@@ -41,6 +43,7 @@ int32_t CAbsComponentServer::Unregister(IRVClient* client) {
 
 uintptr_t CAbsComponentServer::Broadcast(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) {
     uintptr_t result = 0;
-    ForEachNode<SClientList>(clients_, [&](SClientList* node) { result = node->client->Receive(sender, message, p1, p2); });
+    ForEachNode<SClientList>(
+        clients_, [&](SClientList* node) { result = node->client->Receive(sender, message, p1, p2); });
     return result;
 }

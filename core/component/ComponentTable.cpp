@@ -1,7 +1,7 @@
 #include "core/component/ComponentTable.h"
 
+#include "core/component/ComponentRegistry.h"
 #include "core/component/Ids.h"
-#include "core/component/Registry.h"
 #include "foundation/util/Trace.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "core/component/EngineReset.h"
 
 #include "core/app/TrackReplay.h"
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/Registry.h"
 #include "core/io/CDTrackPlayer.h"
 #include "core/io/DeviceControl.h"
 #include "core/io/Location.h"

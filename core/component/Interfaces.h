@@ -47,10 +47,29 @@ inline int32_t AnswerInterface(void** out, void* pointer) {
 
 // Answers a QueryInterface for a class that offers every id of its list through one pointer; an id outside
 // the list stores null and answers 0, so a derived class can try its base next.
-inline int32_t AnswerInterface(uint32_t interfaceId, void** out, void* pointer, std::initializer_list<uint32_t> ids) {
+inline int32_t AnswerInterface(uint32_t interfaceId, void** out, void* pointer,
+                               std::initializer_list<uint32_t> ids) {
     for (uint32_t id : ids) {
         if (id == interfaceId) {
             return AnswerInterface(out, pointer);
+        }
+    }
+    return AnswerInterface(out, nullptr);
+}
+
+// An id and the pointer it answers with.
+struct InterfaceAnswer {
+    uint32_t id;
+    void* pointer;
+};
+
+// Answers a QueryInterface for a class whose ids answer with different pointers (an object that hands out
+// its parts); an id outside the list stores null and answers 0.
+inline int32_t AnswerInterface(uint32_t interfaceId, void** out,
+                               std::initializer_list<InterfaceAnswer> answers) {
+    for (const InterfaceAnswer& answer : answers) {
+        if (answer.id == interfaceId) {
+            return AnswerInterface(out, answer.pointer);
         }
     }
     return AnswerInterface(out, nullptr);

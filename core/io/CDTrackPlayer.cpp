@@ -2,7 +2,7 @@
 
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/io/SpuManager.h"
+#include "core/io/SpuManagerInterface.h"
 #include "platform/audio/AudioServices.h"
 
 namespace {

@@ -36,18 +36,8 @@ void CRVDeviceControl::SetDeviceProvider(IRVDeviceProvider* devices) {
 }
 
 int32_t CRVDeviceControl::QueryInterface(uint32_t interfaceId, void** out) {
-    switch (interfaceId) {
-    case IRVDeviceControlId:
-        return AnswerInterface(out, static_cast<IRVDeviceControl*>(this));
-    case IRVComponentServerId:
-        return AnswerInterface(out, static_cast<IRVComponentServer*>(this));
-    case IRVClientId:
-        return AnswerInterface(out, static_cast<IRVClient*>(this));
-    case IRVUnknownId:
-        return AnswerInterface(out, static_cast<IRVUnknown*>(this));
-    default:
-        return AnswerInterface(out, nullptr);
-    }
+    return AnswerInterface(interfaceId, out, static_cast<IRVDeviceControl*>(this),
+                           {IRVUnknownId, IRVClientId, IRVComponentServerId, IRVDeviceControlId});
 }
 
 uintptr_t CRVDeviceControl::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {

@@ -30,7 +30,7 @@ class CPcLocation final : public IRVLocation {
 public:
     CPcLocation(const LocationName& name, std::shared_ptr<const platform::FileHandle> file);
 
-    // Answers no id.
+    // Answers no id and leaves out as it is.
     int32_t QueryInterface(uint32_t interfaceId, void** out) override;
     const char* GetName() const override { return name_.data(); }
     uint32_t GetFirstSector() const override { return firstSector_; }

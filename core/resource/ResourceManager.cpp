@@ -35,10 +35,8 @@ CResourceManager::~CResourceManager() {
 }
 
 int32_t CResourceManager::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVResourceManagerId || interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVResourceManager*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVResourceManager*>(this),
+                           {IRVUnknownId, IRVClientId, IRVResourceManagerId});
 }
 
 uintptr_t CResourceManager::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {

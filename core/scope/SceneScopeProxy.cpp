@@ -15,8 +15,8 @@ CSceneScopeProxy::CSceneScopeProxy(IRVScopeManager* manager, IRVLocation* locati
 }
 
 int32_t CSceneScopeProxy::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == SceneScopeProxyId) {
-        return AnswerInterface(out, static_cast<IRVScopeProxy*>(this));
+    if (AnswerInterface(interfaceId, out, static_cast<IRVScopeProxy*>(this), {SceneScopeProxyId})) {
+        return 1;
     }
     return CScopeProxyBase::QueryInterface(interfaceId, out);
 }

@@ -40,10 +40,8 @@ CScopeManager::~CScopeManager() {
 }
 
 int32_t CScopeManager::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVScopeManagerId) {
-        return AnswerInterface(out, static_cast<IRVScopeManager*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVScopeManager*>(this),
+                           {IRVUnknownId, IRVClientId, IRVScopeManagerId});
 }
 
 uintptr_t CScopeManager::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t) {

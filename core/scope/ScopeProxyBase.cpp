@@ -26,11 +26,8 @@ CScopeProxyBase::~CScopeProxyBase() {
 }
 
 int32_t CScopeProxyBase::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVScopeId ||
-        interfaceId == IRVScopeProxyId) {
-        return AnswerInterface(out, static_cast<IRVScopeProxy*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVScopeProxy*>(this),
+                           {IRVUnknownId, IRVClientId, IRVScopeId, IRVScopeProxyId});
 }
 
 uintptr_t CScopeProxyBase::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t p2) {

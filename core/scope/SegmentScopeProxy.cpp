@@ -3,8 +3,8 @@
 #include "core/component/Ids.h"
 
 int32_t CSegmentScopeProxy::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == SegmentScopeProxyId) {
-        return AnswerInterface(out, static_cast<IRVScopeProxy*>(this));
+    if (AnswerInterface(interfaceId, out, static_cast<IRVScopeProxy*>(this), {SegmentScopeProxyId})) {
+        return 1;
     }
     return CScopeProxyBase::QueryInterface(interfaceId, out);
 }

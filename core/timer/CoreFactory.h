@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/component/Registry.h"
+#include "core/component/ComponentRegistry.h"
 
 #include <memory>
 

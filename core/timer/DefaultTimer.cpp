@@ -35,10 +35,8 @@ CDefaultTimer::~CDefaultTimer() {
 }
 
 int32_t CDefaultTimer::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVTimerId || interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVTimer*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
+                           {IRVUnknownId, IRVClientId, IRVTimerId});
 }
 
 uintptr_t CDefaultTimer::Receive(IRVUnknown* sender, uint32_t message, uintptr_t, uintptr_t) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 
 // A game clock: 300 ticks per second from the platform millisecond clock, advanced on every FrameTickMessage
 // while running. A frame adds at most 100 ms; measured time is committed in steps of at least 17 ms.

@@ -41,10 +41,7 @@ CControllerEngine::~CControllerEngine() {
 }
 
 int32_t CControllerEngine::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVUnknownId || interfaceId == IRVClientId) {
-        return AnswerInterface(out, static_cast<IRVClient*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
 }
 
 uintptr_t CControllerEngine::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {

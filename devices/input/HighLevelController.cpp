@@ -34,16 +34,12 @@ CRVHighLevelController::~CRVHighLevelController() {
 }
 
 int32_t CRVHighLevelController::QueryInterface(uint32_t interfaceId, void** out) {
-    switch (interfaceId) {
-    case IRVUnknownId:
-    case IRVClientId:
-    case IRVComponentServerId:
-        return AnswerInterface(out, static_cast<IRVComponentServer*>(this));
-    case HighLevelControllerId:
-        return AnswerInterface(out, this);
-    default:
-        return AnswerInterface(out, nullptr);
-    }
+    IRVComponentServer* server = this;
+    return AnswerInterface(interfaceId, out,
+                           {{IRVUnknownId, server},
+                            {IRVClientId, server},
+                            {IRVComponentServerId, server},
+                            {HighLevelControllerId, static_cast<IRVHighLevelController*>(this)}});
 }
 
 uintptr_t CRVHighLevelController::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {

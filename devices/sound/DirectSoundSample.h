@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "platform/audio/Mixer.h"
 
 #include <array>

@@ -62,9 +62,8 @@ CSFXManager::~CSFXManager() {
 }
 
 int32_t CSFXManager::QueryInterface(uint32_t interfaceId, void** out) {
-    const bool known =
-        interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVSFXManagerId;
-    return AnswerInterface(out, known ? static_cast<IRVSFXManager*>(this) : nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
+                           {IRVUnknownId, IRVClientId, IRVSFXManagerId});
 }
 
 uintptr_t CSFXManager::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/Interfaces.h"
 #include "core/scope/SoundChannelControl.h"
 #include "core/stream/SampleSink.h"

@@ -1,6 +1,6 @@
 #include "devices/sound/SoundInstance.h"
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "devices/sound/SampleDescriptor.h"
@@ -39,8 +39,8 @@ void CSoundInstance::BindParams(const SoundParams* params) {
 }
 
 int32_t CSoundInstance::QueryInterface(uint32_t interfaceId, void** out) {
-    const bool known = interfaceId == IRVUnknownId || interfaceId == IRVClientId;
-    return AnswerInterface(out, known ? static_cast<IRVSoundInstance*>(this) : nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVSoundInstance*>(this),
+                           {IRVUnknownId, IRVClientId});
 }
 
 uintptr_t CSoundInstance::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {

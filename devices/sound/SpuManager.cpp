@@ -21,9 +21,8 @@ CRVSpuManager::CRVSpuManager() {
 }
 
 int32_t CRVSpuManager::QueryInterface(uint32_t interfaceId, void** out) {
-    const bool known =
-        interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == IRVSpuManagerId;
-    return AnswerInterface(out, known ? static_cast<IRVSpuManager*>(this) : nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVSpuManager*>(this),
+                           {IRVUnknownId, IRVClientId, IRVSpuManagerId});
 }
 
 uintptr_t CRVSpuManager::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/io/SpuManager.h"
+#include "core/io/SpuManagerInterface.h"
 #include "platform/audio/Mixer.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Guid.h"
+#include "platform/GuidBytes.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "foundation/util/Trace.h"
 
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "graphics/effects/Emitter.h"
 
 #include "core/resource/Resolve.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "foundation/util/Rand15.h"
 #include "graphics/effects/FXEnviroment.h"

@@ -4,7 +4,7 @@
 #include "core/component/Ids.h"
 #include "core/scope/ScopeManager.h"
 #include "core/scope/ScopeMessages.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/RenderFrame.h"
 #include "graphics/camera/Camera.h"
@@ -83,10 +83,8 @@ void CFXEnviroment::Link(const ResourceConstruction&) {
 }
 
 int32_t CFXEnviroment::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVUnknownId || interfaceId == IRVClientId || interfaceId == FXEnviromentInterfaceId) {
-        return AnswerInterface(out, static_cast<IRVFXEnviroment*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVFXEnviroment*>(this),
+                           {IRVUnknownId, IRVClientId, FXEnviromentInterfaceId});
 }
 
 uintptr_t CFXEnviroment::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {

@@ -45,21 +45,15 @@ CGraphicEngine::~CGraphicEngine() {
 }
 
 int32_t CGraphicEngine::QueryInterface(uint32_t interfaceId, void** out) {
-    switch (interfaceId) {
-    case GraphicSystemInterfaceId:
-    case IRVUnknownId:
-    case IRVClientId:
-    case IRVComponentServerId:
-        return AnswerInterface(out, static_cast<IRVGraphicSystem*>(this));
-    case DisplayInterfaceId:
-        return AnswerInterface(out, static_cast<IRVDisplay*>(screen_.get()));
-    case System2DInterfaceId:
-        return AnswerInterface(out, static_cast<IRV2DSystem*>(system2d_.get()));
-    case System3DInterfaceId:
-        return AnswerInterface(out, static_cast<IRV3DSystem*>(system3d_.get()));
-    default:
-        return AnswerInterface(out, nullptr);
-    }
+    IRVGraphicSystem* self = this;
+    return AnswerInterface(interfaceId, out,
+                           {{IRVUnknownId, self},
+                            {IRVClientId, self},
+                            {IRVComponentServerId, self},
+                            {GraphicSystemInterfaceId, self},
+                            {DisplayInterfaceId, static_cast<IRVDisplay*>(screen_.get())},
+                            {System2DInterfaceId, static_cast<IRV2DSystem*>(system2d_.get())},
+                            {System3DInterfaceId, static_cast<IRV3DSystem*>(system3d_.get())}});
 }
 
 uintptr_t CGraphicEngine::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/util/ByteView.h"
+#include "graphics/BlendMode.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +82,7 @@ struct SurfaceRecord {
     int16_t orderingBias = 0;             // as stored
     std::span<const uint16_t> textureIds; // textured: the texture list's ids, in list order
 
-    uint8_t BlendMode() const { return static_cast<uint8_t>((flags >> 5) & 3); }
+    ::BlendMode BlendMode() const { return static_cast<::BlendMode>((flags >> 5) & 3); }
     bool ColoursPerFrame() const { return (flags & kSurfaceColoursPerFrame) != 0; }
 
     // Whether the vertex frames (and, with colours per frame, the colour blocks) hold frame f.

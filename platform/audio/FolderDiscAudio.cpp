@@ -1,7 +1,7 @@
 #include "platform/audio/FolderDiscAudio.h"
 
 #include "platform/Files.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/audio/TrackDecoder.h"
 
 #include <cstdio>

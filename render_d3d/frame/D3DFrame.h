@@ -68,11 +68,11 @@ public:
     void UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel,
                        const uint8_t* texels, uint32_t flags) override;
 
-    // Queues an untextured surface: mode 3 into the opaque list, the others into their depth bucket. Null
-    // when the heap refuses the record.
+    // Queues an untextured surface: opaque ones into the opaque list, the others into their depth bucket.
+    // Null when the heap refuses the record.
     SurfaceDrawRecord* SubmitG3Surface(const C3DSurface& surface, const float world[16], float t,
-                                       int32_t keyA, int32_t keyB, uint32_t mode);
-    // Queues a quad already projected; its mode is replaced by 3 - mode. Opaque quads go into the extra
+                                       int32_t keyA, int32_t keyB, BlendMode mode);
+    // Queues a quad already projected; modes above Opaque draw opaque. Opaque quads go into the extra
     // bucket, the others into the bucket of their depth.
     void SubmitQuad(const QuadRecord& quad);
     CD3DTexture* GetTexture(uint32_t id) const { return id < kTextureCount ? textures_[id].get() : nullptr; }
@@ -96,8 +96,8 @@ public:
     // Triangle lists from the G3 and GT3 vertex buffers, which they unlock first.
     void DrawIndexedG3(const uint16_t* indices, int32_t vertexCount, int32_t indexCount);
     void DrawIndexedGT3(const uint16_t* indices, int32_t vertexCount, int32_t indexCount);
-    // The blend state of a mode; mode 3 draws opaque with the given depth writes.
-    void SetBlendState(uint32_t mode, bool opaqueDepthWrites);
+    // The blend state of a mode; Opaque draws with the given depth writes.
+    void SetBlendState(BlendMode mode, bool opaqueDepthWrites);
     // The depth bucket of a surface placed by world.
     int32_t SurfaceBucket(const C3DSurface& surface, const float world[16]) const;
     void PutInBucket(int32_t bucket, DrawRecord* record);

@@ -12,7 +12,7 @@ namespace {
 
 using platform::GpuBlendFactor;
 
-// Mode 2 geometry is projected with this far distance.
+// Subtract-mode geometry is projected with this far distance.
 constexpr float kDarkeningFar = 70000.0f;
 
 // Texture positions of quad corners 0..3.
@@ -21,8 +21,8 @@ constexpr float kQuadV[4] = {1, 0, 1, 0};
 
 } // namespace
 
-void CD3DFrame::SetBlendState(uint32_t mode, bool opaqueDepthWrites) {
-    if (mode == 3) {
+void CD3DFrame::SetBlendState(BlendMode mode, bool opaqueDepthWrites) {
+    if (mode == BlendMode::Opaque) {
         device_->SetBlending(false);
         device_->SetDepthWrites(opaqueDepthWrites);
         return;
@@ -30,10 +30,10 @@ void CD3DFrame::SetBlendState(uint32_t mode, bool opaqueDepthWrites) {
     device_->SetBlending(true);
     device_->SetDepthWrites(false);
     switch (mode) {
-    case 0:
+    case BlendMode::Half:
         device_->SetBlendFactors(GpuBlendFactor::SourceAlpha, GpuBlendFactor::InverseSourceAlpha);
         break;
-    case 1:
+    case BlendMode::Add:
         device_->SetBlendFactors(GpuBlendFactor::One, GpuBlendFactor::One);
         break;
     default:
@@ -106,7 +106,7 @@ void CD3DFrame::DrawRecordList(DrawRecord* list, bool opaque) {
         if (r->kind == DrawKind::Quad) {
             const QuadRecord& quad = static_cast<const QuadRef&>(*r).quad;
             if (opaque) {
-                SetBlendState(3, true);
+                SetBlendState(BlendMode::Opaque, true);
             } else {
                 SetBlendState(quad.mode, true);
             }
@@ -115,9 +115,9 @@ void CD3DFrame::DrawRecordList(DrawRecord* list, bool opaque) {
         }
         const auto& record = static_cast<const SurfaceDrawRecord&>(*r);
         if (opaque) {
-            SetBlendState(3, true);
+            SetBlendState(BlendMode::Opaque, true);
         } else {
-            if (record.mode == 2) {
+            if (record.mode == BlendMode::Subtract) {
                 UseProjection(kDarkeningFar);
             }
             SetBlendState(record.mode, true);

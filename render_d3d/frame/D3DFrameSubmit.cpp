@@ -75,7 +75,7 @@ void CD3DFrame::SubmitBillboards(const BillboardQuad* quad) {
     }
     record.z = z;
     record.textureId = quad->textureId;
-    record.mode = quad->blend;
+    record.mode = BlendModeOfSelector(quad->blend);
     SubmitQuad(record);
 }
 
@@ -86,10 +86,10 @@ void CD3DFrame::SubmitQuad(const QuadRecord& quad) {
     }
     ref->kind = DrawKind::Quad;
     ref->quad = quad;
-    // Selectors past 3 draw opaque, as in the software frame.
-    ref->quad.mode = quad.mode <= 3 ? 3 - quad.mode : 3;
+    // Values above Opaque draw opaque, as in the software frame.
+    ref->quad.mode = std::min(quad.mode, BlendMode::Opaque);
     const int32_t bucket = std::clamp(TruncateToInt32(quad.z * 4095.0f), 0, kLastBucket);
-    PutInBucket(ref->quad.mode == 3 ? kExtraBucket : bucket, ref);
+    PutInBucket(ref->quad.mode == BlendMode::Opaque ? kExtraBucket : bucket, ref);
 }
 
 void CD3DFrame::SubmitSprite(const SpriteRect& sprite) {
@@ -105,7 +105,7 @@ void CD3DFrame::SubmitSprite(const SpriteRect& sprite) {
     const float vBottom =
         std::min(1.0f, static_cast<float>(sprite.lastV + 1) / static_cast<float>(texture->GetSourceHeight()));
     texture->SubmitSprite(sprite.left, sprite.top, WholeImageSize(static_cast<int32_t>(width), uRight),
-                          WholeImageSize(static_cast<int32_t>(height), vBottom), 0,
+                          WholeImageSize(static_cast<int32_t>(height), vBottom), BlendMode::Half,
                           ConsoleChannel(sprite.colour, 16), ConsoleChannel(sprite.colour, 8),
                           ConsoleChannel(sprite.colour, 0), 0.0f, vBottom, 0.0f, uRight);
 }
@@ -130,7 +130,7 @@ void CD3DFrame::UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint
 }
 
 SurfaceDrawRecord* CD3DFrame::SubmitG3Surface(const C3DSurface& surface, const float world[16], float t,
-                                              int32_t keyA, int32_t keyB, uint32_t mode) {
+                                              int32_t keyA, int32_t keyB, BlendMode mode) {
     auto* record = NewRecord<SurfaceDrawRecord>();
     if (!record) {
         return nullptr;
@@ -142,7 +142,7 @@ SurfaceDrawRecord* CD3DFrame::SubmitG3Surface(const C3DSurface& surface, const f
     record->keyA = keyA;
     record->keyB = keyB;
     record->surface = &surface;
-    if (mode == 3) {
+    if (mode == BlendMode::Opaque) {
         record->next = opaqueG3List_;
         opaqueG3List_ = record;
     } else {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "graphics/BlendMode.h"
+
 #include <cstdint>
 #include <type_traits>
 
 class C3DSurface;
 
 // The draw records of a frame, taken from its render heap and linked into the lists that EndScene draws.
-// Blend modes: 0 source-alpha blend, 1 additive, 2 darkening by the inverse source colour, 3 opaque.
 
 enum class DrawKind : uint32_t { TexturedSurface = 0, UntexturedSurface = 1, Quad = 2 };
 
@@ -20,7 +21,7 @@ struct DrawRecord {
 // the rotation and row 3 the position. surface is the renderer's textured surface for kind 0, its untextured
 // one for kind 1.
 struct SurfaceDrawRecord : DrawRecord {
-    uint32_t mode;
+    BlendMode mode;
     float world[16];
     float t; // keyframe blend factor
     int32_t keyA;
@@ -44,7 +45,7 @@ struct QuadRecord {
     QuadCorner corners[4];
     float z; // projected depth, 0 near .. 1 far
     uint32_t textureId;
-    uint32_t mode;
+    BlendMode mode;
 };
 
 // A quad in a depth bucket (kind 2).

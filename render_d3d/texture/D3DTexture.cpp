@@ -5,7 +5,7 @@
 #include "graphics/system3d/Truncate.h"
 #include "render_d3d/frame/D3DFrame.h"
 #include "render_d3d/surface/D3DSurface.h"
-#include "render_d3d/texture/TextureConversion.h"
+#include "render_d3d/texture/D3DTextureConversion.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,8 +84,8 @@ void CD3DTexture::Bind() {
 }
 
 void CD3DTexture::SubmitGT3Surface(const C3DSurface& surface, const float world[16], float t, int32_t keyA,
-                                   int32_t keyB, uint32_t mode) {
-    if (mode == 3) {
+                                   int32_t keyB, BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
         auto* record = frame_.NewRecord<OpaqueGT3Record>();
         if (!record) {
             return;
@@ -116,7 +116,8 @@ void CD3DTexture::SubmitGT3Surface(const C3DSurface& surface, const float world[
     record->keyB = keyB;
     record->surface = &surface;
     record->textureId = id_;
-    frame_.PutInBucket(mode == 0 && cutOut_ ? CD3DFrame::kExtraBucket : frame_.SurfaceBucket(surface, world),
+    frame_.PutInBucket(mode == BlendMode::Half && cutOut_ ? CD3DFrame::kExtraBucket
+                                                          : frame_.SurfaceBucket(surface, world),
                        record);
 }
 
@@ -189,7 +190,7 @@ void CD3DTexture::DrawBatchedList() {
     batchList_ = nullptr;
 }
 
-void CD3DTexture::SubmitSprite(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t mode, int32_t red,
+void CD3DTexture::SubmitSprite(int32_t x, int32_t y, int32_t w, int32_t h, BlendMode mode, int32_t red,
                                int32_t green, int32_t blue, float vTop, float vBottom, float uLeft,
                                float uRight) {
     auto* record = frame_.NewRecord<SpriteRecord>();

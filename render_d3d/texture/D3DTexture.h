@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/BlendMode.h"
 #include "platform/gpu/GpuImage.h"
 #include "platform/gpu/GpuResources.h"
 
@@ -10,14 +11,14 @@ class C3DSurface;
 class CD3DFrame;
 class CD3DTexture;
 
-// An opaque textured surface queued on its texture (mode always 3).
+// An opaque textured surface queued on its texture (mode always Opaque).
 struct OpaqueGT3Record {
     const C3DSurface* surface;
     float world[16];
     float t;
     int32_t keyA;
     int32_t keyB;
-    uint32_t mode;
+    BlendMode mode;
     OpaqueGT3Record* next;
 };
 
@@ -25,7 +26,7 @@ struct OpaqueGT3Record {
 // (uRight - uLeft) x w by (vBottom - vTop) x h pixels with its top-left corner at (x, y). Colours are
 // 0xAARRGGBB; overBrightColour is added in a second pass when overBright is set.
 struct SpriteRecord {
-    uint32_t mode;
+    BlendMode mode;
     int32_t x;
     int32_t y;
     int32_t w;
@@ -65,14 +66,14 @@ public:
     void MarkForReload() { reloadNeeded_ = true; }
 
     // Queues a textured surface: opaque ones on this texture, the others as records of the depth buckets
-    // (mode 0 of a cut-out texture into the extra bucket).
+    // (Half of a cut-out texture into the extra bucket).
     void SubmitGT3Surface(const C3DSurface& surface, const float world[16], float t, int32_t keyA,
-                          int32_t keyB, uint32_t mode);
+                          int32_t keyB, BlendMode mode);
     void DrawSingleList();
     void DrawBatchedList();
     // Queues a sprite on the frame's overlay list. Colours are in console units, 128 full intensity; the
     // excess of a channel above 128 is added in a second pass.
-    void SubmitSprite(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t mode, int32_t red, int32_t green,
+    void SubmitSprite(int32_t x, int32_t y, int32_t w, int32_t h, BlendMode mode, int32_t red, int32_t green,
                       int32_t blue, float vTop, float vBottom, float uLeft, float uRight);
     void DrawSprite(const SpriteRecord& record);
     // Forgets the queued surfaces.

@@ -1,12 +1,10 @@
 #include "render_soft/frame/SoftFrame.h"
 
 #include "foundation/util/Trace.h"
-#include "render_soft/frame/TextureConversion.h"
+#include "render_soft/frame/SoftTextureConversion.h"
 
 #include <cmath>
 #include <memory>
-
-static_assert(kTextureTableSize == TextureTableSize);
 
 CSoftFrame::CSoftFrame(SoftFrameSize size, platform::Display& display)
     : frameSize_(size), display_(display), renderer_(size) {

@@ -66,7 +66,7 @@ void CSoftFrame::SubmitBillboards(const BillboardQuad* quad) {
         vertex.v = v;
         return vertex;
     };
-    const auto blendMode = static_cast<uint16_t>(3 - quad->blend);
+    const BlendMode blendMode = BlendModeOfSelector(quad->blend);
     const GT3Primitive first{{at(1, 0, 0), at(2, 255, 255), at(0, 0, 255)}, quad->textureId, blendMode, 1};
     const GT3Primitive second{{at(1, 0, 0), at(3, 255, 0), at(2, 255, 255)}, quad->textureId, blendMode, 1};
     orderingTable_.InsertGT3(bucket, first);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/BlendMode.h"
+
 #include <cstdint>
 
 // Screen-space records of the ordering table and the sprite list. Colours are 0x00RRGGBB; only the top five
@@ -22,13 +24,13 @@ struct G3Vertex {
 struct GT3Primitive {
     GT3Vertex vertices[3];
     uint16_t textureId;
-    uint16_t blendMode;
+    BlendMode blendMode;
     uint16_t doubleSided;
 };
 
 struct G3Primitive {
     G3Vertex vertices[3];
-    uint16_t blendMode;
+    BlendMode blendMode;
     uint16_t doubleSided;
 };
 
@@ -39,6 +41,3 @@ struct SpritePrimitive {
     uint16_t textureId;
     uint16_t unused;
 };
-
-// Blend modes of triangles; any value above 3 draws like opaque.
-enum BlendMode : uint16_t { BlendHalf = 0, BlendAdd = 1, BlendSubtract = 2, BlendOpaque = 3 };

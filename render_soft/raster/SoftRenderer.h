@@ -27,9 +27,9 @@ public:
     void CopyToSurface(const LockedSurface& surface) const;
 
     // Textured triangle; a missing texture or one without texels draws nothing.
-    void DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const TextureEntry* texture, uint32_t blendMode,
+    void DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const TextureEntry* texture, BlendMode blendMode,
                  uint32_t doubleSided);
-    void DrawG3(G3Vertex p0, G3Vertex p1, G3Vertex p2, uint32_t blendMode, uint32_t doubleSided);
+    void DrawG3(G3Vertex p0, G3Vertex p1, G3Vertex p2, BlendMode blendMode, uint32_t doubleSided);
     // Axis-aligned rectangle in 640 x 480 display coordinates: top left, top right, bottom left, bottom
     // right.
     void DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3Vertex p3, const TextureEntry* texture);

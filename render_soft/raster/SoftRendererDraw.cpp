@@ -53,7 +53,7 @@ GT3Vertex Untextured(const G3Vertex& p) {
 } // namespace
 
 void CSoftRenderer::DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const TextureEntry* texture,
-                            uint32_t blendMode, uint32_t doubleSided) {
+                            BlendMode blendMode, uint32_t doubleSided) {
     if (texture == nullptr || !texture->HasTexels()) {
         return;
     }
@@ -63,7 +63,7 @@ void CSoftRenderer::DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const Text
     DrawTriangle(p, doubleSided);
 }
 
-void CSoftRenderer::DrawG3(G3Vertex p0, G3Vertex p1, G3Vertex p2, uint32_t blendMode, uint32_t doubleSided) {
+void CSoftRenderer::DrawG3(G3Vertex p0, G3Vertex p1, G3Vertex p2, BlendMode blendMode, uint32_t doubleSided) {
     state_.span = ChooseG3Span(blendMode);
     state_.texture = nullptr;
     const GT3Vertex p[3] = {Untextured(p0), Untextured(p1), Untextured(p2)};

@@ -1,7 +1,5 @@
 #include "render_soft/raster/Spans.h"
 
-#include "render_soft/raster/Primitives.h"
-
 #include <algorithm>
 
 namespace {
@@ -140,26 +138,26 @@ void SpanGT3PerTexel(SoftRasterState& state) {
     RunSpan<SpanMode::GT3PerTexel>(state);
 }
 
-SpanRoutine ChooseG3Span(uint32_t blendMode) {
+SpanRoutine ChooseG3Span(BlendMode blendMode) {
     switch (blendMode) {
-    case BlendHalf:
+    case BlendMode::Half:
         return &SpanG3Half;
-    case BlendAdd:
+    case BlendMode::Add:
         return &SpanG3Add;
     default:
         return &SpanG3Opaque;
     }
 }
 
-SpanRoutine ChooseGT3Span(uint32_t blendMode, const TextureEntry& texture) {
+SpanRoutine ChooseGT3Span(BlendMode blendMode, const TextureEntry& texture) {
     switch (blendMode) {
-    case BlendHalf:
+    case BlendMode::Half:
         return texture.hasOpaque == 0 && texture.hasClear == 0 ? &SpanGT3Half : &SpanGT3PerTexel;
-    case BlendAdd:
+    case BlendMode::Add:
         return &SpanGT3Add;
-    case BlendSubtract:
+    case BlendMode::Subtract:
         return &SpanGT3Subtract;
-    case BlendOpaque:
+    case BlendMode::Opaque:
         return texture.hasClear != 0 ? &SpanGT3Keyed : &SpanGT3Opaque;
     default:
         return &SpanGT3Opaque;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/BlendMode.h"
 #include "render_soft/raster/FrameSize.h"
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/TextureTable.h"
@@ -56,5 +57,5 @@ void SpanGT3Subtract(SoftRasterState& state);
 void SpanGT3Half(SoftRasterState& state);
 void SpanGT3PerTexel(SoftRasterState& state);
 
-SpanRoutine ChooseG3Span(uint32_t blendMode);
-SpanRoutine ChooseGT3Span(uint32_t blendMode, const TextureEntry& texture);
+SpanRoutine ChooseG3Span(BlendMode blendMode);
+SpanRoutine ChooseGT3Span(BlendMode blendMode, const TextureEntry& texture);

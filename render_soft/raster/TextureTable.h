@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/stream/TextureUpload.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,16 +22,14 @@ struct TextureEntry {
     }
 };
 
-inline constexpr uint32_t kTextureTableSize = 1024;
-
 // The frame's textures, indexed by texture id. Rows start empty and are replaced, never removed.
 class TextureTable {
 public:
-    TextureTable() : rows_(kTextureTableSize) {}
+    TextureTable() : rows_(TextureTableSize) {}
 
     // The row of a texture id; null for an id past the table.
-    TextureEntry* Find(uint32_t id) { return id < kTextureTableSize ? &rows_[id] : nullptr; }
-    const TextureEntry* Find(uint32_t id) const { return id < kTextureTableSize ? &rows_[id] : nullptr; }
+    TextureEntry* Find(uint32_t id) { return id < TextureTableSize ? &rows_[id] : nullptr; }
+    const TextureEntry* Find(uint32_t id) const { return id < TextureTableSize ? &rows_[id] : nullptr; }
 
 private:
     std::vector<TextureEntry> rows_;

@@ -4,7 +4,7 @@
 #include "core/component/Ids.h"
 #include "core/io/IOLibResourceFactory.h"
 #include "core/io/IORegistrar.h"
-#include "core/io/SpuManager.h"
+#include "core/io/SpuManagerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/audio/FolderDiscAudio.h"
@@ -28,7 +28,7 @@ class FakeSpu final : public IRVSpuManager {
 public:
     explicit FakeSpu(std::vector<float>& levels) : levels_(levels) {}
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(out, interfaceId == IRVSpuManagerId ? this : nullptr);
+        return AnswerInterface(interfaceId, out, static_cast<IRVSpuManager*>(this), {IRVSpuManagerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     float* GetMasterVolumePtr() override { return &volume_; }

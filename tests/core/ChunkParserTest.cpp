@@ -1,5 +1,5 @@
 #include "core/stream/ChunkParser.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/core/PcStreamFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "tests/core/RecordingClient.h"
 
 #include "core/component/AbsClient.h"
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/component/ListControl.h"
-#include "core/component/Registry.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

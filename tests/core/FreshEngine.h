@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
-#include "core/component/Registry.h"
 #include "core/resource/ResourceFactory.h"
 #include "platform/Clock.h"
 

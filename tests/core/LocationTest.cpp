@@ -1,6 +1,6 @@
 #include "core/io/Location.h"
 #include "core/component/EngineReset.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

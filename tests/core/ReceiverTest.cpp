@@ -7,7 +7,7 @@
 #include "core/stream/ScopeReceiver.h"
 #include "core/stream/TextureReceiver.h"
 #include "core/stream/TextureUpload.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/core/PcStreamFixture.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "core/resource/ResourceManager.h"
 #include "core/scope/ScopeProxy.h"
 #include "foundation/util/Trace.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/support/ResolverStub.h"
 
 #include <gmock/gmock.h>

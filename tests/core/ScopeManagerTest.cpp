@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/core/RecordingClient.h"
 #include "tests/core/ScopeFixture.h"
 #include "tools/archive/ScopeImageBuilder.h"

@@ -1,7 +1,7 @@
 #include "core/scope/ScopeResourceFactory.h"
 #include "core/scope/ScopeDataBlock.h"
 #include "core/scope/ScopeDescriptor.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/core/ScopeFixture.h"
 #include "tools/archive/ScopeRecords.h"
 

@@ -1,5 +1,5 @@
 #include "core/scope/SoundChannelControl.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/core/ScopeArchive.h"
 
 #include <gtest/gtest.h>

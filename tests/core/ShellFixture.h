@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/AbsClient.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "tests/support/EngineHarness.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +80,8 @@ public:
         : log_(log), scales_(scales) {}
 
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        if (interfaceId == IRVSFXManagerId || interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-            return AnswerInterface(out, static_cast<IRVSFXManager*>(this));
-        }
-        return AnswerInterface(out, nullptr);
+        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
+                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     void Init() override { log_.push_back("sfx init"); }

@@ -6,7 +6,7 @@
 #include "devices/sound/SoundRegistrar.h"
 #include "graphics/RenderFrame.h"
 #include "graphics/engine/GraphicsRegistrar.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/display/DisplaySurface.h"
 #include "platform/movie/MoviePacer.h"

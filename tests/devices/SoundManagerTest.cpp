@@ -2,7 +2,7 @@
 #include "core/stream/SampleReceiver.h"
 #include "devices/sound/SoundLibResourceFactory.h"
 #include "devices/sound/SpuManager.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/devices/SoundFixture.h"
 
 #include <gtest/gtest.h>
@@ -353,7 +353,8 @@ class FakeGraphicsEngine final : public IRVComponentServer {
 public:
     explicit FakeGraphicsEngine(std::vector<std::string>& log) : log_(log) {}
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(out, interfaceId == IRVComponentServerId ? this : nullptr);
+        return AnswerInterface(interfaceId, out, static_cast<IRVComponentServer*>(this),
+                               {IRVComponentServerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     int32_t Register(IRVClient* client, int32_t mask) override {

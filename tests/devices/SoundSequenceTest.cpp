@@ -1,5 +1,5 @@
 #include "devices/sound/SoundSequence.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/devices/SoundFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/util/AppSettings.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/foundation/SettingsFixture.h"
 
 #include <cstdio>

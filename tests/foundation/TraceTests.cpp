@@ -1,5 +1,5 @@
 #include "foundation/util/Trace.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "graphics/character/CharacterVisual.h"
 #include "graphics/character/VisualInstanceWrapper.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CharacterRecords.h"
 

@@ -1,6 +1,6 @@
 #include "tests/graphics/FontFixture.h"
 
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 #include "graphics/3DHeapManager.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gtest/gtest.h>
 

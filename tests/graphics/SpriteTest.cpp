@@ -1,7 +1,7 @@
 #include "tests/graphics/VisualFixture.h"
 
 #include "graphics/sprite/Sprite.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tools/archive/SpriteRecords.h"
 
 #include <gmock/gmock.h>

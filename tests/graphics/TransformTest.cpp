@@ -1,7 +1,7 @@
 #include "tests/graphics/VisualFixture.h"
 
 #include "graphics/transform/Transformation.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tools/archive/AnimationRecords.h"
 
 #include <gmock/gmock.h>

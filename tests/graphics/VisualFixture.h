@@ -2,6 +2,7 @@
 
 #include "tests/support/RecordingRenderFrame.h"
 
+#include "core/component/ComponentRegistry.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
@@ -9,7 +10,7 @@
 #include "core/resource/ResourceList.h"
 #include "core/resource/ResourceManager.h"
 #include "core/scope/ScopeProxy.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/engine/GfxLibResourceFactory.h"
@@ -33,7 +34,7 @@ namespace visuals_test {
 class FakeTimer final : public IRVTimer {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(out, interfaceId == IRVTimerId ? this : nullptr);
+        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this), {IRVTimerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     uint32_t GetTicks() override { return 0; }

@@ -1,5 +1,5 @@
 #include "platform/Clock.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gtest/gtest.h>
 

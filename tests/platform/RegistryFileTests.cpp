@@ -1,5 +1,5 @@
 #include "platform/Registry.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

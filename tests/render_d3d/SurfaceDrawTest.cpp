@@ -16,8 +16,8 @@ ObjectTransform Placement(float x, float y, float z) {
     return pose;
 }
 
-uint8_t Flags(uint8_t blendMode, bool doubleSided = true) {
-    return static_cast<uint8_t>(blendMode << 5 | (doubleSided ? kSurfaceDoubleSided : 0));
+uint8_t Flags(BlendMode mode, bool doubleSided = true) {
+    return static_cast<uint8_t>(static_cast<int>(mode) << 5 | (doubleSided ? kSurfaceDoubleSided : 0));
 }
 
 // A one-colour square of an untextured surface.
@@ -50,8 +50,8 @@ constexpr int32_t kCentreY = 240;
 
 TEST_F(D3DFrameTest, TheDepthBufferDecidesWhatOpaqueSurfacesShow) {
     Open();
-    FlatSquare red({255, 0, 0}, Flags(3));
-    FlatSquare green({0, 255, 0}, Flags(3));
+    FlatSquare red({255, 0, 0}, Flags(BlendMode::Opaque));
+    FlatSquare green({0, 255, 0}, Flags(BlendMode::Opaque));
     for (bool nearFirst : {true, false}) {
         StartFrame();
         if (nearFirst) {
@@ -73,8 +73,8 @@ TEST_F(D3DFrameTest, TheDepthBufferDecidesWhatOpaqueSurfacesShow) {
 
 TEST_F(D3DFrameTest, BlendedSurfacesDrawFarToNearWhateverTheSubmissionOrder) {
     Open();
-    FlatSquare red({255, 0, 0}, Flags(1));
-    FlatSquare blue({0, 0, 255}, Flags(0));
+    FlatSquare red({255, 0, 0}, Flags(BlendMode::Add));
+    FlatSquare blue({0, 0, 255}, Flags(BlendMode::Half));
     uint32_t first = 0;
     for (bool nearFirst : {true, false}) {
         StartFrame(0, 100, 0);
@@ -105,8 +105,9 @@ TEST_F(D3DFrameTest, SingleSidedSurfacesLoseTheirClockwiseTriangles) {
         std::vector<std::array<int, 3>> triangles;
         bool drawn;
     };
-    for (const Case& c : {Case{Flags(3, false), kSquareTriangles, true},
-                          Case{Flags(3, false), reversed, false}, Case{Flags(3, true), reversed, true}}) {
+    for (const Case& c : {Case{Flags(BlendMode::Opaque, false), kSquareTriangles, true},
+                          Case{Flags(BlendMode::Opaque, false), reversed, false},
+                          Case{Flags(BlendMode::Opaque, true), reversed, true}}) {
         FlatSquare square({255, 255, 0}, c.flags, 20, c.triangles);
         StartFrame();
         Draw(square.object, Placement(0, 0, 100));
@@ -118,10 +119,10 @@ TEST_F(D3DFrameTest, SingleSidedSurfacesLoseTheirClockwiseTriangles) {
 TEST_F(D3DFrameTest, SkippedSurfacesAndMissingTexturesSubmitNothing) {
     Open();
     UploadFilled(2, 4, 4, SourceTexel(255, 255, 255, 255));
-    FlatSquare bit4({255, 0, 0}, Flags(3) | 0x10);
-    FlatSquare bit7({255, 0, 0}, Flags(3) | 0x80);
-    TexturedSquare missing(9, Flags(3));
-    TexturedSquare present(2, Flags(3));
+    FlatSquare bit4({255, 0, 0}, Flags(BlendMode::Opaque) | 0x10);
+    FlatSquare bit7({255, 0, 0}, Flags(BlendMode::Opaque) | 0x80);
+    TexturedSquare missing(9, Flags(BlendMode::Opaque));
+    TexturedSquare present(2, Flags(BlendMode::Opaque));
     StartFrame();
     Draw(bit4.object, Placement(0, 0, 100));
     Draw(bit7.object, Placement(0, 0, 100));
@@ -149,10 +150,10 @@ TEST(D3DSurface, ThePhasePicksTheTextureInEqualSteps) {
 TEST_F(D3DFrameTest, OpaqueTexturedSurfacesThatOnlyMoveShareOneBatch) {
     Open();
     UploadFilled(4, 4, 4, SourceTexel(0, 0, 255, 255));
-    TexturedSquare a(4, Flags(3, false), 10);
-    TexturedSquare b(4, Flags(3, false), 10);
-    TexturedSquare c(4, Flags(3, false), 10);
-    TexturedSquare twoSided(4, Flags(3, true), 10);
+    TexturedSquare a(4, Flags(BlendMode::Opaque, false), 10);
+    TexturedSquare b(4, Flags(BlendMode::Opaque, false), 10);
+    TexturedSquare c(4, Flags(BlendMode::Opaque, false), 10);
+    TexturedSquare twoSided(4, Flags(BlendMode::Opaque, true), 10);
     StartFrame();
     Draw(a.object, Placement(-60, 0, 100));
     Draw(b.object, Placement(0, 0, 100));
@@ -202,7 +203,7 @@ TEST_F(D3DFrameTest, ACutOutTextureDrawsItsBlendedSurfacesOpaque) {
     EXPECT_TRUE(frame->GetTexture(1)->IsCutOut());
     EXPECT_FALSE(frame->GetTexture(2)->IsCutOut());
     for (uint16_t id : {1, 2}) {
-        TexturedSquare square(id, Flags(0), 100);
+        TexturedSquare square(id, Flags(BlendMode::Half), 100);
         StartFrame(0, 0, 200);
         Draw(square.object, Placement(0, 0, 100));
         frame->EndScene();
@@ -214,8 +215,8 @@ TEST_F(D3DFrameTest, ACutOutTextureDrawsItsBlendedSurfacesOpaque) {
 
 TEST_F(D3DFrameTest, DarkeningGeometryIsProjectedFarOnlyForItself) {
     Open();
-    FlatSquare dark({128, 128, 128}, Flags(2));
-    FlatSquare glow({0, 100, 0}, Flags(1));
+    FlatSquare dark({128, 128, 128}, Flags(BlendMode::Subtract));
+    FlatSquare glow({0, 100, 0}, Flags(BlendMode::Add));
     const Matrix44 camera = frame->GetProjectionMatrix();
     StartFrame(200, 200, 200);
     Draw(dark.object, Placement(0, 0, 100));

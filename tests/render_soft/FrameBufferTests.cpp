@@ -89,7 +89,7 @@ TEST_P(FrameBufferSizes, SurfaceLargerThanTheDisplayGetsOnlyItsTopLeft) {
 // The scene lands on the display doubled as the build needs: the triangle's last pixel of row 0 is column 9.
 TEST_P(FrameBufferSizes, DrawnSceneReachesTheDisplay) {
     CSoftRenderer renderer(GetParam());
-    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(0, 10, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(0, 10, kWhite), BlendMode::Opaque, 0);
     TestSurface surface(640, 480, 640, Format::Rgb565);
     renderer.CopyToSurface(surface.lock);
     const int sx = renderer.Width() == 320 ? 2 : 1;

@@ -98,11 +98,11 @@ inline constexpr uint32_t SourceTexel(uint32_t red, uint32_t green, uint32_t blu
 
 inline G3Primitive FlatG3(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                           uint32_t colour) {
-    return {{{x0, y0, colour}, {x1, y1, colour}, {x2, y2, colour}}, BlendOpaque, 1};
+    return {{{x0, y0, colour}, {x1, y1, colour}, {x2, y2, colour}}, BlendMode::Opaque, 1};
 }
 
 inline GT3Primitive FlatGT3(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                            uint32_t colour, uint16_t textureId, uint16_t blendMode = BlendOpaque) {
+                            uint32_t colour, uint16_t textureId, BlendMode blendMode = BlendMode::Opaque) {
     return {
         {{x0, y0, colour, 0, 0}, {x1, y1, colour, 0, 0}, {x2, y2, colour, 0, 0}}, textureId, blendMode, 1};
 }

@@ -1,5 +1,5 @@
 #include "render_soft/frame/OrderingTable.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gtest/gtest.h>
 

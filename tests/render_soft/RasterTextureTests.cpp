@@ -10,7 +10,7 @@ namespace {
 
 TEST(RasterTextureTable, HasOneThousandAndTwentyFourEmptyRows) {
     const TextureTable table;
-    for (uint32_t id = 0; id < kTextureTableSize; ++id) {
+    for (uint32_t id = 0; id < TextureTableSize; ++id) {
         const TextureEntry* row = table.Find(id);
         ASSERT_NE(row, nullptr) << id;
         EXPECT_EQ(row->width, 0);
@@ -44,7 +44,8 @@ TEST(RasterTextureTable, PrimitivesWithoutUsableTexelsDrawNothing) {
     for (SoftFrameSize size : kAllSizes) {
         CSoftRenderer renderer(size);
         for (const auto& c : cases) {
-            for (uint32_t mode : {0u, 1u, 2u, 3u, 9u}) {
+            for (BlendMode mode : {BlendMode::Half, BlendMode::Add, BlendMode::Subtract, BlendMode::Opaque,
+                                   static_cast<BlendMode>(9)}) {
                 renderer.DrawGT3(Vt(0, 0, kWhite), Vt(50, 0, kWhite, 3, 0), Vt(0, 50, kWhite, 0, 3),
                                  c.texture, mode, 1);
             }
@@ -60,7 +61,7 @@ TEST(RasterTextureTable, CoordinatesPastTheTextureReadItsEdge) {
     CSoftRenderer renderer(SoftFrameSize::Size640x480);
     const TextureEntry texture = MakeTexture(2, 3, [](int x, int y) { return IndexTexel(x + 2 * y); });
     renderer.DrawGT3(Vt(0, 0, kWhite, 0, 0), Vt(100, 0, kWhite, 511, 0), Vt(0, 100, kWhite, 0, 511), &texture,
-                     BlendHalf, 0);
+                     BlendMode::Half, 0);
     EXPECT_EQ(TexelIndex(PixelAt(renderer, 98, 0)), 1);
     EXPECT_EQ(TexelIndex(PixelAt(renderer, 0, 99)), 4);
     EXPECT_EQ(TexelIndex(PixelAt(renderer, 40, 40)), 5);

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_P(RasterTriangle, FrontFaceCoversItsRowsUpToTheBottomAndColumnsUpToTheRightEdge) {
-    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(0, 10, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(0, 10, kWhite), BlendMode::Opaque, 0);
     std::vector<std::string> expected;
     for (int row = 0; row < 12; ++row) {
         const int drawn = std::max(10 - row, 0);
@@ -47,25 +47,26 @@ TEST_P(RasterTriangle, FrontFaceCoversItsRowsUpToTheBottomAndColumnsUpToTheRight
 }
 
 TEST_P(RasterTriangle, BackFaceIsDrawnOnlyWhenDoubleSided) {
-    renderer.DrawG3(Vg(0, 0, kWhite), Vg(0, 10, kWhite), Vg(10, 0, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, kWhite), Vg(0, 10, kWhite), Vg(10, 0, kWhite), BlendMode::Opaque, 0);
     EXPECT_EQ(CountDrawn(renderer), 0);
-    renderer.DrawG3(Vg(0, 0, kWhite), Vg(0, 10, kWhite), Vg(10, 0, kWhite), BlendOpaque, 1);
+    renderer.DrawG3(Vg(0, 0, kWhite), Vg(0, 10, kWhite), Vg(10, 0, kWhite), BlendMode::Opaque, 1);
     CSoftRenderer front(GetParam());
-    front.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(0, 10, kWhite), BlendOpaque, 0);
+    front.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(0, 10, kWhite), BlendMode::Opaque, 0);
     EXPECT_TRUE(std::equal(renderer.Pixels(), renderer.Pixels() + renderer.PixelCount(), front.Pixels()));
 }
 
 TEST_P(RasterTriangle, TrianglesWithoutHeightDrawNothing) {
     for (uint32_t doubleSided : {0u, 1u}) {
-        renderer.DrawG3(Vg(0, 5, kWhite), Vg(30, 5, kWhite), Vg(60, 5, kWhite), BlendOpaque, doubleSided);
-        renderer.DrawG3(Vg(3, 3, kWhite), Vg(3, 3, kWhite), Vg(3, 3, kWhite), BlendOpaque, doubleSided);
+        renderer.DrawG3(Vg(0, 5, kWhite), Vg(30, 5, kWhite), Vg(60, 5, kWhite), BlendMode::Opaque,
+                        doubleSided);
+        renderer.DrawG3(Vg(3, 3, kWhite), Vg(3, 3, kWhite), Vg(3, 3, kWhite), BlendMode::Opaque, doubleSided);
     }
     EXPECT_EQ(CountDrawn(renderer), 0);
 }
 
 // An edge half a pixel per row to the right: its exact halves go down, so odd rows end a column short.
 TEST_P(RasterTriangle, EdgesOnExactHalvesRoundDown) {
-    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(20, 20, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, kWhite), Vg(10, 0, kWhite), Vg(20, 20, kWhite), BlendMode::Opaque, 0);
     for (int y = 0; y < 22; ++y) {
         const int end = std::max(10 + y / 2, y);
         EXPECT_EQ(Coverage(renderer, 0, y, 24, 1)[0],
@@ -76,14 +77,14 @@ TEST_P(RasterTriangle, EdgesOnExactHalvesRoundDown) {
 
 // Top vertices tie at y 3: the first of them is the top, the next the right-hand end.
 TEST_P(RasterTriangle, TiedTopVertices) {
-    renderer.DrawG3(Vg(5, 3, kWhite), Vg(9, 3, kWhite), Vg(7, 8, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(5, 3, kWhite), Vg(9, 3, kWhite), Vg(7, 8, kWhite), BlendMode::Opaque, 0);
     const std::vector<std::string> expected = {".......", ".####..", ".####..", "..##...",
                                                "..##...", ".......", "......."};
     EXPECT_EQ(Coverage(renderer, 4, 2, 7, 7), expected);
 }
 
 TEST_P(RasterTriangle, OnlyTheTopFiveBitsOfEachColourByteAreDrawn) {
-    renderer.DrawG3(Vg(0, 0, 0x878787), Vg(40, 0, 0x878787), Vg(0, 40, 0x878787), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, 0x878787), Vg(40, 0, 0x878787), Vg(0, 40, 0x878787), BlendMode::Opaque, 0);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 40 - y - 1; ++x) {
             ASSERT_EQ(PixelAt(renderer, x, y), Grey(16)) << x << ", " << y;
@@ -93,7 +94,7 @@ TEST_P(RasterTriangle, OnlyTheTopFiveBitsOfEachColourByteAreDrawn) {
 
 // Red rises 248 / 31 x 256 = one level per row on both edges, so every pixel of row r has level r.
 TEST_P(RasterTriangle, GouraudColourStepsDownTheEdges) {
-    renderer.DrawG3(Vg(0, 0, 0), Vg(64, 31, 0xF80000), Vg(0, 31, 0xF80000), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, 0), Vg(64, 31, 0xF80000), Vg(0, 31, 0xF80000), BlendMode::Opaque, 0);
     int checked = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 70; ++x) {
@@ -111,7 +112,7 @@ TEST_P(RasterTriangle, GouraudColourStepsDownTheEdges) {
 // Row 20 runs from black at column 0 to red 31 at column 32: levels never fall along the row and the last
 // pixel, one step short of edge B, is 30.
 TEST_P(RasterTriangle, GouraudColourStepsAcrossARow) {
-    renderer.DrawG3(Vg(0, 0, 0), Vg(32, 20, 0xF80000), Vg(0, 40, 0), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 0, 0), Vg(32, 20, 0xF80000), Vg(0, 40, 0), BlendMode::Opaque, 0);
     EXPECT_EQ(Red(PixelAt(renderer, 0, 20)), 0);
     EXPECT_EQ(Red(PixelAt(renderer, 31, 20)), 30);
     EXPECT_EQ(PixelAt(renderer, 32, 20), 0);
@@ -125,7 +126,7 @@ TEST_P(RasterTriangle, GouraudColourStepsAcrossARow) {
 TEST_P(RasterTriangle, TexturedTriangleSamplesTexelsInStepsTruncatedTowardZero) {
     const TextureEntry texture = MakeTexture(9, 9, [](int x, int y) { return IndexTexel(x + 9 * y); });
     renderer.DrawGT3(Vt(0, 0, kWhite, 0, 0), Vt(8, 0, kWhite, 8, 0), Vt(0, 8, kWhite, 0, 8), &texture,
-                     BlendHalf, 0);
+                     BlendMode::Half, 0);
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             if (x < 8 - y) {
@@ -140,8 +141,8 @@ TEST_P(RasterTriangle, TexturedTriangleSamplesTexelsInStepsTruncatedTowardZero) 
 // A square cut along its diagonal and a fan around a centre: with additive level 1 every pixel is drawn once.
 TEST_P(RasterTriangle, SharedEdgesNeitherOverlapNorLeaveGaps) {
     const uint32_t one = 0x080808;
-    renderer.DrawG3(Vg(10, 10, one), Vg(50, 10, one), Vg(50, 40, one), BlendAdd, 0);
-    renderer.DrawG3(Vg(10, 10, one), Vg(50, 40, one), Vg(10, 40, one), BlendAdd, 0);
+    renderer.DrawG3(Vg(10, 10, one), Vg(50, 10, one), Vg(50, 40, one), BlendMode::Add, 0);
+    renderer.DrawG3(Vg(10, 10, one), Vg(50, 40, one), Vg(10, 40, one), BlendMode::Add, 0);
     for (int y = 0; y < 50; ++y) {
         for (int x = 0; x < 60; ++x) {
             const bool inside = x >= 10 && x < 50 && y >= 10 && y < 40;
@@ -157,7 +158,7 @@ TEST_P(RasterTriangle, SharedEdgesNeitherOverlapNorLeaveGaps) {
                   cy + static_cast<int>(std::lround(90 * std::sin(angle))), one);
     };
     for (int i = 0; i < corners; ++i) {
-        fan.DrawG3(Vg(cx, cy, one), corner(i), corner((i + 1) % corners), BlendAdd, 1);
+        fan.DrawG3(Vg(cx, cy, one), corner(i), corner((i + 1) % corners), BlendMode::Add, 1);
     }
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -180,7 +181,7 @@ TEST_P(RasterTriangle, RowsAboveTheBufferAreSkippedWithTheirEdgeSteps) {
         CSoftRenderer moved(GetParam());
         const auto draw = [&](CSoftRenderer& r, int dy) {
             r.DrawG3(Vg(3, c.top + dy, 0x1040F8), Vg(150, (c.top + c.bottom) / 2 + dy, 0xF83010),
-                     Vg(20, c.bottom + dy, 0x40F880), BlendOpaque, 0);
+                     Vg(20, c.bottom + dy, 0x40F880), BlendMode::Opaque, 0);
         };
         draw(clipped, 0);
         draw(moved, c.move);
@@ -194,7 +195,7 @@ TEST_P(RasterTriangle, RowsAboveTheBufferAreSkippedWithTheirEdgeSteps) {
 }
 
 TEST_P(RasterTriangle, DrawingStopsAtTheLastRow) {
-    renderer.DrawG3(Vg(0, 230, kWhite), Vg(100, 230, kWhite), Vg(0, 250, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(0, 230, kWhite), Vg(100, 230, kWhite), Vg(0, 250, kWhite), BlendMode::Opaque, 0);
     int lastRow = -1;
     for (int y = 0; y < H(); ++y) {
         if (PixelAt(renderer, 0, y) != 0) {
@@ -209,9 +210,9 @@ TEST_P(RasterTriangle, DrawingStopsAtTheLastRow) {
 // Columns past either side are cut without running into the neighbouring rows, and the columns that remain
 // equal those of the same triangle moved fully onto the buffer.
 TEST_P(RasterTriangle, ColumnsPastEitherSideAreCut) {
-    renderer.DrawG3(Vg(W() - 10, 10, kWhite), Vg(W() + 30, 10, kWhite), Vg(W() - 10, 40, kWhite), BlendOpaque,
-                    0);
-    renderer.DrawG3(Vg(-30, 60, kWhite), Vg(10, 60, kWhite), Vg(-30, 90, kWhite), BlendOpaque, 0);
+    renderer.DrawG3(Vg(W() - 10, 10, kWhite), Vg(W() + 30, 10, kWhite), Vg(W() - 10, 40, kWhite),
+                    BlendMode::Opaque, 0);
+    renderer.DrawG3(Vg(-30, 60, kWhite), Vg(10, 60, kWhite), Vg(-30, 90, kWhite), BlendMode::Opaque, 0);
     for (int y = 0; y < H(); ++y) {
         for (int x = 0; x < W(); ++x) {
             const bool right = y >= 10 && y < 40 && x >= W() - 10;
@@ -228,7 +229,7 @@ TEST_P(RasterTriangle, ColumnsPastEitherSideAreCut) {
     CSoftRenderer moved(GetParam());
     const auto draw = [](CSoftRenderer& r, int dx) {
         r.DrawG3(Vg(-20 + dx, 5, 0xF80000), Vg(60 + dx, 20, 0x00F800), Vg(-15 + dx, 70, 0x0000F8),
-                 BlendOpaque, 0);
+                 BlendMode::Opaque, 0);
     };
     draw(cut, 0);
     draw(moved, 20);
@@ -260,7 +261,7 @@ TEST_P(RasterTriangle, FarOffVerticesAreClippedWithoutOverflow) {
         SCOPED_TRACE(c.what);
         for (uint32_t doubleSided : {0u, 1u}) {
             renderer.Clear(0);
-            renderer.DrawG3(c.p0, c.p1, c.p2, BlendOpaque, doubleSided);
+            renderer.DrawG3(c.p0, c.p1, c.p2, BlendMode::Opaque, doubleSided);
             if (c.drawn >= 0) {
                 EXPECT_EQ(CountDrawn(renderer), c.drawn);
             } else {
@@ -278,7 +279,7 @@ TEST_P(RasterTriangle, FarOffVerticesAreClippedWithoutOverflow) {
     const TextureEntry texture = MakeTexture(4, 4, [](int x, int y) { return IndexTexel(x + 4 * y); });
     renderer.Clear(0);
     renderer.DrawGT3(Vt(kMax, kMax, kWhite, 65535, 65535), Vt(kMin, kMax, kWhite, 0, 65535),
-                     Vt(kMax, kMin, kWhite, 65535, 0), &texture, BlendHalf, 0);
+                     Vt(kMax, kMin, kWhite, 65535, 0), &texture, BlendMode::Half, 0);
     EXPECT_EQ(CountDrawn(renderer), all);
 }
 
@@ -286,8 +287,8 @@ TEST_P(RasterTriangle, G3SubtractDrawsLikeOpaque) {
     CSoftRenderer opaque(GetParam());
     renderer.Clear(Grey(7));
     opaque.Clear(Grey(7));
-    renderer.DrawG3(Vg(5, 5, 0x3080F0), Vg(90, 30, 0xF01020), Vg(10, 80, 0x10F010), BlendSubtract, 0);
-    opaque.DrawG3(Vg(5, 5, 0x3080F0), Vg(90, 30, 0xF01020), Vg(10, 80, 0x10F010), BlendOpaque, 0);
+    renderer.DrawG3(Vg(5, 5, 0x3080F0), Vg(90, 30, 0xF01020), Vg(10, 80, 0x10F010), BlendMode::Subtract, 0);
+    opaque.DrawG3(Vg(5, 5, 0x3080F0), Vg(90, 30, 0xF01020), Vg(10, 80, 0x10F010), BlendMode::Opaque, 0);
     EXPECT_TRUE(std::equal(renderer.Pixels(), renderer.Pixels() + renderer.PixelCount(), opaque.Pixels()));
 }
 
@@ -295,8 +296,8 @@ TEST_P(RasterTriangle, G3SubtractDrawsLikeOpaque) {
 TEST_P(RasterTriangle, HalfBlendOverSemiTexelsAveragesEveryPixel) {
     const TextureEntry texture = MakeTexture(8, 8, [](int, int) { return uint16_t{0x8000}; });
     renderer.Clear(Grey(20));
-    renderer.DrawGT3(Vt(0, 0, kWhite), Vt(60, 0, kWhite, 7, 0), Vt(0, 60, kWhite, 0, 7), &texture, BlendHalf,
-                     0);
+    renderer.DrawGT3(Vt(0, 0, kWhite), Vt(60, 0, kWhite, 7, 0), Vt(0, 60, kWhite, 0, 7), &texture,
+                     BlendMode::Half, 0);
     EXPECT_EQ(PixelAt(renderer, 0, 0), Grey(10));
     EXPECT_EQ(PixelAt(renderer, 58, 0), Grey(10));
     EXPECT_EQ(PixelAt(renderer, 0, 59), Grey(10));

@@ -355,26 +355,36 @@ TEST(SpanChoice, FollowsBlendModeAndTextureFlags) {
         entry.hasSemi = semi;
         return entry;
     };
+    const auto above = [](uint16_t value) { return static_cast<BlendMode>(value); };
     const struct {
-        uint32_t mode;
+        BlendMode mode;
         TextureEntry flags;
         SpanRoutine expected;
     } gt3[] = {
-        {0, texture(0, 0, 1), &SpanGT3Half},     {0, texture(0, 0, 0), &SpanGT3Half},
-        {0, texture(1, 0, 1), &SpanGT3PerTexel}, {0, texture(0, 1, 0), &SpanGT3PerTexel},
-        {1, texture(1, 1, 1), &SpanGT3Add},      {2, texture(1, 1, 1), &SpanGT3Subtract},
-        {3, texture(1, 1, 0), &SpanGT3Keyed},    {3, texture(1, 0, 1), &SpanGT3Opaque},
-        {4, texture(1, 1, 1), &SpanGT3Opaque},   {0xFFFF, texture(0, 1, 0), &SpanGT3Opaque},
+        {BlendMode::Half, texture(0, 0, 1), &SpanGT3Half},
+        {BlendMode::Half, texture(0, 0, 0), &SpanGT3Half},
+        {BlendMode::Half, texture(1, 0, 1), &SpanGT3PerTexel},
+        {BlendMode::Half, texture(0, 1, 0), &SpanGT3PerTexel},
+        {BlendMode::Add, texture(1, 1, 1), &SpanGT3Add},
+        {BlendMode::Subtract, texture(1, 1, 1), &SpanGT3Subtract},
+        {BlendMode::Opaque, texture(1, 1, 0), &SpanGT3Keyed},
+        {BlendMode::Opaque, texture(1, 0, 1), &SpanGT3Opaque},
+        {above(4), texture(1, 1, 1), &SpanGT3Opaque},
+        {above(0xFFFF), texture(0, 1, 0), &SpanGT3Opaque},
     };
     for (const auto& c : gt3) {
-        EXPECT_EQ(ChooseGT3Span(c.mode, c.flags), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(ChooseGT3Span(c.mode, c.flags), c.expected) << "mode " << static_cast<int>(c.mode);
     }
     const struct {
-        uint32_t mode;
+        BlendMode mode;
         SpanRoutine expected;
-    } g3[] = {{0, &SpanG3Half}, {1, &SpanG3Add}, {2, &SpanG3Opaque}, {3, &SpanG3Opaque}, {7, &SpanG3Opaque}};
+    } g3[] = {{BlendMode::Half, &SpanG3Half},
+              {BlendMode::Add, &SpanG3Add},
+              {BlendMode::Subtract, &SpanG3Opaque},
+              {BlendMode::Opaque, &SpanG3Opaque},
+              {above(7), &SpanG3Opaque}};
     for (const auto& c : g3) {
-        EXPECT_EQ(ChooseG3Span(c.mode), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(ChooseG3Span(c.mode), c.expected) << "mode " << static_cast<int>(c.mode);
     }
 }
 

@@ -207,7 +207,7 @@ TEST_F(SpanDifferential, RandomScenesMatchScalar) {
         for (int i = 0; i < 120; ++i) {
             const GT3Vertex p0 = vertex(), p1 = vertex(), p2 = vertex();
             const TextureEntry& texture = textures[rng() % textures.size()];
-            const uint32_t mode = rng() % 5;
+            const auto mode = static_cast<BlendMode>(rng() % 5);
             for (CSoftRenderer* renderer : {&scalar, &simd}) {
                 if (i % 3 == 0) {
                     renderer->DrawG3(Vg(p0.x, p0.y, p0.colour), Vg(p1.x, p1.y, p1.colour),

@@ -22,7 +22,7 @@ TEST_F(SurfaceProjection, ProjectsIntoTheBucketOfTheMeanDepthWithVerticesACB) {
     EXPECT_EQ(p.vertices[1].y, 273);
     EXPECT_EQ(p.vertices[2].x, 253); // b
     EXPECT_EQ(p.vertices[0].colour, 0xF8F8F8u);
-    EXPECT_EQ(p.blendMode, 0);
+    EXPECT_EQ(p.blendMode, BlendMode::Half);
     EXPECT_EQ(p.doubleSided, 0);
 }
 
@@ -136,9 +136,9 @@ TEST_F(SurfaceProjection, FlagsGiveBlendModeAndDoubleSided) {
     ASSERT_EQ(g3Records.size(), 1u);
     ASSERT_EQ(gt3Records.size(), 1u);
     EXPECT_EQ(g3Records[0].second.doubleSided, 1);
-    EXPECT_EQ(g3Records[0].second.blendMode, 2);
+    EXPECT_EQ(g3Records[0].second.blendMode, BlendMode::Subtract);
     EXPECT_EQ(gt3Records[0].second.doubleSided, 0);
-    EXPECT_EQ(gt3Records[0].second.blendMode, 3);
+    EXPECT_EQ(gt3Records[0].second.blendMode, BlendMode::Opaque);
     EXPECT_EQ(gt3Records[0].second.textureId, 3);
 }
 

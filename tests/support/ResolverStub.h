@@ -8,9 +8,8 @@
 class ResolverStub : public IRVScopeProxy {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        const bool known =
-            interfaceId == IRVScopeProxyId || interfaceId == IRVClientId || interfaceId == IRVUnknownId;
-        return AnswerInterface(out, known ? static_cast<IRVScopeProxy*>(this) : nullptr);
+        return AnswerInterface(interfaceId, out, static_cast<IRVScopeProxy*>(this),
+                               {IRVUnknownId, IRVClientId, IRVScopeProxyId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     // An entry of this scope's own table: the reference with no levels to climb.

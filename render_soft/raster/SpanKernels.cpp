@@ -1,5 +1,5 @@
-#include "render_soft/raster/KernelSets.h"
 #include "render_soft/raster/SpanKernels.h"
+#include "render_soft/raster/KernelSets.h"
 
 bool SpanPathExists(SpanPath path) {
     return path == SpanPath::Scalar || raster::SimdKernels() != nullptr;

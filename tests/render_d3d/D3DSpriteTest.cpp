@@ -40,7 +40,8 @@ TEST_F(D3DFrameTest, ASpriteCoversExactlyItsPixelsWithTheImageUpright) {
                                 SourceTexel(0, 0, 255, 255), SourceTexel(255, 255, 255, 255)};
     frame->UploadTexture(5, 2, 2, 32, reinterpret_cast<const uint8_t*>(texels), 1);
     StartFrame();
-    frame->GetTexture(5)->SubmitSprite(100, 50, 40, 30, 0, 128, 128, 128, 0.0f, 1.0f, 0.0f, 1.0f);
+    frame->GetTexture(5)->SubmitSprite(100, 50, 40, 30, BlendMode::Half, 128, 128, 128, 0.0f, 1.0f, 0.0f,
+                                       1.0f);
     frame->EndScene();
     const struct {
         int32_t x, y;
@@ -84,8 +85,8 @@ TEST_F(D3DFrameTest, OverbrightChannelsAreAddedInASecondPass) {
     UploadFilled(8, 4, 4, SourceTexel(100, 100, 100, 255));
     StartFrame();
     CD3DTexture& texture = *frame->GetTexture(8);
-    texture.SubmitSprite(0, 0, 10, 10, 0, 128, 128, 128, 0, 1, 0, 1);
-    texture.SubmitSprite(20, 0, 10, 10, 0, 255, 128, 64, 0, 1, 0, 1);
+    texture.SubmitSprite(0, 0, 10, 10, BlendMode::Half, 128, 128, 128, 0, 1, 0, 1);
+    texture.SubmitSprite(20, 0, 10, 10, BlendMode::Half, 255, 128, 64, 0, 1, 0, 1);
     frame->EndScene();
     EXPECT_TRUE(ColourNear(Pixel(5, 5), Rgb(100, 100, 100)));
     // Diffuse (255, 255, 127), then (253, 0, 0) added.
@@ -101,10 +102,10 @@ TEST_F(D3DFrameTest, SpritesDrawInSubmissionOrderAndTheAlphaTestCutsClearTexels)
     UploadFilled(3, 2, 2, SourceTexel(0, 0, 255, 4));   // below the alpha reference 8
     UploadFilled(4, 2, 2, SourceTexel(0, 0, 255, 128)); // half
     StartFrame();
-    frame->GetTexture(1)->SubmitSprite(0, 0, 20, 20, 0, 128, 128, 128, 0, 1, 0, 1);
-    frame->GetTexture(2)->SubmitSprite(10, 0, 20, 20, 3, 128, 128, 128, 0, 1, 0, 1);
-    frame->GetTexture(3)->SubmitSprite(0, 0, 40, 20, 3, 128, 128, 128, 0, 1, 0, 1);
-    frame->GetTexture(4)->SubmitSprite(25, 0, 10, 20, 0, 128, 128, 128, 0, 1, 0, 1);
+    frame->GetTexture(1)->SubmitSprite(0, 0, 20, 20, BlendMode::Half, 128, 128, 128, 0, 1, 0, 1);
+    frame->GetTexture(2)->SubmitSprite(10, 0, 20, 20, BlendMode::Opaque, 128, 128, 128, 0, 1, 0, 1);
+    frame->GetTexture(3)->SubmitSprite(0, 0, 40, 20, BlendMode::Opaque, 128, 128, 128, 0, 1, 0, 1);
+    frame->GetTexture(4)->SubmitSprite(25, 0, 10, 20, BlendMode::Half, 128, 128, 128, 0, 1, 0, 1);
     frame->EndScene();
     EXPECT_TRUE(ColourNear(Pixel(5, 5), Rgb(255, 0, 0)));
     EXPECT_TRUE(ColourNear(Pixel(15, 5), Rgb(0, 255, 0)));

@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/render_soft/FrameFixture.h"
 
 #include <gtest/gtest.h>

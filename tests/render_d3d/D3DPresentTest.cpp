@@ -12,7 +12,7 @@ TEST_F(D3DFrameTest, LostSurfacesStopTheDrawingUntilTheWindowIsBack) {
     UploadFilled(1, 2, 2, SourceTexel(255, 255, 255, 255));
     const auto drawSprite = [&] {
         StartFrame();
-        frame->GetTexture(1)->SubmitSprite(0, 0, 10, 10, 0, 128, 128, 128, 0, 1, 0, 1);
+        frame->GetTexture(1)->SubmitSprite(0, 0, 10, 10, BlendMode::Half, 128, 128, 128, 0, 1, 0, 1);
         frame->EndScene();
     };
     gpuWindow->Hide();

@@ -3,7 +3,7 @@
 #include "graphics/system3d/3DSystem.h"
 
 #include "core/scope/ScopeMessages.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "render_d3d/texture/TextureConversion.h"
+#include "render_d3d/texture/D3DTextureConversion.h"
 
 #include <algorithm>
 #include <bit>

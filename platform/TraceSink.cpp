@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 
 #include <cstdio>
 #include <cstdlib>

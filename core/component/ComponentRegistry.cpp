@@ -1,29 +1,32 @@
-#include "core/component/Registry.h"
+#include "core/component/ComponentRegistry.h"
 
 #include "core/component/Ids.h"
 
 int32_t CAbsFactory::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVFactoryId || interfaceId == IRVClientId || interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVFactory*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVFactory*>(this),
+                           {IRVUnknownId, IRVClientId, IRVFactoryId});
 }
 
-uintptr_t CAbsFactory::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) { return 0; }
+uintptr_t CAbsFactory::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {
+    return 0;
+}
 
-IRVUnknown* CAbsFactory::Create(uint32_t, uintptr_t) { return nullptr; }
+IRVUnknown* CAbsFactory::Create(uint32_t, uintptr_t) {
+    return nullptr;
+}
 
-CAbsRegistry::~CAbsRegistry() { RemoveAll(); }
+CAbsRegistry::~CAbsRegistry() {
+    RemoveAll();
+}
 
 int32_t CAbsRegistry::QueryInterface(uint32_t interfaceId, void** out) {
-    if (interfaceId == IRVRegistryId || interfaceId == IRVFactoryId || interfaceId == IRVClientId ||
-        interfaceId == IRVUnknownId) {
-        return AnswerInterface(out, static_cast<IRVRegistry*>(this));
-    }
-    return AnswerInterface(out, nullptr);
+    return AnswerInterface(interfaceId, out, static_cast<IRVRegistry*>(this),
+                           {IRVUnknownId, IRVClientId, IRVFactoryId, IRVRegistryId});
 }
 
-uintptr_t CAbsRegistry::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) { return 0; }
+uintptr_t CAbsRegistry::Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) {
+    return 0;
+}
 
 IRVUnknown* CAbsRegistry::Create(uint32_t componentId, uintptr_t outer) {
     IRVUnknown* created = nullptr;
@@ -42,8 +45,8 @@ void CAbsRegistry::AddFactory(IRVFactory* factory) {
 }
 
 int32_t CAbsRegistry::RemoveFactory(IRVFactory* factory) {
-    CFactoryListElement* node =
-        FindNode<CFactoryListElement>(factories_, [factory](CFactoryListElement* n) { return n->factory == factory; });
+    CFactoryListElement* node = FindNode<CFactoryListElement>(
+        factories_, [factory](CFactoryListElement* n) { return n->factory == factory; });
     if (!node) {
         return 0;
     }
@@ -52,7 +55,9 @@ int32_t CAbsRegistry::RemoveFactory(IRVFactory* factory) {
     return 1;
 }
 
-void CAbsRegistry::RemoveAll() { DeleteAllNodes(factories_); }
+void CAbsRegistry::RemoveAll() {
+    DeleteAllNodes(factories_);
+}
 
 IRVUnknown* CComponentRegistry::Create(uint32_t componentId, uintptr_t outer) {
     if (componentId == ComponentRegistryId && outer == 0) {

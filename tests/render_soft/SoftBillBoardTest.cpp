@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/render_soft/FrameFixture.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(Billboard, AQuadBecomesTwoDoubleSidedTrianglesOverItsCorners) {
     }
     for (const GT3Primitive& record : bucket) {
         EXPECT_EQ(record.textureId, 3);
-        EXPECT_EQ(record.blendMode, 2);
+        EXPECT_EQ(record.blendMode, BlendMode::Subtract);
         EXPECT_EQ(record.doubleSided, 1);
     }
 }
@@ -82,8 +82,12 @@ TEST(Billboard, TheDepthPicksTheBucketAndNeverDropsTheQuad) {
 TEST(Billboard, TheBlendSelectorIsTurnedIntoTheBlendMode) {
     const struct {
         uint16_t blend;
-        uint16_t mode;
-    } cases[] = {{0, 3}, {1, 2}, {2, 1}, {3, 0}, {5, 0xFFFE}};
+        BlendMode mode;
+    } cases[] = {{0, BlendMode::Opaque},
+                 {1, BlendMode::Subtract},
+                 {2, BlendMode::Add},
+                 {3, BlendMode::Half},
+                 {5, static_cast<BlendMode>(0xFFFE)}};
     for (const auto& c : cases) {
         FrameFixture f;
         const BillboardQuad quad = Quad(0.0f, c.blend);

@@ -1,4 +1,4 @@
-#include "platform/Guid.h"
+#include "platform/GuidBytes.h"
 
 #include <gtest/gtest.h>
 

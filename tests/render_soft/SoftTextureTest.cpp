@@ -1,7 +1,7 @@
 #include "core/stream/ArchiveFormat.h"
 #include "core/stream/TextureReceiver.h"
 #include "core/stream/TextureUpload.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "tests/render_soft/FrameFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/display/SurfaceText.h"
 #include "tests/render_soft/FrameFixture.h"
 #include "tests/render_soft/RasterFixture.h"
@@ -100,7 +100,7 @@ TEST_F(Present, TexturePositionsAreRescaledToTheTextureSize) {
                                          rastertest::Blue(t) << 3, 255));
         }
         f.frame->UploadTexture(2, c.width, 1, 32, reinterpret_cast<const uint8_t*>(texels.data()), 1);
-        GT3Primitive record = FlatGT3(0, 0, 100, 0, 0, 100, 0xF8F8F8, 2, BlendHalf);
+        GT3Primitive record = FlatGT3(0, 0, 100, 0, 0, 100, 0xF8F8F8, 2, BlendMode::Half);
         for (GT3Vertex& vertex : record.vertices) {
             vertex.u = c.u;
             vertex.v = 255;

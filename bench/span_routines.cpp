@@ -1,8 +1,8 @@
 // Span routines per blend mode and the frame-buffer copy, scalar against SIMD, in pixels per second.
 
-#include "render_soft/raster/Spans.h"
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/SpanKernels.h"
+#include "render_soft/raster/Spans.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "render_soft/frame/TextureConversion.h"
+#include "render_soft/frame/SoftTextureConversion.h"
 
 #include <new>
 #include <utility>
