@@ -15,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* SaveName = "save.sav";
-constexpr const char* TemporarySuffix = ".tmp";
 
 // The save file's path: the existing file of that name, else the name in the current folder.
 std::optional<fs::path> SavePath() {
@@ -25,27 +24,6 @@ std::optional<fs::path> SavePath() {
         return std::nullopt;
     }
     return platform::FindInFolder(folder, SaveName).value_or(folder / SaveName);
-}
-
-// Writes the bytes next to path and renames them over it; what it wrote is removed when that fails.
-bool WriteReplacing(const fs::path& path, const uint8_t* bytes, uint32_t size) {
-    fs::path temporary = path;
-    temporary += TemporarySuffix;
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    bool stored = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-    stored = std::fclose(file) == 0 && stored;
-    std::error_code error;
-    if (stored) {
-        fs::rename(temporary, path, error);
-        stored = !error;
-    }
-    if (!stored) {
-        fs::remove(temporary, error);
-    }
-    return stored;
 }
 
 // An existing file that cannot be opened for update is one the user keeps from being written.
@@ -83,7 +61,7 @@ int32_t CMemoryCardPC::Write(const uint8_t* source, uint32_t size) {
         TraceFormat("CMemoryCardPC: %s cannot be written, the save is kept as it was\n", SaveName);
         return 0;
     }
-    if (!WriteReplacing(*path, source, size)) {
+    if (!platform::WriteFileReplacing(*path, source, size)) {
         TraceFormat("CMemoryCardPC: writing %s failed, the previous save is kept\n", SaveName);
         return 0;
     }

@@ -98,6 +98,18 @@ TEST_F(MemoryCardTest, SaveOfAnotherCaseIsReadAndReplacedAndALeftoverTemporaryIs
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "SAVE.SAV.tmp"));
 }
 
+TEST_F(MemoryCardTest, SaveIsWrittenIntoAFreshFileNeverThroughALinkAtTheTemporaryName) {
+    const std::vector<uint8_t> outside = Pattern(7);
+    WriteSave("elsewhere.bin", outside);
+    std::filesystem::create_symlink(folder.Path() / "elsewhere.bin", folder.Path() / "save.sav.tmp");
+    const std::vector<uint8_t> image = Pattern(8);
+    EXPECT_EQ(card.Write(image.data(), ImageSize), 1);
+    EXPECT_EQ(FileBytes(folder.Path() / "save.sav"), image);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Path() / "save.sav"));
+    EXPECT_EQ(FileBytes(folder.Path() / "elsewhere.bin"), outside);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.Path() / "save.sav.tmp")));
+}
+
 TEST_F(MemoryCardTest, ReservedOperationsDoNothing) {
     card.Reserved3();
     card.Reserved4();
