@@ -27,6 +27,8 @@ public:
     CSoftFrame(const CSoftFrame&) = delete;
     CSoftFrame& operator=(const CSoftFrame&) = delete;
 
+    // 1 when the display is set up; 0 when "Render.lan" is missing (its box) or a step fails (the fatal box
+    // of "Render.lan", naming the step on standard error). A depth the settings do not give keeps bpp.
     int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp,
                  int32_t heapBytes, int32_t option, int32_t windowed, int32_t statistics) override;
     int32_t GetWidth() const override { return width_; }
