@@ -380,11 +380,12 @@ void GpuDevice::ShowTarget(std::int32_t x, std::int32_t y, std::int32_t width, s
     int drawableWidth = 0;
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    const unsigned picture = ResolvedTarget();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The target's top row goes to the top of the window, whose rows GL counts from the bottom.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedTarget());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
     glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, drawableHeight - y, x + width,
                       drawableHeight - y - height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     SDL_GL_SwapWindow(window_);

@@ -149,7 +149,8 @@ private:
     void ShowTarget(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     std::int32_t sourceWidth, std::int32_t sourceHeight);
     void DeleteTarget();
-    // The framebuffer holding the target's picture, resolved from its samples when it has them.
+    // The framebuffer holding the target's picture, resolved from its samples when it has them; the target
+    // is left bound for drawing.
     unsigned ResolvedTarget() const;
     // Draws the texture's width x height texels one to one over the top-left corner of the target,
     // opaque; with cutClear, texels of alpha 0 are left out.
