@@ -1,8 +1,8 @@
 // Arbitrary bytes as one record of the visual resource types of the graphics factories, built, linked and
-// used, and what it submits drawn by a software frame on a headless display (every texture id holds a small
-// texture). Byte 0 picks the type; the record is the rest. Every stored reference resolves to the record's
-// own entry, so references of the wrong type and characters among their own parts are tried too. Bytes 1..4
-// of the record give the phase or frame used.
+// used, and what it submits drawn by a software frame of the small size (320 x 240) on a headless display,
+// every texture id holding a small texture. Byte 0 picks the type; the record is the rest. Every stored
+// reference resolves to the record's own entry, so references of the wrong type and characters among their
+// own parts are tried too. Bytes 1..4 of the record give the phase or frame used.
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
@@ -76,7 +76,7 @@ struct Scene {
     CGraphicEngine* engine = new CGraphicEngine(
         DisplaySetup{&window, [this] {
                          auto display = std::make_unique<platform::HeadlessDisplay>();
-                         auto made = std::make_unique<CSoftFrame>(SoftFrameSize::Size640x480, *display);
+                         auto made = std::make_unique<CSoftFrame>(SoftFrameSize::Size320x240, *display);
                          frame = made.get();
                          return RenderFrameParts(std::move(display), std::move(made));
                      }});
