@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -45,10 +46,12 @@ bool IsProtected(const fs::path& path) {
 int32_t CMemoryCardPC::Read(uint8_t* destination, uint32_t size, void*) {
     std::fill_n(destination, size, uint8_t{0});
     const std::optional<fs::path> path = SavePath();
-    std::unique_ptr<platform::FileHandle> file = path ? platform::FileHandle::OpenForReading(*path) : nullptr;
+    std::string failure = "the current folder is gone";
+    std::unique_ptr<platform::FileHandle> file =
+        path ? platform::FileHandle::OpenForReading(*path, failure) : nullptr;
     if (!file || file->ReadAt(0, destination, size) < size) {
-        TraceFormat("CMemoryCardPC: %s %s, the card reads as empty\n", SaveName,
-                    file ? "is shorter than the image" : "cannot be read");
+        TraceFormat("CMemoryCardPC: %s: %s, the card reads as empty\n", SaveName,
+                    file ? "shorter than the image" : failure.c_str());
         std::fill_n(destination, size, uint8_t{0});
         return 0;
     }

@@ -56,7 +56,10 @@ TEST_F(MemoryCardTest, MissingOrShortFileReadsAsTheEmptyCard) {
     const struct {
         const char* name;
         std::optional<size_t> fileSize;
-    } cases[] = {{"missing", std::nullopt}, {"1000 bytes", 1000}, {"empty", 0}};
+        const char* reason;
+    } cases[] = {{"missing", std::nullopt, "No such file or directory"},
+                 {"1000 bytes", 1000, "shorter than the image"},
+                 {"empty", 0, "shorter than the image"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder.Path() / "save.sav");
@@ -67,7 +70,9 @@ TEST_F(MemoryCardTest, MissingOrShortFileReadsAsTheEmptyCard) {
         std::vector<uint8_t> read(ImageSize, 0xEE);
         EXPECT_EQ(card.Read(read.data(), ImageSize, nullptr), 0);
         EXPECT_EQ(read, std::vector<uint8_t>(ImageSize, 0));
-        EXPECT_NE(trace.Text().find("the card reads as empty"), std::string::npos);
+        EXPECT_NE(trace.Text().find(std::string("save.sav: ") + c.reason + ", the card reads as empty"),
+                  std::string::npos)
+            << trace.Text();
     }
 }
 
