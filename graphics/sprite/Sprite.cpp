@@ -6,8 +6,6 @@
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system3d/Truncate.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr size_t kAttributeOffset = 8;
