@@ -40,8 +40,9 @@ GlBench* Bench() {
         b->device = std::make_unique<platform::GpuDevice>(b->window->Native());
         platform::GpuDevice& d = *b->device;
         if (!d.Connect() || !d.CheckVersion() || d.SetCooperation(false) != platform::CooperationResult::Ok ||
-            !d.CreatePrimary(false) || !d.CreateBackBuffer(kWidth, kHeight, 16) || !d.CreateDepthBuffer(16) ||
-            !d.AttachDepthBuffer() || !d.CreateRenderer() || !d.SetViewport(0, 0, kWidth, kHeight, 0, 1)) {
+            !d.CreatePrimary(false, false) || !d.CreateBackBuffer(kWidth, kHeight, 16, false) ||
+            !d.CreateDepthBuffer({16, 0}) || !d.AttachDepthBuffer() || !d.CreateRenderer() ||
+            !d.SetViewport(0, 0, kWidth, kHeight, 0, 1)) {
             return nullptr;
         }
         // Pixel x, y to clip space, depth 0.5.

@@ -1,7 +1,8 @@
 // Arbitrary bytes as one record of the visual resource types of the graphics factories, built, linked and
-// used. Byte 0 picks the type; the record is the rest. Every stored reference resolves to the record's own
-// entry, so references of the wrong type and characters among their own parts are tried too. Bytes 1..4 of
-// the record give the phase or frame used.
+// used, and what it submits drawn by a software frame of the small size (320 x 240) on a headless display,
+// every texture id holding a small texture. Byte 0 picks the type; the record is the rest. Every stored
+// reference resolves to the record's own entry, so references of the wrong type and characters among their
+// own parts are tried too. Bytes 1..4 of the record give the phase or frame used.
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
@@ -23,10 +24,14 @@
 #include "graphics/system3d/3DSystem.h"
 #include "graphics/transform/AnimatedValue.h"
 #include "graphics/transform/Transformation.h"
+#include "platform/Registry.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/window/HeadlessWindowSystem.h"
-#include "tests/support/RecordingRenderFrame.h"
+#include "render_soft/frame/SoftFrame.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/ResolverStub.h"
 
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -44,23 +49,33 @@ public:
     ResourceSlot slot;
 };
 
-// The engine on a recording frame with its display open, made once.
+// The engine on a software frame with its display open, made once, in a folder of its own that holds
+// "Render.lan"; default settings.
 struct Scene {
     Scene() {
         AddEngineReset(ResetGraphicsLibrary);
         ResetEngine();
+        std::filesystem::current_path(folder.Path());
+        folder.Write("Render.lan", "Render error\nThe display could not be set up.\n\n");
+        platform::Registry::Install(platform::Registry());
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         engine->OpenDisplay(640, 480, 16);
+        const std::vector<uint32_t> texels(4 * 4, 0xFF8040C0u);
+        for (uint32_t id = 0; id < TextureTableSize; ++id) {
+            frame->UploadTexture(id, 4, 4, 32, reinterpret_cast<const uint8_t*>(texels.data()), 1);
+        }
     }
 
+    testing_support::TempFolder folder;
     platform::HeadlessWindowSystem window;
-    RecordingRenderFrame* frame = nullptr;
-    CGraphicEngine* engine = new CGraphicEngine(DisplaySetup{&window, [this] {
-                                                                 auto made =
-                                                                     std::make_unique<RecordingRenderFrame>();
-                                                                 frame = made.get();
-                                                                 return made;
-                                                             }});
+    CSoftFrame* frame = nullptr;
+    CGraphicEngine* engine = new CGraphicEngine(
+        DisplaySetup{&window, [this] {
+                         auto display = std::make_unique<platform::HeadlessDisplay>();
+                         auto made = std::make_unique<CSoftFrame>(SoftFrameSize::Size320x240, *display);
+                         frame = made.get();
+                         return RenderFrameParts(std::move(display), std::move(made));
+                     }});
     CGfxLibResourceFactory gfx;
     CHighLvlGfxResourceFactory highLevel;
 };
@@ -118,10 +133,8 @@ void Use(CResourceObject* built, float phase, int32_t index, Scene& scene) {
         character->SetPartVisual(index, visual);
         character->DrawParts();
     }
-    scene.frame->BeginFrame();
-    scene.frame->calls.clear();
-    scene.frame->quads.clear();
-    scene.frame->sprites.clear();
+    scene.frame->EndScene();
+    scene.frame->Present(0);
 }
 
 } // namespace
@@ -149,6 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     proxy.slot.object = built;
     proxy.slot.flags = 1;
     built->Link(construction);
+    scene.frame->BeginFrame();
     Use(built, bytes.F32(1), bytes.I32(1), scene);
     std::destroy_at(built);
     return 0;

@@ -5,7 +5,7 @@
 #include "foundation/math/Vector3.h"
 #include "foundation/matrix44/Matrix44.h"
 #include "graphics/BillboardQuad.h"
-#include "graphics/SpriteRect.h"
+#include "graphics/SpriteDraw.h"
 #include "platform/display/DisplaySurface.h"
 #include "platform/window/WindowSystem.h"
 
@@ -49,8 +49,9 @@ public:
     virtual BillboardQuad* AllocRenderHeap(int32_t count) = 0;
     // Queues one quad; the caller may reuse it at once.
     virtual void SubmitBillboards(const BillboardQuad* quad) = 0;
-    // Queues one sprite of the 2D pass; sprites are drawn over the scene in submission order.
-    virtual void SubmitSprite(const SpriteRect& sprite) = 0;
+    // Queues one image of the 2D pass, in the frame's form of sprites and glyphs; they are drawn over the
+    // scene in submission order.
+    virtual void SubmitSprite(const SpriteDraw& sprite) = 0;
 
     virtual void EndScene() = 0;
     // Draws the frame and shows it.

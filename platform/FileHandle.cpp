@@ -3,17 +3,26 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
 
 std::unique_ptr<FileHandle> FileHandle::OpenForReading(const std::filesystem::path& path) {
+    std::string failure;
+    return OpenForReading(path, failure);
+}
+
+std::unique_ptr<FileHandle> FileHandle::OpenForReading(const std::filesystem::path& path,
+                                                       std::string& failure) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
+        failure = std::generic_category().message(errno);
         return nullptr;
     }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        failure = "not a regular file";
         ::close(descriptor);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -12,6 +13,10 @@ class FileHandle {
 public:
     // Opens a regular file for reading; null when it does not exist, is no regular file or cannot be opened.
     static std::unique_ptr<FileHandle> OpenForReading(const std::filesystem::path& path);
+    // The same, saying what happened when it gives null ("No such file or directory", "Permission denied",
+    // "not a regular file" ...).
+    static std::unique_ptr<FileHandle> OpenForReading(const std::filesystem::path& path,
+                                                      std::string& failure);
 
     ~FileHandle();
     FileHandle(const FileHandle&) = delete;

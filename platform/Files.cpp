@@ -6,9 +6,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -125,6 +127,58 @@ ReadStatus ReadWholeFile(const fs::path& path, std::size_t maxSize, std::vector<
     }
     out = std::move(bytes);
     return ReadStatus::Ok;
+}
+
+namespace {
+
+bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Makes a rename in the folder durable; a folder that cannot be opened or synced leaves it to the system.
+void SyncFolder(const fs::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+bool WriteFileReplacing(const fs::path& path, const std::uint8_t* bytes, std::size_t size) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    struct stat info {};
+    if (::lstat(temporary.c_str(), &info) == 0 &&
+        (S_ISDIR(info.st_mode) || ::unlink(temporary.c_str()) != 0)) {
+        return false;
+    }
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return false;
+    }
+    bool stored = WriteAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
+    stored = ::close(descriptor) == 0 && stored;
+    stored = stored && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!stored) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(path.parent_path().empty() ? fs::path(".") : path.parent_path());
+    return true;
 }
 
 } // namespace platform

@@ -21,4 +21,10 @@ enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
                          std::vector<std::uint8_t>& out);
 
+// Replaces the file at path by the bytes: they go into a new file path + ".tmp", made afresh (whatever
+// stood at that name, a leftover file or a link, is removed first, never written through), are flushed to
+// the disk, and the new file is renamed over path. False, with path as it was and the new file gone, when
+// a step fails.
+bool WriteFileReplacing(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size);
+
 } // namespace platform

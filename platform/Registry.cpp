@@ -183,7 +183,8 @@ std::optional<Registry>& Installed() {
 
 Registry& Registry::Current() {
     if (!Installed()) {
-        Installed() = LoadFile(DefaultPath());
+        std::string problem;
+        Installed() = LoadFile(DefaultPath(), problem);
     }
     return *Installed();
 }

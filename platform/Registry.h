@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -66,10 +67,14 @@ public:
     bool DeleteValue(RegistryKeyHandle key, std::string_view name);
 
     // A registry export file ("REGEDIT4" or "Windows Registry Editor Version 5.00", UTF-8 or UTF-16LE).
-    // Unusable lines are skipped with a trace line each; a file without the header gives an empty registry.
+    // Unusable lines are skipped with a trace line each; a file without the header, or of another encoding,
+    // gives an empty registry.
     static Registry Parse(std::string_view bytes);
-    // A missing file is an empty registry; so is one that cannot be read or exceeds kMaxFileSize.
-    static Registry LoadFile(const std::filesystem::path& path);
+    // The same; refusal says why, when the whole file was refused.
+    static Registry Parse(std::string_view bytes, std::string& refusal);
+    // A missing file is an empty registry; so is one that cannot be read, exceeds kMaxFileSize or is refused
+    // whole. problem then says what happened ("... not found", "... is not a registry export file" ...).
+    static Registry LoadFile(const std::filesystem::path& path, std::string& problem);
     // VARN5_REGISTRY when set, else "registry.reg" in the current folder.
     static std::filesystem::path DefaultPath();
 

@@ -334,9 +334,15 @@ private:
 } // namespace
 
 Registry Registry::Parse(std::string_view bytes) {
+    std::string refusal;
+    return Parse(bytes, refusal);
+}
+
+Registry Registry::Parse(std::string_view bytes, std::string& refusal) {
     Registry registry;
     const auto text = DecodeText(bytes);
     if (!text) {
+        refusal = "has an unsupported text encoding";
         WriteTrace("Registry: unsupported text encoding\n");
         return registry;
     }
@@ -346,6 +352,7 @@ Registry Registry::Parse(std::string_view bytes) {
     }
     header = Trim(header);
     if (header != kHeader4 && header != kHeader5) {
+        refusal = "is not a registry export file";
         WriteTrace("Registry: not a registry export file\n");
         return registry;
     }
@@ -353,21 +360,29 @@ Registry Registry::Parse(std::string_view bytes) {
     return registry;
 }
 
-Registry Registry::LoadFile(const std::filesystem::path& path) {
+Registry Registry::LoadFile(const std::filesystem::path& path, std::string& problem) {
     std::vector<std::uint8_t> bytes;
+    std::string refusal;
+    Registry registry;
     switch (ReadWholeFile(path, kMaxFileSize, bytes)) {
     case ReadStatus::Ok:
-        return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        registry =
+            Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), refusal);
+        break;
     case ReadStatus::NotFound:
-        return Registry();
+        refusal = "not found";
+        break;
     case ReadStatus::TooLarge:
+        refusal = "is too large";
         WriteTrace("Registry: file too large: " + path.string() + "\n");
-        return Registry();
+        break;
     case ReadStatus::Failed:
+        refusal = "cannot be read";
+        WriteTrace("Registry: cannot read " + path.string() + "\n");
         break;
     }
-    WriteTrace("Registry: cannot read " + path.string() + "\n");
-    return Registry();
+    problem = refusal.empty() ? std::string() : "the settings file " + path.string() + " " + refusal;
+    return registry;
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include "devices/sound/SoundRegistrar.h"
 #include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/Files.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/audio/FolderDiscAudio.h"
 #include "platform/audio/SdlAudioOutput.h"
@@ -54,6 +55,13 @@ private:
 } // namespace
 
 int main() {
+    // The settings are read once, here; without them the game runs on its defaults.
+    std::string problem;
+    platform::Registry::Install(platform::Registry::LoadFile(platform::Registry::DefaultPath(), problem));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: %s; the default settings are used\n", VARN5_PROGRAM_NAME, problem.c_str());
+    }
+
     std::string error;
     std::unique_ptr<platform::SdlWindowSystem> windows = platform::SdlWindowSystem::Open(error);
     if (!windows) {

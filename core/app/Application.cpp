@@ -15,7 +15,7 @@ namespace {
 // Exit codes of a failed start-up.
 constexpr int kNoMainWindow = 1;
 constexpr int kNoRegistry = -1;
-constexpr int kNoGame = 1;
+constexpr int kNoGame = platform::kFatalExitCode;
 
 constexpr uint32_t kFrameMessages[] = {FrameTickMessage, UpdateMessage, DrawMessage, RenderMessage};
 
@@ -61,7 +61,7 @@ std::optional<int> CApplication::Start() {
 
     std::string failure;
     if (config_.startGame && !config_.startGame(failure)) {
-        config_.windows->ShowMessageBox(failure, "Error");
+        config_.windows->ShowFatalMessage(failure, "Error");
         Quit(kNoGame);
         return kNoGame;
     }

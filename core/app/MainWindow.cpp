@@ -44,7 +44,8 @@ bool CreateMainWindow(platform::WindowSystem& windows, SpanPathCheck hasSpanPath
         return false;
     }
     if (!hasSpanPath()) {
-        windows.ShowMessageBox("No MMX support found, exiting application.", "Error");
+        windows.ShowMessageBox("No MMX support found, exiting application.", "Error",
+                               platform::MessageBoxIcon::None);
         return false;
     }
     windows.ShowMainWindow();

@@ -14,12 +14,16 @@ bool StartGame(std::string& failure) {
         failure = "The game engine is incomplete: no device control or no scope manager.";
         return false;
     }
-    IRVLocation* archive = devices->OpenLocation(DataArchiveName);
-    if (!archive || archive->GetSize() < SectorSize) {
-        if (archive) {
-            devices->CloseLocation(archive);
-        }
-        failure = "Could not read the data archive Varn5.cd.";
+    // The device control opens locations with this function; called here directly, it says what happened.
+    std::string problem;
+    IRVLocation* archive = OpenLocation(DataArchiveName, problem);
+    if (archive && archive->GetSize() < SectorSize) {
+        devices->CloseLocation(archive);
+        archive = nullptr;
+        problem = "it holds less than one sector";
+    }
+    if (!archive) {
+        failure = std::string("Could not read the data archive ") + DataArchiveName + ": " + problem + ".";
         return false;
     }
     scopes->CreateScope(nullptr, archive, 0, SystemScopeKind);

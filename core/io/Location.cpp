@@ -65,21 +65,30 @@ int32_t CPcLocation::QueryInterface(uint32_t, void**) {
 }
 
 CPcLocation* OpenLocation(const char* name) {
+    std::string failure;
+    CPcLocation* location = OpenLocation(name, failure);
+    if (!location) {
+        TraceFormat("OpenLocation: %s: %s\n", name ? name : "(no name)", failure.c_str());
+    }
+    return location;
+}
+
+CPcLocation* OpenLocation(const char* name, std::string& failure) {
     LocationName upper;
     if (!MakeName("OpenLocation", name, upper)) {
+        failure = "no name, or a name too long";
         return nullptr;
     }
     if (CPcLocation* open = HoldOpen(upper)) {
         return open;
     }
     const auto path = platform::FindInFolder(Folder(), upper.data());
-    std::shared_ptr<const platform::FileHandle> file =
-        path ? platform::FileHandle::OpenForReading(*path) : nullptr;
-    if (!file) {
-        TraceFormat("OpenLocation: %s not found\n", upper.data());
+    if (!path) {
+        failure = "not found";
         return nullptr;
     }
-    return Add(upper, std::move(file));
+    std::shared_ptr<const platform::FileHandle> file = platform::FileHandle::OpenForReading(*path, failure);
+    return file ? Add(upper, std::move(file)) : nullptr;
 }
 
 CPcLocation* FindOrCreateLocation(const char* name) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 // A named file location: a file of the installation folder, opened once by name and shared by everyone who
 // asks for that name. Streams read it by byte offset.
@@ -62,6 +63,8 @@ public:
 // regard to case inside the folder and never outside it. Null, with a trace, for a missing file or a name of
 // 128 characters or more.
 CPcLocation* OpenLocation(const char* name);
+// The same without the trace: a null result comes with what happened ("not found", "Permission denied" ...).
+CPcLocation* OpenLocation(const char* name, std::string& failure);
 
 // As OpenLocation, but a name that is not open yet gets a location that only names the file (no file, size
 // 0). Null only for a name of 128 characters or more.

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* SaveName = "save.sav";
-constexpr const char* TemporarySuffix = ".tmp";
 
 // The save file's path: the existing file of that name, else the name in the current folder.
 std::optional<fs::path> SavePath() {
@@ -25,27 +25,6 @@ std::optional<fs::path> SavePath() {
         return std::nullopt;
     }
     return platform::FindInFolder(folder, SaveName).value_or(folder / SaveName);
-}
-
-// Writes the bytes next to path and renames them over it; what it wrote is removed when that fails.
-bool WriteReplacing(const fs::path& path, const uint8_t* bytes, uint32_t size) {
-    fs::path temporary = path;
-    temporary += TemporarySuffix;
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    bool stored = std::fwrite(bytes, 1, size, file) == size && std::fflush(file) == 0;
-    stored = std::fclose(file) == 0 && stored;
-    std::error_code error;
-    if (stored) {
-        fs::rename(temporary, path, error);
-        stored = !error;
-    }
-    if (!stored) {
-        fs::remove(temporary, error);
-    }
-    return stored;
 }
 
 // An existing file that cannot be opened for update is one the user keeps from being written.
@@ -67,10 +46,12 @@ bool IsProtected(const fs::path& path) {
 int32_t CMemoryCardPC::Read(uint8_t* destination, uint32_t size, void*) {
     std::fill_n(destination, size, uint8_t{0});
     const std::optional<fs::path> path = SavePath();
-    std::unique_ptr<platform::FileHandle> file = path ? platform::FileHandle::OpenForReading(*path) : nullptr;
+    std::string failure = "the current folder is gone";
+    std::unique_ptr<platform::FileHandle> file =
+        path ? platform::FileHandle::OpenForReading(*path, failure) : nullptr;
     if (!file || file->ReadAt(0, destination, size) < size) {
-        TraceFormat("CMemoryCardPC: %s %s, the card reads as empty\n", SaveName,
-                    file ? "is shorter than the image" : "cannot be read");
+        TraceFormat("CMemoryCardPC: %s: %s, the card reads as empty\n", SaveName,
+                    file ? "shorter than the image" : failure.c_str());
         std::fill_n(destination, size, uint8_t{0});
         return 0;
     }
@@ -83,7 +64,7 @@ int32_t CMemoryCardPC::Write(const uint8_t* source, uint32_t size) {
         TraceFormat("CMemoryCardPC: %s cannot be written, the save is kept as it was\n", SaveName);
         return 0;
     }
-    if (!WriteReplacing(*path, source, size)) {
+    if (!platform::WriteFileReplacing(*path, source, size)) {
         TraceFormat("CMemoryCardPC: writing %s failed, the previous save is kept\n", SaveName);
         return 0;
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t QuitCode = 0;
-
 IRVComponentServer* SystemServer() {
     return GetInterfaceAs<IRVComponentServer>(SystemServerId, IRVComponentServerId);
 }
@@ -53,8 +51,8 @@ uintptr_t CControllerEngine::Receive(IRVUnknown*, uint32_t message, uintptr_t, u
 
 void CControllerEngine::Init() {
     if (!ReadInputLanguage(errorTexts_)) {
-        windows_.ShowMessageBox("Could not open input.lan", "Error!");
-        windows_.PostQuit(QuitCode);
+        windows_.ShowFatalMessage("Could not open input.lan", "Error!");
+        windows_.PostQuit(platform::kFatalExitCode);
         return;
     }
     if (!input_.Open()) {
@@ -73,7 +71,7 @@ void CControllerEngine::Init() {
     const CKNGUID systemKeyboard(platform::kSystemKeyboardGuid);
     if (std::none_of(devices_.begin(), devices_.end(),
                      [&](const auto& device) { return device->GetInstanceGuid() == systemKeyboard; })) {
-        windows_.PostQuit(QuitCode);
+        FatalInputError("No system keyboard among the configured input devices");
     }
 }
 
@@ -94,7 +92,7 @@ void CControllerEngine::ListDevices(const std::vector<platform::InputDeviceInsta
 
 void CControllerEngine::FatalInputError(const char* error) {
     ReportFatalInputError(windows_, errorTexts_, error);
-    windows_.PostQuit(QuitCode);
+    windows_.PostQuit(platform::kFatalExitCode);
 }
 
 void CControllerEngine::AddPadReceiver(IRVClient* client, uint32_t port) {

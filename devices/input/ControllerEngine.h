@@ -49,8 +49,9 @@ public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override;
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
-    // Reads "input.lan", opens the input system and lists every usable device. A missing language file, a
-    // failure of the input system and a missing system keyboard each post the quit message (code 0).
+    // Reads "input.lan", opens the input system and lists every usable device. A missing language file (its
+    // own box), a failure of the input system and a missing system keyboard (the fatal input error) each
+    // post the quit message with the fatal exit code.
     void Init() override;
 
     // Ports past the fourth are ignored by the port operations.

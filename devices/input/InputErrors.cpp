@@ -18,7 +18,7 @@ bool ReadInputLanguage(InputErrorTexts& out) {
 }
 
 void ReportFatalInputError(platform::WindowSystem& windows, const InputErrorTexts& texts, const char* error) {
-    windows.ShowMessageBox(texts.text, texts.caption);
+    windows.ShowFatalMessage(texts.text, texts.caption, error);
     std::FILE* report = std::fopen("IError.txt", "w");
     if (!report) {
         return;

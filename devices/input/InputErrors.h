@@ -14,6 +14,7 @@ struct InputErrorTexts {
 // into the caption and the text; missing lines are empty. False when the file cannot be opened.
 bool ReadInputLanguage(InputErrorTexts& out);
 
-// Shows the box (text and caption from the language file) and writes the report "IError.txt" into the
-// current folder, naming the error; the report is skipped when the file cannot be created.
+// Shows the fatal box (text and caption from the language file; the error also goes to standard error) and
+// writes the report "IError.txt" into the current folder, naming the error; the report is skipped when the
+// file cannot be created.
 void ReportFatalInputError(platform::WindowSystem& windows, const InputErrorTexts& texts, const char* error);

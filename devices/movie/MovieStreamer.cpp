@@ -20,15 +20,20 @@ platform::DisplaySurface* BackBuffer() {
     return frame ? frame->GetBackBuffer() : nullptr;
 }
 
-// The location's open file; a location that only names its file gets it found by that name.
-std::shared_ptr<const platform::FileHandle> MovieFile(const IRVLocation& location) {
+// The location's open file; a location that only names its file gets it found by that name. Null with what
+// happened.
+std::shared_ptr<const platform::FileHandle> MovieFile(const IRVLocation& location, std::string& error) {
     if (auto file = location.GetFile()) {
         return file;
     }
     const char* name = location.GetName();
     const auto path = platform::IsWindowsPath(name) ? platform::ResolveWindowsPath(name)
                                                     : platform::FindInFolder(GetLocationFolder(), name);
-    return path ? platform::FileHandle::OpenForReading(*path) : nullptr;
+    if (!path) {
+        error = "file not found";
+        return nullptr;
+    }
+    return platform::FileHandle::OpenForReading(*path, error);
 }
 
 } // namespace
@@ -42,8 +47,7 @@ void CMovieStreamer::StartStream(IRVLocation* location, IRVStreamReceiver*, uint
     movie_.reset();
     std::string error = "no location";
     if (location) {
-        auto file = MovieFile(*location);
-        error = "file not found";
+        auto file = MovieFile(*location, error);
         if (file) {
             movie_ = platform::Movie::Open(std::move(file), soundTrack, platform::GetMixer(), pacer_, error);
         }

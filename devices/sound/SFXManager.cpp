@@ -75,8 +75,8 @@ uintptr_t CSFXManager::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr
 
 void CSFXManager::Init() {
     if (!ReadLanguageFile()) {
-        windows_.ShowMessageBox("Could not open sound.lan", "Error!");
-        windows_.PostQuit(0);
+        windows_.ShowFatalMessage("Could not open sound.lan", "Error!");
+        windows_.PostQuit(platform::kFatalExitCode);
         return;
     }
     mixer_ = platform::GetMixer();

@@ -56,8 +56,9 @@ public:
     void SetGroupVolumeScale(int16_t group, float scale) override;
     float GetGroupVolumeScale(int16_t group) override;
     void DropSample(uint32_t sampleId) override;
-    // Reads "sound.lan" (without it: a message box and the quit request), attaches the installed mixer (none:
-    // every sound is silent), sets up 32 channels and registers with the graphics engine, when there is one.
+    // Reads "sound.lan" (without it: the fatal box and the quit request with the fatal exit code), attaches
+    // the installed mixer (none: every sound is silent), sets up 32 channels and registers with the graphics
+    // engine, when there is one.
     void Init() override;
     void ScaleToSoundUnits(float* vector) override;
     void ResetChannels() override;

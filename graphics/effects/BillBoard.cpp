@@ -55,8 +55,9 @@ void CBillBoard::Draw(const ObjectTransform& placement, int32_t, float phase) {
     const float unit = static_cast<float>(Get2DScreenSize().height) / 256.0f;
     const float hw = unit * widthFactor_ * s;
     const float hh = unit * heightFactor_ * s;
-    const int32_t m = TruncateToInt32(std::max(hw, hh));
-    const int32_t mx = m * 3 / 2;
+    // The margins of large stored factors pass the 32-bit range, so they are summed in 64 bits.
+    const int64_t m = TruncateToInt32(std::max(hw, hh));
+    const int64_t mx = m * 3 / 2;
     if (!(at.x >= static_cast<float>(-mx) && at.x < static_cast<float>(screen.width + mx) &&
           at.y >= static_cast<float>(-m) && at.y < static_cast<float>(screen.height + m))) {
         return;

@@ -6,8 +6,6 @@
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system3d/Truncate.h"
 
-#include <algorithm>
-
 namespace {
 
 // Stored references at or above this value are addresses, which an image cannot hold.
@@ -16,14 +14,6 @@ constexpr uint32_t kAddressReference = 0xFFFFF;
 // The bytes a stored reference names, or an empty view when it is an address or they do not fit.
 ByteView Referenced(ByteView record, uint32_t reference, size_t size) {
     return reference < kAddressReference ? record.Sub(reference, size) : ByteView();
-}
-
-uint16_t LastTexel(int32_t texels) {
-    return static_cast<uint16_t>(std::clamp(texels - 1, 0, 0xFFFF));
-}
-
-uint32_t BrightenColour(uint32_t colour) {
-    return colour + colour / 2;
 }
 
 } // namespace
@@ -89,7 +79,7 @@ void CPSXSprite::Draw(int32_t x, int32_t y, int32_t frame, uint32_t colour, floa
                       int32_t hAlign, int32_t vAlign) {
     const SpriteFrame* stored = GetFrame(frame);
     RenderFrame* target = GetRenderFrame();
-    if (!stored || !target || stored->width == 0 || stored->height == 0) {
+    if (!stored || !target) {
         return;
     }
     const ScreenSize screen = Get2DScreenSize();
@@ -100,8 +90,8 @@ void CPSXSprite::Draw(int32_t x, int32_t y, int32_t frame, uint32_t colour, floa
     const int16_t w = static_cast<int16_t>(TruncateToInt32(pw * scaleX + 0.5f));
     const int16_t h = static_cast<int16_t>(TruncateToInt32(ph * scaleY + 0.5f));
     AlignPosition(&px, &py, hAlign, vAlign, w, h);
-    target->SubmitSprite({px, py, SaturatingAdd(px, w), SaturatingAdd(py, h), LastTexel(stored->width),
-                          LastTexel(stored->height), BrightenColour(colour), stored->GetTextureId()});
+    target->SubmitSprite({SpriteDrawKind::Sprite, px, py, w, h, 0.0f, 0.0f, 1.0f, 1.0f, stored->width,
+                          stored->height, stored->GetTextureId(), colour});
 }
 
 void CPSXSprite::DrawCropped(int32_t x, int32_t y, int32_t frame, uint32_t colour, float x0, float y0,
@@ -111,25 +101,12 @@ void CPSXSprite::DrawCropped(int32_t x, int32_t y, int32_t frame, uint32_t colou
     if (!stored || !target) {
         return;
     }
-    const int32_t texelsU = TruncateToInt32(static_cast<float>(stored->width) * x1);
-    const int32_t texelsV = TruncateToInt32(static_cast<float>(stored->height) * y1);
-    if (texelsU < 1 || texelsV < 1) {
-        return;
-    }
     const ScreenSize screen = Get2DScreenSize();
     int32_t px = VirtualToPixelX(x, screen.width);
     int32_t py = VirtualToPixelY(y, screen.height);
     const int32_t pw = FramePixelWidth(stored->width, screen.width);
     const int32_t ph = FramePixelHeight(stored->height, screen.height);
     AlignPosition(&px, &py, hAlign, vAlign, pw, ph);
-    const int32_t cropLeft = TruncateToInt32(static_cast<float>(pw) * x0);
-    const int32_t cropTop = TruncateToInt32(static_cast<float>(ph) * y0);
-    const int32_t left = SaturatingAdd(px, cropLeft);
-    const int32_t top = SaturatingAdd(py, cropTop);
-    const int32_t right =
-        SaturatingAdd(left, TruncateToInt32(static_cast<float>(pw) * x1 - static_cast<float>(cropLeft)));
-    const int32_t bottom =
-        SaturatingAdd(top, TruncateToInt32(static_cast<float>(ph) * y1 - static_cast<float>(cropTop)));
-    target->SubmitSprite({left, top, right, bottom, LastTexel(texelsU), LastTexel(texelsV),
-                          BrightenColour(colour), stored->GetTextureId()});
+    target->SubmitSprite({SpriteDrawKind::Sprite, px, py, pw, ph, x0, y0, x1, y1, stored->width,
+                          stored->height, stored->GetTextureId(), colour});
 }

@@ -29,11 +29,12 @@ public:
     virtual ~ISprite() = default;
     virtual uint8_t GetAttribute() const = 0;
     // The frame at (x, y), its pixel size times the scales rounded to the nearest pixel, placed by the
-    // alignments; the colour word gains half of itself (0x808080 leaves the texels unchanged).
+    // alignments, in the console colour word (0x808080 leaves the texels unchanged; SpriteDraw).
     virtual void Draw(int32_t x, int32_t y, int32_t frame, uint32_t colour, float scaleX, float scaleY,
                       int32_t hAlign, int32_t vAlign) = 0;
-    // The part [x0, x1] x [y0, y1] (fractions of the frame) at scale 1, placed as the whole frame would be.
-    // The texels always start at the frame's top left.
+    // The part [x0, x1] x [y0, y1] (fractions of the frame) at scale 1, placed as the whole frame would be,
+    // in the frame type's form (SpriteDraw): the software frame puts the part where it lies in the frame
+    // but takes its texels from the frame's top left, the hardware frame puts it at the frame's corner.
     virtual void DrawCropped(int32_t x, int32_t y, int32_t frame, uint32_t colour, float x0, float y0,
                              float x1, float y1, int32_t hAlign, int32_t vAlign) = 0;
     void DrawSimple(int32_t x, int32_t y, int32_t frame, uint32_t colour, int32_t hAlign, int32_t vAlign) {

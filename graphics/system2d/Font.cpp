@@ -10,15 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-uint32_t GlyphChannel(int32_t channel) {
-    const int32_t c = channel & 255;
-    return static_cast<uint32_t>(std::min(c + c / 2, 255) & 0xF8);
-}
-
-} // namespace
-
 void FontGlyph::GetGlyphSize(int32_t* pixelHeight, int32_t* pixelWidth) const {
     const ScreenSize screen = Get2DScreenSize();
     *pixelWidth = FramePixelWidth(width, screen.width);
@@ -31,12 +22,11 @@ int32_t FontGlyph::DrawGlyph(int32_t x, int32_t y, int32_t red, int32_t green, i
     GetGlyphSize(&pixelHeight, &pixelWidth);
     const int32_t w = TruncateToInt32(static_cast<float>(pixelWidth) * scale);
     const int32_t h = TruncateToInt32(static_cast<float>(pixelHeight) * scale);
-    RenderFrame* target = GetRenderFrame();
-    if (target && width > 0 && height > 0) {
-        const uint32_t colour = GlyphChannel(red) << 16 | GlyphChannel(green) << 8 | GlyphChannel(blue);
-        target->SubmitSprite({x, y, SaturatingAdd(x, w), SaturatingAdd(y, h),
-                              static_cast<uint16_t>(width - 1), static_cast<uint16_t>(height - 1), colour,
-                              static_cast<uint16_t>(word)});
+    if (RenderFrame* target = GetRenderFrame()) {
+        const uint32_t colour = static_cast<uint32_t>(red & 255) << 16 |
+                                static_cast<uint32_t>(green & 255) << 8 | static_cast<uint32_t>(blue & 255);
+        target->SubmitSprite({SpriteDrawKind::Glyph, x, y, w, h, 0.0f, 0.0f, 1.0f, 1.0f, width, height,
+                              static_cast<uint16_t>(word), colour});
     }
     return SaturatingAdd(x, w);
 }

@@ -18,8 +18,8 @@ struct FontGlyph {
     int16_t height = 0;
     int16_t width = 0;
 
-    // Draws the glyph with its top left at pixel (x, y), its pixel size times scale truncated, each channel
-    // raised by half (at most 255) and cut to 5 bits; returns x after the glyph.
+    // Draws the glyph with its top left at pixel (x, y), its pixel size times scale truncated, in the colour
+    // of the channels' low bytes (SpriteDraw); returns x after the glyph, drawn or not.
     int32_t DrawGlyph(int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue, float scale) const;
     // The glyph's size in pixels.
     void GetGlyphSize(int32_t* height, int32_t* width) const;

@@ -12,12 +12,14 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::int32_t, 3> kDepthFormats{16, 24, 32};
+constexpr std::array<GpuDepthFormat, 3> kDepthFormats{{{16, 0}, {24, 0}, {32, 8}}};
+// Samples per pixel of an antialiased target, when the device has that many.
+constexpr GLint kAntialiasSamples = 4;
 
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-GLenum DepthStorage(std::int32_t bits) {
-    switch (bits) {
+GLenum DepthStorage(const GpuDepthFormat& format) {
+    switch (format.bits) {
     case 16:
         return GL_DEPTH_COMPONENT16;
     case 24:
@@ -115,12 +117,14 @@ bool GpuDevice::SetMode(std::int32_t width, std::int32_t height, std::int32_t bi
     return true;
 }
 
-bool GpuDevice::CreatePrimary(bool flipChain) {
+bool GpuDevice::CreatePrimary(bool flipChain, bool antialiasHint) {
     primary_ = context_ && flipChain == fullScreen_;
+    primaryAntialiasHint_ = primary_ && antialiasHint;
     return primary_;
 }
 
-bool GpuDevice::CreateBackBuffer(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+bool GpuDevice::CreateBackBuffer(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
+                                 bool antialiasHint) {
     ForgetGlErrors();
     const GLint largest = std::min(Limit(GL_MAX_TEXTURE_SIZE), Limit(GL_MAX_RENDERBUFFER_SIZE));
     if (!primary_ || width < 1 || height < 1 || width > largest || height > largest) {
@@ -128,15 +132,32 @@ bool GpuDevice::CreateBackBuffer(std::int32_t width, std::int32_t height, std::i
     }
     DeleteTarget();
     const bool sixteen = bitsPerPixel == 16;
+    const GLenum colourFormat = sixteen ? GL_RGB565 : GL_RGBA8;
     glGenTextures(1, &colourTarget_);
     glBindTexture(GL_TEXTURE_2D, colourTarget_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, sixteen ? GL_RGB565 : GL_RGBA8, width, height, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(colourFormat), width, height, 0,
                  sixteen ? GL_RGB : GL_RGBA, sixteen ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glGenFramebuffers(1, &resolveFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTarget_, 0);
+    // A multisampled target draws into renderbuffers of its own and is resolved into the texture when its
+    // picture is shown or read; a plain one draws into the texture.
+    samples_ =
+        antialiasHint || primaryAntialiasHint_ ? std::min(kAntialiasSamples, Limit(GL_MAX_SAMPLES)) : 0;
+    if (samples_ > 1) {
+        glGenRenderbuffers(1, &multisampleColour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, multisampleColour_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, colourFormat, width, height);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampleColour_);
+    } else {
+        samples_ = 0;
+        framebuffer_ = resolveFramebuffer_;
+        resolveFramebuffer_ = 0;
+    }
     ApplyState();
     if (glGetError() != GL_NO_ERROR) {
         DeleteTarget();
@@ -148,13 +169,18 @@ bool GpuDevice::CreateBackBuffer(std::int32_t width, std::int32_t height, std::i
     return true;
 }
 
-std::span<const std::int32_t> GpuDevice::DepthFormats() {
-    return kDepthFormats;
+bool GpuDevice::EnumerateDepthFormats(std::vector<GpuDepthFormat>& formats) const {
+    if (!context_) {
+        return false;
+    }
+    formats.assign(kDepthFormats.begin(), kDepthFormats.end());
+    return true;
 }
 
-bool GpuDevice::CreateDepthBuffer(std::int32_t bits) {
+bool GpuDevice::CreateDepthBuffer(const GpuDepthFormat& format) {
     ForgetGlErrors();
-    if (!framebuffer_ || std::find(kDepthFormats.begin(), kDepthFormats.end(), bits) == kDepthFormats.end()) {
+    if (!framebuffer_ ||
+        std::find(kDepthFormats.begin(), kDepthFormats.end(), format) == kDepthFormats.end()) {
         return false;
     }
     if (depthTarget_) {
@@ -162,8 +188,8 @@ bool GpuDevice::CreateDepthBuffer(std::int32_t bits) {
     }
     glGenRenderbuffers(1, &depthTarget_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthTarget_);
-    glRenderbufferStorage(GL_RENDERBUFFER, DepthStorage(bits), width_, height_);
-    depthBits_ = bits;
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, DepthStorage(format), width_, height_);
+    depthBits_ = format.bits;
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -225,10 +251,17 @@ bool GpuDevice::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, 
 }
 
 void GpuDevice::DeleteTarget() {
-    if (framebuffer_) {
-        glDeleteFramebuffers(1, &framebuffer_);
-        framebuffer_ = 0;
+    for (unsigned* framebuffer : {&framebuffer_, &resolveFramebuffer_}) {
+        if (*framebuffer) {
+            glDeleteFramebuffers(1, framebuffer);
+            *framebuffer = 0;
+        }
     }
+    if (multisampleColour_) {
+        glDeleteRenderbuffers(1, &multisampleColour_);
+        multisampleColour_ = 0;
+    }
+    samples_ = 0;
     if (colourTarget_) {
         glDeleteTextures(1, &colourTarget_);
         colourTarget_ = 0;
@@ -260,6 +293,7 @@ void GpuDevice::Release() {
     }
     fullScreen_ = false;
     primary_ = false;
+    primaryAntialiasHint_ = false;
     primaryLost_ = depthLost_ = backLost_ = false;
     swapInterval_ = -1;
 }
@@ -346,11 +380,12 @@ void GpuDevice::ShowTarget(std::int32_t x, std::int32_t y, std::int32_t width, s
     int drawableWidth = 0;
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    const unsigned picture = ResolvedTarget();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The target's top row goes to the top of the window, whose rows GL counts from the bottom.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
     glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, drawableHeight - y, x + width,
                       drawableHeight - y - height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     SDL_GL_SwapWindow(window_);
@@ -386,6 +421,17 @@ void GpuDevice::Flip(bool waitForVerticalBlank) {
     const auto w = static_cast<std::int32_t>(width_ * scale);
     const auto h = static_cast<std::int32_t>(height_ * scale);
     ShowTarget((drawableWidth - w) / 2, (drawableHeight - h) / 2, w, h, width_, height_);
+}
+
+unsigned GpuDevice::ResolvedTarget() const {
+    if (!resolveFramebuffer_) {
+        return framebuffer_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    return resolveFramebuffer_;
 }
 
 bool GpuDevice::WindowAway() const {
@@ -447,7 +493,7 @@ std::vector<std::uint32_t> GpuDevice::ReadBackBuffer() const {
         return colours;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, ResolvedTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
     colours.resize(bytes.size() / 4);

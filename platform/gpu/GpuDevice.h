@@ -44,16 +44,22 @@ public:
     CooperationResult SetCooperation(bool fullScreen);
     // Full screen only: the mode width x height at 16, 24 or 32 bits per pixel, scaled to the screen.
     bool SetMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
-    // What is shown on screen: the window's own buffers, with a flip chain in full screen.
-    bool CreatePrimary(bool flipChain);
+    // What is shown on screen: the window's own buffers, with a flip chain in full screen. The antialiasing
+    // hint of either surface makes the render target multisampled.
+    bool CreatePrimary(bool flipChain, bool antialiasHint);
     // The render target's colour: 16 bits per pixel (RGB565) when asked for 16, else 32.
-    bool CreateBackBuffer(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
+    bool CreateBackBuffer(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
+                          bool antialiasHint);
+    // Samples per pixel of the render target; 0 when it is not multisampled.
+    std::int32_t BackBufferSamples() const { return samples_; }
     std::int32_t BackBufferBits() const { return backBufferBits_; }
     std::int32_t BackBufferWidth() const { return width_; }
     std::int32_t BackBufferHeight() const { return height_; }
-    // Depth buffer bit depths the device offers, in its order (32: 24 depth bits and 8 stencil bits).
-    static std::span<const std::int32_t> DepthFormats();
-    bool CreateDepthBuffer(std::int32_t bits);
+    // The depth-buffer formats the device offers, in its order: 16 and 24 bits, and 32 bits of which 8 are
+    // stencil. False when there is no context to ask.
+    bool EnumerateDepthFormats(std::vector<GpuDepthFormat>& formats) const;
+    // Fails for a format the device does not offer.
+    bool CreateDepthBuffer(const GpuDepthFormat& format);
     bool AttachDepthBuffer();
     // The shaders and vertex layouts that draw.
     bool CreateRenderer();
@@ -73,14 +79,16 @@ public:
     std::unique_ptr<GpuVertexBuffer> CreateVertexBuffer(GpuVertexFormat format, std::int32_t count);
 
     // Render states.
+    // Antialiasing of a multisampled target: the samples of a pixel are rasterised apart when on.
+    void SetAntialias(bool on);
     void SetBlending(bool on);
     void SetBlendFactors(GpuBlendFactor source, GpuBlendFactor destination);
     void SetDepthWrites(bool on);
     void SetCullMode(GpuCullMode mode);
     // Drops pixels whose alpha (0..255) is below reference.
     void SetAlphaTest(bool on, std::uint8_t reference);
-    // The texture of stage 0, which modulates the vertex colour and alpha; null for none (an opaque white
-    // texel).
+    // The texture of stage 0: its colour modulates the vertex colour and its alpha replaces the vertex alpha
+    // (the device's default alpha operation); null for none: the vertex colour and alpha as they are.
     void SetTexture(const GpuTexture* texture);
     void SetWorld(const float matrix[16]);
     void SetView(const float matrix[16]);
@@ -141,6 +149,12 @@ private:
     void ShowTarget(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     std::int32_t sourceWidth, std::int32_t sourceHeight);
     void DeleteTarget();
+    // The framebuffer holding the target's picture, resolved from its samples when it has them; the target
+    // is left bound for drawing.
+    unsigned ResolvedTarget() const;
+    // Draws the texture's width x height texels one to one over the top-left corner of the target,
+    // opaque; with cutClear, texels of alpha 0 are left out.
+    void DrawTextureOver(unsigned texture, std::int32_t width, std::int32_t height, bool cutClear);
 
     SDL_Window* window_;
     void* context_ = nullptr;
@@ -149,10 +163,16 @@ private:
     std::int32_t modeHeight_ = 0;
     std::int32_t modeBits_ = 0;
     bool primary_ = false;
+    bool primaryAntialiasHint_ = false;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t backBufferBits_ = 0;
+    // The framebuffer drawn into; with samples_ it holds multisampleColour_ and resolves into
+    // resolveFramebuffer_, which holds colourTarget_; else it holds colourTarget_ itself.
     unsigned framebuffer_ = 0;
+    unsigned resolveFramebuffer_ = 0;
+    unsigned multisampleColour_ = 0;
+    std::int32_t samples_ = 0;
     unsigned colourTarget_ = 0;
     unsigned depthTarget_ = 0;
     std::int32_t depthBits_ = 0;

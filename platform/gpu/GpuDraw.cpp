@@ -54,6 +54,14 @@ void GpuDevice::ApplyState() {
     }
 }
 
+void GpuDevice::SetAntialias(bool on) {
+    if (on) {
+        glEnable(GL_MULTISAMPLE);
+    } else {
+        glDisable(GL_MULTISAMPLE);
+    }
+}
+
 void GpuDevice::SetBlending(bool on) {
     state_.blending = on;
     if (on) {
@@ -181,6 +189,10 @@ void GpuDevice::WriteBackBuffer(const DisplaySurface& surface) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, surface.Bits());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     ApplyState();
+    // A multisampled target takes the picture from the texture it resolves into.
+    if (resolveFramebuffer_) {
+        DrawTextureOver(colourTarget_, width_, height_, false);
+    }
 }
 
 void GpuDevice::DrawOverlay(const DisplaySurface& surface) {
@@ -205,21 +217,24 @@ void GpuDevice::DrawOverlay(const DisplaySurface& surface) {
     glBindTexture(GL_TEXTURE_2D, overlayTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    DrawTextureOver(overlayTexture_, w, h, true);
+}
 
-    // Drawn opaque over everything, the clear pixels cut by the alpha test; the states are put back after.
+void GpuDevice::DrawTextureOver(unsigned texture, std::int32_t width, std::int32_t height, bool cutClear) {
+    // Drawn opaque over everything; the states are put back after.
     const State saved = state_;
     state_.blending = false;
     state_.depthWrites = false;
     state_.cull = GpuCullMode::None;
     state_.texture = nullptr;
     ApplyState();
-    glBindTexture(GL_TEXTURE_2D, overlayTexture_);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glDisable(GL_DEPTH_TEST);
     // Corners half a pixel out put every pixel centre on a texel centre.
     const float left = -0.5f;
     const float top = -0.5f;
-    const float right = static_cast<float>(w) - 0.5f;
-    const float bottom = static_cast<float>(h) - 0.5f;
+    const float right = static_cast<float>(width) - 0.5f;
+    const float bottom = static_cast<float>(height) - 0.5f;
     const GpuScreenVertex quad[4] = {{left, bottom, 0, 1, 0xFFFFFFFF, 0, 0, 1},
                                      {left, top, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                                      {right, bottom, 0, 1, 0xFFFFFFFF, 0, 1, 1},
@@ -227,7 +242,7 @@ void GpuDevice::DrawOverlay(const DisplaySurface& surface) {
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     program_->Use({identity, true, static_cast<float>(state_.viewport[0]),
                    static_cast<float>(state_.viewport[1]), static_cast<float>(state_.viewport[2]),
-                   static_cast<float>(state_.viewport[3]), true, false, true, 8.0f});
+                   static_cast<float>(state_.viewport[3]), true, false, cutClear, 1.0f});
     glBindVertexArray(screenArray_);
     glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);

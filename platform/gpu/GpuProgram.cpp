@@ -43,7 +43,9 @@ uniform float alphaReference;
 out vec4 result;
 void main() {
     vec4 texel = textured ? texture(image, vertexTexture) : vec4(1.0);
-    vec4 c = vec4(modulate ? texel.rgb * vertexColour.rgb : texel.rgb, texel.a * vertexColour.a);
+    // Stage 0's alpha operation stays at the device default, the texture's alpha alone; a stage without a
+    // texture passes the vertex alpha on.
+    vec4 c = vec4(modulate ? texel.rgb * vertexColour.rgb : texel.rgb, textured ? texel.a : vertexColour.a);
     if (alphaTest && floor(c.a * 255.0 + 0.5) < alphaReference) {
         discard;
     }

@@ -48,6 +48,14 @@ struct GpuTextureFormat {
     friend bool operator==(const GpuTextureFormat&, const GpuTextureFormat&) = default;
 };
 
+// A depth-buffer format: its bits per pixel, stencil bits included.
+struct GpuDepthFormat {
+    std::int32_t bits = 0;
+    std::int32_t stencilBits = 0;
+
+    friend bool operator==(const GpuDepthFormat&, const GpuDepthFormat&) = default;
+};
+
 // What the device requires of texture sizes; a maximum of 0 means none is reported.
 struct GpuTextureCaps {
     bool powerOfTwo = false;

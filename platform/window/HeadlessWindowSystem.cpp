@@ -21,8 +21,9 @@ void HeadlessWindowSystem::DestroyMainWindow() {
     shown_ = false;
 }
 
-void HeadlessWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption) {
-    messageBoxes_.push_back({text, caption, hasWindow_});
+void HeadlessWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,
+                                          MessageBoxIcon icon) {
+    messageBoxes_.push_back({text, caption, hasWindow_, icon, !cursorHidden_});
 }
 
 void HeadlessWindowSystem::CloseByUser() {

@@ -10,6 +10,8 @@ struct MessageBoxRecord {
     std::string text;
     std::string caption;
     bool onMainWindow = false;
+    MessageBoxIcon icon = MessageBoxIcon::None;
+    bool cursorShown = false; // whether the cursor was shown when the box came up
 };
 
 // A window system without a window: tests inject the events and read back what the program did.
@@ -18,7 +20,7 @@ public:
     bool CreateMainWindow(const MainWindowSpec& spec) override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override;
-    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) override;
     void HideCursor() override { cursorHidden_ = true; }
     void ShowCursor() override { cursorHidden_ = false; }
     void DisableScreenSaver() override { screenSaverDisabled_ = true; }

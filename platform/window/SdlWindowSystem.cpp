@@ -45,8 +45,10 @@ void SdlWindowSystem::DestroyMainWindow() {
     }
 }
 
-void SdlWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption) {
-    if (SDL_ShowSimpleMessageBox(0, caption.c_str(), text.c_str(), window_) != 0) {
+void SdlWindowSystem::ShowMessageBox(const std::string& text, const std::string& caption,
+                                     MessageBoxIcon icon) {
+    const Uint32 flags = icon == MessageBoxIcon::Error ? SDL_MESSAGEBOX_ERROR : 0;
+    if (SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), window_) != 0) {
         // No way to show a box (no display): the text still reaches the user.
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     }

@@ -23,7 +23,7 @@ public:
     bool CreateMainWindow(const MainWindowSpec& spec) override;
     void ShowMainWindow() override;
     void DestroyMainWindow() override;
-    void ShowMessageBox(const std::string& text, const std::string& caption) override;
+    void ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) override;
     void HideCursor() override;
     void ShowCursor() override;
     void DisableScreenSaver() override;

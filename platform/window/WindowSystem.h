@@ -24,6 +24,12 @@ struct WindowEvent {
 // Codes of the App events.
 inline constexpr std::int32_t kMusicTrackEnded = 1; // a music track played to its end
 
+// The exit code of a program that a fatal error ends.
+inline constexpr std::int32_t kFatalExitCode = 1;
+
+// The icon of a message box.
+enum class MessageBoxIcon { None, Error };
+
 struct MainWindowSpec {
     std::string className;
     std::string title;
@@ -45,7 +51,11 @@ public:
     virtual void DestroyMainWindow() = 0;
 
     // A box with an OK button, on the main window when there is one; returns when it is dismissed.
-    virtual void ShowMessageBox(const std::string& text, const std::string& caption) = 0;
+    virtual void ShowMessageBox(const std::string& text, const std::string& caption, MessageBoxIcon icon) = 0;
+    // The box of an error that ends the program: the cursor is shown, the box carries the error icon, and
+    // standard error gets its caption and text (line ends dropped), then detail when there is one.
+    void ShowFatalMessage(const std::string& text, const std::string& caption,
+                          const std::string& detail = {});
     virtual void HideCursor() = 0;
     virtual void ShowCursor() = 0;
     // Keeps the screen saver off from now on; RestoreScreenSaver puts back the state found here.

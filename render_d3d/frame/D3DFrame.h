@@ -2,6 +2,7 @@
 
 #include "graphics/3DHeapManager.h"
 #include "graphics/RenderFrame.h"
+#include "graphics/RenderLanguageFile.h"
 #include "graphics/Timer.h"
 #include "graphics/engine/GraphicsSettings.h"
 #include "platform/display/DisplaySurface.h"
@@ -38,6 +39,11 @@ public:
     CD3DFrame(const CD3DFrame&) = delete;
     CD3DFrame& operator=(const CD3DFrame&) = delete;
 
+    // What ChooseZBufferFormat looks for, a depth buffer of format.bits bits, and the format it took.
+    struct ZBufferRequest {
+        platform::GpuDepthFormat format;
+    };
+
     // 1 when the display is set up; 0 when "Render.lan" is missing. A failure of the display or the device
     // ends the process through FatalError.
     int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp,
@@ -63,8 +69,10 @@ public:
     // The quads of billboards and environment effects, with their depth along the view.
     BillboardQuad* AllocRenderHeap(int32_t count) override;
     void SubmitBillboards(const BillboardQuad* quad) override;
-    // A 2D-pass sprite as a sprite record of its texture, blended by source alpha.
-    void SubmitSprite(const SpriteRect& sprite) override;
+    // The hardware form of a 2D-pass image: a sprite record of its texture in console colours, the part of
+    // the image shown (uRight - uLeft) x width wide at the image's aligned corner; sprites blended by source
+    // alpha (mode 0), glyphs opaque (mode 3). An image whose texture is not there is not drawn.
+    void SubmitSprite(const SpriteDraw& sprite) override;
     void UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel,
                        const uint8_t* texels, uint32_t flags) override;
 
@@ -116,6 +124,10 @@ public:
         return memory ? new (memory) T{} : nullptr;
     }
 
+    // One step of the depth-format enumeration: a format of the requested depth is taken and ends it, as
+    // does a null format or request; true goes on to the next format.
+    static bool ChooseZBufferFormat(const platform::GpuDepthFormat* format, ZBufferRequest* request);
+
     // Releases the textures, vertex buffers, the device's objects and the render heap.
     void ReleaseAll();
     // Releases everything, tells the user in the box of "Render.lan", writes "RError.txt" and ends the
@@ -141,9 +153,8 @@ public:
     double GetFrameRate() const { return frameRate_; }
 
 private:
-    bool ReadRenderLan(platform::WindowSystem& window);
     void SetUpDisplay();
-    void SetUpDevice(int32_t heapBytes);
+    void SetUpDevice(int32_t heapBytes, int32_t antialias);
     void* AllocHeap(size_t bytes);
     void EmptyLists();
     void DrawOpaqueG3List();
@@ -167,7 +178,8 @@ private:
     int32_t statisticsEnabled_ = 0;
     bool gt3BufferLocked_ = false;
     bool g3BufferLocked_ = false;
-    std::array<std::string, 3> renderLanLines_;
+    RenderLanLines renderLanLines_;
+    bool antialiasHint_ = false;
     int32_t fpsFrameCount_ = 0;
     double frameRate_ = 0.0;
     int32_t textureChanges_ = 0;

@@ -1,14 +1,12 @@
 #include "foundation/util/AppSettings.h"
-#include "foundation/util/LanguageFile.h"
 #include "graphics/GammaTables.h"
+#include "graphics/RenderLanguageFile.h"
 #include "platform/display/CooperationName.h"
 #include "render_d3d/frame/D3DFrame.h"
 #include "render_d3d/frame/FatalErrorReport.h"
 #include "render_d3d/texture/D3DTexture.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -18,9 +16,9 @@ constexpr uint8_t kAlphaReference = 8;
 } // namespace
 
 int32_t CD3DFrame::Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp,
-                        int32_t heapBytes, int32_t, int32_t windowed, int32_t statistics) {
+                        int32_t heapBytes, int32_t antialias, int32_t windowed, int32_t statistics) {
     LoadGammaTables();
-    if (!ReadRenderLan(window)) {
+    if (!ReadRenderLan(window, renderLanLines_)) {
         return 0;
     }
     window_ = &window;
@@ -40,10 +38,9 @@ int32_t CD3DFrame::Init(platform::WindowSystem& window, int32_t width, int32_t h
         width_ = videoWidth != 0 ? videoWidth : width_;
         height_ = videoHeight != 0 ? videoHeight : height_;
         depth_ = videoDepth != 0 ? videoDepth : depth_;
-        bool antialias = false;
         bool defaultDevice = false;
         bool settingsWindowed = false;
-        settings.GetVideoFlags(antialias, defaultDevice, settingsWindowed);
+        settings.GetVideoFlags(antialiasHint_, defaultDevice, settingsWindowed);
         windowed_ = settingsWindowed ? 1 : 0;
     }
     for (std::unique_ptr<CD3DTexture>& texture : textures_) {
@@ -56,21 +53,9 @@ int32_t CD3DFrame::Init(platform::WindowSystem& window, int32_t width, int32_t h
         depth_ = device_->DesktopBitsPerPixel();
     }
     SetUpDisplay();
-    SetUpDevice(heapBytes);
+    SetUpDevice(heapBytes, antialias);
     mediaFolder_.clear();
     return 1;
-}
-
-bool CD3DFrame::ReadRenderLan(platform::WindowSystem& window) {
-    const std::optional<std::vector<std::string>> lines =
-        ReadLanguageLines("Render.lan", renderLanLines_.size());
-    if (!lines) {
-        window.ShowCursor();
-        window.ShowMessageBox("Could not open Render.lan", "Error!");
-        return false;
-    }
-    std::copy(lines->begin(), lines->end(), renderLanLines_.begin());
-    return true;
 }
 
 void CD3DFrame::SetUpDisplay() {
@@ -84,27 +69,42 @@ void CD3DFrame::SetUpDisplay() {
     } else {
         const platform::CooperationResult result = device_->SetCooperation(true);
         if (result != platform::CooperationResult::Ok) {
-            window_->ShowMessageBox(platform::CooperationName(result), "Error!");
+            window_->ShowCursor();
+            window_->ShowMessageBox(platform::CooperationName(result), "Error!",
+                                    platform::MessageBoxIcon::None);
             FatalError("Could not set cooperative status for fullscreen mode");
         }
         if (!device_->SetMode(width_, height_, depth_)) {
             FatalError("Could not set display mode");
         }
     }
-    if (!device_->CreatePrimary(!windowed_)) {
+    // The antialiasing hint goes on the surface drawn into: the flipping primary, or the windowed back
+    // buffer.
+    if (!device_->CreatePrimary(!windowed_, !windowed_ && antialiasHint_)) {
         FatalError("Could not create primary surface");
     }
     hasPrimary_ = true;
     // The back buffer is the device's render target; the movie streamer writes its pictures into a 565
     // surface of the same size, which ClearBackground puts into the target.
     backBuffer_ = platform::DisplaySurface::Create(width_, height_, platform::kRgb565);
-    if (!device_->CreateBackBuffer(width_, height_, depth_) || !backBuffer_) {
+    if (!device_->CreateBackBuffer(width_, height_, depth_, windowed_ && antialiasHint_) || !backBuffer_) {
         FatalError(windowed_ ? "Could not create back buffer surface (windowed mode)"
                              : "Could not create back buffer surface");
     }
 }
 
-void CD3DFrame::SetUpDevice(int32_t heapBytes) {
+bool CD3DFrame::ChooseZBufferFormat(const platform::GpuDepthFormat* format, ZBufferRequest* request) {
+    if (!format || !request) {
+        return false;
+    }
+    if (format->bits != request->format.bits) {
+        return true;
+    }
+    request->format = *format;
+    return false;
+}
+
+void CD3DFrame::SetUpDevice(int32_t heapBytes, int32_t antialias) {
     if (!device_->CheckVersion()) {
         FatalError("Could not get Direct3D7 interface");
     }
@@ -112,7 +112,18 @@ void CD3DFrame::SetUpDevice(int32_t heapBytes) {
     if (bits == 0) {
         FatalError("Could not get back buffer surface description");
     }
-    if (!device_->CreateDepthBuffer(bits)) {
+    // A request that matches no format stays as built, with the back buffer's depth: the creation decides.
+    ZBufferRequest request{{bits, 0}};
+    std::vector<platform::GpuDepthFormat> formats;
+    if (!device_->EnumerateDepthFormats(formats)) {
+        FatalError("Could not get valid z-buffer format");
+    }
+    for (const platform::GpuDepthFormat& format : formats) {
+        if (!ChooseZBufferFormat(&format, &request)) {
+            break;
+        }
+    }
+    if (!device_->CreateDepthBuffer(request.format)) {
         FatalError("Could not create z-buffer");
     }
     if (!device_->AttachDepthBuffer()) {
@@ -124,6 +135,7 @@ void CD3DFrame::SetUpDevice(int32_t heapBytes) {
     if (!device_->SetViewport(0, 0, width_, height_, 0.0f, 1.0f)) {
         FatalError("Could not set viewport");
     }
+    device_->SetAntialias(antialias != 0);
     renderHeap_ = std::make_unique<C3DHeapManager>(heapBytes);
     renderHeap_->Reset();
     stopwatch_.Start();
@@ -187,9 +199,8 @@ void CD3DFrame::ReleaseAll() {
 void CD3DFrame::FatalError(const char* text) {
     ReleaseAll();
     if (window_) {
-        window_->ShowCursor();
-        window_->ShowMessageBox(renderLanLines_[1], renderLanLines_[0]);
+        window_->ShowFatalMessage(renderLanLines_[1], renderLanLines_[0], text);
     }
     WriteFatalReport(text);
-    std::exit(kFatalErrorExitCode);
+    std::exit(platform::kFatalExitCode);
 }

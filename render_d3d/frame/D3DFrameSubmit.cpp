@@ -16,30 +16,6 @@ constexpr int32_t kBucketsPerBias = 5;
 // Larger images are refused: no texture of the game comes near it.
 constexpr uint32_t kLargestTextureSide = 4096;
 
-// A colour byte of the software frame's sprite colour (1.5 x the console channel) back in console units.
-int32_t ConsoleChannel(uint32_t colour, int shift) {
-    const auto byte = static_cast<int32_t>((colour >> shift) & 0xFF);
-    return (2 * byte + 1) / 3;
-}
-
-// The whole-image size n for which DrawSprite's trunc(fraction x n) is part (0 < fraction <= 1), within the
-// float rounding of very large sizes.
-int32_t WholeImageSize(int32_t part, float fraction) {
-    if (fraction >= 1.0f) {
-        return part;
-    }
-    const auto shown = [fraction](int64_t n) { return TruncateToInt32(fraction * static_cast<float>(n)); };
-    auto n =
-        std::min<int64_t>(static_cast<int64_t>(std::ceil(static_cast<double>(part) / fraction)), INT32_MAX);
-    for (int step = 0; step < 4 && n < INT32_MAX && shown(n) < part; ++step) {
-        ++n;
-    }
-    for (int step = 0; step < 4 && n > 1 && shown(n - 1) >= part; ++step) {
-        --n;
-    }
-    return static_cast<int32_t>(n);
-}
-
 } // namespace
 
 BillboardQuad* CD3DFrame::AllocRenderHeap(int32_t count) {
@@ -92,22 +68,18 @@ void CD3DFrame::SubmitQuad(const QuadRecord& quad) {
     PutInBucket(ref->quad.mode == BlendMode::Opaque ? kExtraBucket : bucket, ref);
 }
 
-void CD3DFrame::SubmitSprite(const SpriteRect& sprite) {
+void CD3DFrame::SubmitSprite(const SpriteDraw& sprite) {
     CD3DTexture* texture = GetTexture(sprite.textureId);
-    const int64_t width = int64_t{sprite.right} - sprite.left;
-    const int64_t height = int64_t{sprite.bottom} - sprite.top;
-    if (!texture || width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
+    if (!texture) {
         return;
     }
-    // The software frame shows texels 0 .. lastU across the rectangle: that part of the image, stretched.
-    const float uRight =
-        std::min(1.0f, static_cast<float>(sprite.lastU + 1) / static_cast<float>(texture->GetSourceWidth()));
-    const float vBottom =
-        std::min(1.0f, static_cast<float>(sprite.lastV + 1) / static_cast<float>(texture->GetSourceHeight()));
-    texture->SubmitSprite(sprite.left, sprite.top, WholeImageSize(static_cast<int32_t>(width), uRight),
-                          WholeImageSize(static_cast<int32_t>(height), vBottom), BlendMode::Half,
-                          ConsoleChannel(sprite.colour, 16), ConsoleChannel(sprite.colour, 8),
-                          ConsoleChannel(sprite.colour, 0), 0.0f, vBottom, 0.0f, uRight);
+    // Sprites blend by source alpha; glyphs are drawn without blending, the alpha test cutting their clear
+    // texels.
+    const BlendMode mode = sprite.kind == SpriteDrawKind::Glyph ? BlendMode::Opaque : BlendMode::Half;
+    texture->SubmitSprite(
+        sprite.x, sprite.y, sprite.width, sprite.height, mode,
+        static_cast<int32_t>((sprite.colour >> 16) & 0xFF), static_cast<int32_t>((sprite.colour >> 8) & 0xFF),
+        static_cast<int32_t>(sprite.colour & 0xFF), sprite.vTop, sprite.vBottom, sprite.uLeft, sprite.uRight);
 }
 
 void CD3DFrame::UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel,

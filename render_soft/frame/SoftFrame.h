@@ -27,6 +27,8 @@ public:
     CSoftFrame(const CSoftFrame&) = delete;
     CSoftFrame& operator=(const CSoftFrame&) = delete;
 
+    // 1 when the display is set up; 0 when "Render.lan" is missing (its box) or a step fails (the fatal box
+    // of "Render.lan", naming the step on standard error). A depth the settings do not give keeps bpp.
     int32_t Init(platform::WindowSystem& window, int32_t width, int32_t height, int32_t bpp,
                  int32_t heapBytes, int32_t option, int32_t windowed, int32_t statistics) override;
     int32_t GetWidth() const override { return width_; }
@@ -45,7 +47,9 @@ public:
     BillboardQuad* AllocRenderHeap(int32_t count) override;
     // Two GT3 records in the bucket of the quad's depth, scaled to the frame buffer.
     void SubmitBillboards(const BillboardQuad* quad) override;
-    void SubmitSprite(const SpriteRect& sprite) override;
+    // The software form of the image (SoftwareSpriteRect).
+    void SubmitSprite(const SpriteDraw& sprite) override;
+    void SubmitSprite(const SpriteRect& sprite);
 
     void UploadTexture(uint32_t id, uint32_t width, uint32_t height, uint32_t bitsPerTexel,
                        const uint8_t* texels, uint32_t flags) override;
@@ -78,7 +82,9 @@ public:
     double GetFrameRate() const { return frameRate_; }
 
 private:
-    bool ReadRenderLan(platform::WindowSystem& window);
+    // The fatal-error report of a failed set-up: the box of "Render.lan" naming text on standard error, and
+    // a trace; gives Init's 0.
+    int32_t Report(platform::WindowSystem& window, const char* text);
     int32_t SetUpDisplay(platform::WindowSystem& window, int32_t heapBytes, int32_t option);
     void PaintScene();
     void CopyToBackBuffer();

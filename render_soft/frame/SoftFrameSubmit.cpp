@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -71,6 +72,12 @@ void CSoftFrame::SubmitBillboards(const BillboardQuad* quad) {
     const GT3Primitive second{{at(1, 0, 0), at(3, 255, 0), at(2, 255, 255)}, quad->textureId, blendMode, 1};
     orderingTable_.InsertGT3(bucket, first);
     orderingTable_.InsertGT3(bucket, second);
+}
+
+void CSoftFrame::SubmitSprite(const SpriteDraw& sprite) {
+    if (const std::optional<SpriteRect> rect = SoftwareSpriteRect(sprite)) {
+        SubmitSprite(*rect);
+    }
 }
 
 void CSoftFrame::SubmitSprite(const SpriteRect& sprite) {

@@ -68,15 +68,44 @@ struct FailedStartCase {
     const char* name;
     std::function<void(EngineHarness&)> arrange;
     int exitCode;
-    bool messageBox;
+    const char* boxText; // null: no box
+    const char* boxCaption;
+    platform::MessageBoxIcon icon;
+    ShellLog log; // of the component
 };
 
 TEST(ShellStartFailure, FatalStartUpErrorsExitNonzero) {
     const FailedStartCase cases[] = {
-        {"no window", [](EngineHarness& e) { e.Window().FailWindowCreation(true); }, 1, false},
-        {"no span path", [](EngineHarness& e) { e.Config().hasSpanPath = [] { return false; }; }, 1, true},
-        {"no root registry", [](EngineHarness&) { RegisterComponent(ComponentRegistryId, nullptr, 21); }, -1,
-         false},
+        {"no window",
+         [](EngineHarness& e) { e.Window().FailWindowCreation(true); },
+         1,
+         nullptr,
+         nullptr,
+         platform::MessageBoxIcon::None,
+         {}},
+        {"no span path",
+         [](EngineHarness& e) { e.Config().hasSpanPath = [] { return false; }; },
+         1,
+         "No MMX support found, exiting application.",
+         "Error",
+         platform::MessageBoxIcon::None,
+         {}},
+        {"no root registry",
+         [](EngineHarness&) { RegisterComponent(ComponentRegistryId, nullptr, 21); },
+         -1,
+         nullptr,
+         nullptr,
+         platform::MessageBoxIcon::None,
+         {}},
+        {"the game cannot start",
+         [](EngineHarness& e) {
+             e.Config().startGame = [](std::string& failure) {
+                 failure = "Could not read the data archive Varn5.cd: not found.";
+                 return false;
+             };
+         },
+         platform::kFatalExitCode, "Could not read the data archive Varn5.cd: not found.", "Error",
+         platform::MessageBoxIcon::Error, ShellLog{"start component", "delete component"}},
     };
     for (const FailedStartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,15 +116,17 @@ TEST(ShellStartFailure, FatalStartUpErrorsExitNonzero) {
 
         EXPECT_EQ(engine.Start(), c.exitCode);
 
-        EXPECT_TRUE(log.empty());
+        EXPECT_EQ(log, c.log);
         EXPECT_FALSE(engine.Window().IsScreenSaverDisabled());
-        if (c.messageBox) {
+        if (c.boxText) {
             ASSERT_EQ(engine.Window().MessageBoxes().size(), 1u);
             const platform::MessageBoxRecord& box = engine.Window().MessageBoxes()[0];
-            EXPECT_EQ(box.text, "No MMX support found, exiting application.");
-            EXPECT_EQ(box.caption, "Error");
+            EXPECT_EQ(box.text, c.boxText);
+            EXPECT_EQ(box.caption, c.boxCaption);
+            EXPECT_EQ(box.icon, c.icon);
             EXPECT_TRUE(box.onMainWindow);
-            EXPECT_FALSE(engine.Window().IsShown());
+            // The shown window hides the cursor; the fatal box brings it back.
+            EXPECT_TRUE(box.cursorShown);
         } else {
             EXPECT_TRUE(engine.Window().MessageBoxes().empty());
         }

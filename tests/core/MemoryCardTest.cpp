@@ -56,7 +56,10 @@ TEST_F(MemoryCardTest, MissingOrShortFileReadsAsTheEmptyCard) {
     const struct {
         const char* name;
         std::optional<size_t> fileSize;
-    } cases[] = {{"missing", std::nullopt}, {"1000 bytes", 1000}, {"empty", 0}};
+        const char* reason;
+    } cases[] = {{"missing", std::nullopt, "No such file or directory"},
+                 {"1000 bytes", 1000, "shorter than the image"},
+                 {"empty", 0, "shorter than the image"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(folder.Path() / "save.sav");
@@ -67,7 +70,9 @@ TEST_F(MemoryCardTest, MissingOrShortFileReadsAsTheEmptyCard) {
         std::vector<uint8_t> read(ImageSize, 0xEE);
         EXPECT_EQ(card.Read(read.data(), ImageSize, nullptr), 0);
         EXPECT_EQ(read, std::vector<uint8_t>(ImageSize, 0));
-        EXPECT_NE(trace.Text().find("the card reads as empty"), std::string::npos);
+        EXPECT_NE(trace.Text().find(std::string("save.sav: ") + c.reason + ", the card reads as empty"),
+                  std::string::npos)
+            << trace.Text();
     }
 }
 
@@ -96,6 +101,18 @@ TEST_F(MemoryCardTest, SaveOfAnotherCaseIsReadAndReplacedAndALeftoverTemporaryIs
     EXPECT_EQ(FileBytes(folder.Path() / "SAVE.SAV"), image);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save.sav"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "SAVE.SAV.tmp"));
+}
+
+TEST_F(MemoryCardTest, SaveIsWrittenIntoAFreshFileNeverThroughALinkAtTheTemporaryName) {
+    const std::vector<uint8_t> outside = Pattern(7);
+    WriteSave("elsewhere.bin", outside);
+    std::filesystem::create_symlink(folder.Path() / "elsewhere.bin", folder.Path() / "save.sav.tmp");
+    const std::vector<uint8_t> image = Pattern(8);
+    EXPECT_EQ(card.Write(image.data(), ImageSize), 1);
+    EXPECT_EQ(FileBytes(folder.Path() / "save.sav"), image);
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Path() / "save.sav"));
+    EXPECT_EQ(FileBytes(folder.Path() / "elsewhere.bin"), outside);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.Path() / "save.sav.tmp")));
 }
 
 TEST_F(MemoryCardTest, ReservedOperationsDoNothing) {

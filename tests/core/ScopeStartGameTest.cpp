@@ -24,13 +24,19 @@ TEST_F(StartGameTest, CreatesTheRootScopeOnTheDataArchive) {
 TEST_F(StartGameTest, AMissingOrUnreadableArchiveIsAFailure) {
     std::string failure;
     EXPECT_FALSE(StartGame(failure));
-    EXPECT_NE(failure.find("Varn5.cd"), std::string::npos);
+    EXPECT_EQ(failure, "Could not read the data archive Varn5.cd: not found.");
     EXPECT_EQ(scopes->GetRoot(), nullptr);
 
     folder.Write("Varn5.cd", std::string(100, 'x'));
-    failure.clear();
     EXPECT_FALSE(StartGame(failure)) << "shorter than one sector";
-    EXPECT_NE(failure.find("Varn5.cd"), std::string::npos);
+    EXPECT_EQ(failure, "Could not read the data archive Varn5.cd: it holds less than one sector.");
+    EXPECT_EQ(scopes->GetRoot(), nullptr);
+
+    // A file that is there but cannot be opened says so, not that it is missing.
+    std::filesystem::remove(folder.Path() / "Varn5.cd");
+    folder.MakeFolder("Varn5.cd");
+    EXPECT_FALSE(StartGame(failure));
+    EXPECT_EQ(failure, "Could not read the data archive Varn5.cd: not a regular file.");
     EXPECT_EQ(scopes->GetRoot(), nullptr);
 }
 

@@ -164,7 +164,7 @@ protected:
     }
     bool QuitPosted() {
         for (const platform::WindowEvent& event : PostedEvents()) {
-            if (event.type == platform::WindowEventType::Quit && event.code == 0) {
+            if (event.type == platform::WindowEventType::Quit && event.code == platform::kFatalExitCode) {
                 return true;
             }
         }

@@ -48,7 +48,7 @@ public:
     const Matrix44& GetProjectionMatrix() const override { return matrix_; }
     BillboardQuad* AllocRenderHeap(int32_t) override { return nullptr; }
     void SubmitBillboards(const BillboardQuad*) override {}
-    void SubmitSprite(const SpriteRect&) override {}
+    void SubmitSprite(const SpriteDraw&) override {}
     void UploadTexture(uint32_t, uint32_t, uint32_t, uint32_t, const uint8_t*, uint32_t) override {}
     void EndScene() override {}
     int32_t Present(int32_t) override { return 0; }

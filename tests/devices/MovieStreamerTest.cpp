@@ -377,7 +377,7 @@ TEST_F(MovieTest, ABadFileEndsTheMovieCleanly) {
     }
 }
 
-TEST_F(MovieTest, AMissingFileNeverStarts) {
+TEST_F(MovieTest, AMissingOrUnreadableFileNeverStartsAndTheTraceSaysWhy) {
     BackBufferFrame frame(64, 48, platform::kRgb565);
     CMovieStreamer streamer(pacer);
     streamer.StartStream(nullptr, nullptr, 0);
@@ -386,6 +386,12 @@ TEST_F(MovieTest, AMissingFileNeverStarts) {
     EXPECT_EQ(streamer.IsBusy(), 0);
     EXPECT_NE(traces.Text().find("CMovieStreamer::StartStream: MOVIE\\MISSING.BIK: file not found\n"),
               std::string::npos);
+    folder.MakeFolder("Movie/folder.bik");
+    streamer.StartStream(FindOrCreateLocation("Movie\\folder.bik"), nullptr, 0);
+    EXPECT_EQ(streamer.IsBusy(), 0);
+    EXPECT_NE(traces.Text().find("CMovieStreamer::StartStream: MOVIE\\FOLDER.BIK: not a regular file\n"),
+              std::string::npos);
+    ResetLocations();
 }
 
 } // namespace

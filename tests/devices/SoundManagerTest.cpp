@@ -64,10 +64,12 @@ TEST_F(SoundManagerTest, MissingLanguageFileShowsTheErrorAndAsksToQuit) {
     ASSERT_EQ(engine.Window().MessageBoxes().size(), 1u);
     EXPECT_EQ(engine.Window().MessageBoxes()[0].text, "Could not open sound.lan");
     EXPECT_EQ(engine.Window().MessageBoxes()[0].caption, "Error!");
+    EXPECT_EQ(engine.Window().MessageBoxes()[0].icon, platform::MessageBoxIcon::Error);
+    EXPECT_TRUE(engine.Window().MessageBoxes()[0].cursorShown);
     const std::optional<platform::WindowEvent> event = engine.Window().PollEvent();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->type, platform::WindowEventType::Quit);
-    EXPECT_EQ(event->code, 0);
+    EXPECT_EQ(event->code, platform::kFatalExitCode);
     Load(1, Constant(0.5f, 100));
     const SoundParams params = Params(1);
     sfx->Play(&params, Handle(1), 1.0f, Rate, nullptr);

@@ -6,9 +6,11 @@ namespace {
 
 class BillboardTest : public EffectsFixture {
 protected:
-    CBillBoard* LoadBoard(float angle, archive::Reference sprite = {kSprite}) {
+    CBillBoard* LoadBoard(float angle, archive::Reference sprite = {kSprite}, float widthFactor = 10.0f,
+                          float heightFactor = 20.0f) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(BillBoardTypeId, archive::BillBoardRecord(sprite, angle, 10.0f, 20.0f));
+        image.AddRecord(BillBoardTypeId,
+                        archive::BillBoardRecord(sprite, angle, widthFactor, heightFactor));
         return Entry<CBillBoard>(Load(image), 2);
     }
 };
@@ -82,4 +84,22 @@ TEST_F(BillboardTest, NothingIsDrawnOutOfViewOrWithoutASprite) {
     }
     bare->Draw(At(0, 0, 1000), 0, 0.0f);
     EXPECT_TRUE(frame->quads.empty());
+}
+
+TEST_F(BillboardTest, HugeFactorsKeepTheQuadWhoseMarginPassesThe32BitRange) {
+    // A half size beyond 2^31 / 1.5 pixels makes the margin and the screen edge plus it too large for 32
+    // bits: the quad is still inside them.
+    const struct {
+        const char* name;
+        float width;
+        float height;
+    } cases[] = {{"wide", 1.0e10f, 1.0f}, {"tall", 1.0f, 1.0e10f}, {"past every range", 1.0e30f, 1.0e30f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBillBoard* board = LoadBoard(0.0f, {kSprite}, c.width, c.height);
+        ASSERT_NE(board, nullptr);
+        frame->quads.clear();
+        board->Draw(At(0, 0, 1000), 0, 0.0f);
+        EXPECT_EQ(frame->quads.size(), 1u);
+    }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The demo archive streamed into an engine on a headless display, with a test-only stage object that makes
-// the demo's camera visual current and draws a script of the demo's visuals every frame; the picture on
-// screen is read back in each of the three internal frame sizes.
+// The demo archive streamed into an engine, with a test-only stage object that makes the demo's camera visual
+// current and draws a script of the demo's visuals every frame; on a headless display, the picture on screen
+// is read back in each of the three internal frame sizes.
 #include "core/app/StartGame.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
@@ -16,6 +16,7 @@
 #include "graphics/camera/Visual.h"
 #include "graphics/character/CharacterVisual.h"
 #include "graphics/engine/GraphicsRegistrar.h"
+#include "graphics/mesh/SurfaceBuilder.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/Font.h"
@@ -32,6 +33,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -189,10 +191,12 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Set script in the constructor of a derived fixture; Start writes the archive and starts the engine.
-class DemoFixture : public ::testing::TestWithParam<SoftFrameSize> {
-protected:
-    DemoFixture() {
+// The demo archive in a temporary current folder, streamed into a fresh engine that draws on the frame
+// makeFrame gives, with surfaces from the builder (which outlives it) and the stage. Set stage.script before
+// Run.
+class DemoEngine {
+public:
+    DemoEngine(std::function<RenderFrameParts()> makeFrame, ISurfaceBuilder& surfaces) {
         const std::filesystem::path source = VARN5_DEMO_SOURCE;
         scene = demo::ReadDemoScene(source / "scene.txt");
         folder.Write("Render.lan", ReadFile(source / "Render.lan"));
@@ -200,12 +204,7 @@ protected:
 
         DisplaySetup setup;
         setup.window = &harness.Window();
-        setup.makeFrame = [this] {
-            auto owned = std::make_unique<platform::HeadlessDisplay>();
-            display = owned.get();
-            auto frame = std::make_unique<CSoftFrame>(GetParam(), *owned);
-            return RenderFrameParts{std::move(owned), std::move(frame)};
-        };
+        setup.makeFrame = std::move(makeFrame);
         RegisterGraphicsLibrary(std::move(setup), &surfaces);
         RegisterHighLevelGraphicsLibrary();
         RegisterScopeLibrary();
@@ -217,7 +216,7 @@ protected:
     }
 
     // Releases the scope tree, which the engine's shutdown leaves alone.
-    ~DemoFixture() override {
+    ~DemoEngine() {
         IRVScopeManager* scopes = Scopes();
         IRVScopeProxy* root = scopes ? scopes->GetRoot() : nullptr;
         if (!root) {
@@ -231,6 +230,8 @@ protected:
         scopes->DestroyProxy(root);
         scopes->SetRoot(nullptr);
     }
+    DemoEngine(const DemoEngine&) = delete;
+    DemoEngine& operator=(const DemoEngine&) = delete;
 
     static IRVScopeManager* Scopes() {
         return GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
@@ -251,11 +252,26 @@ protected:
             harness.Run(1, 17);
         }
         ASSERT_EQ(root->GetState(), ScopeActive);
-        auto* descriptor = ResolveAs<CScopeDescriptor>(root, 0, "DemoFixture");
+        auto* descriptor = ResolveAs<CScopeDescriptor>(root, 0, "DemoEngine");
         ASSERT_TRUE(descriptor);
         scopes->CreateScope(root, descriptor->GetLocation(), descriptor->GetScopeId(), SceneScopeKind);
         harness.Run(frames, 17);
         ASSERT_GT(CStage::draws, 2);
+    }
+
+    demo::DemoScene scene;
+    testing_support::TempFolder folder;
+    testing_support::ScopedCurrentFolder current{folder.Path()};
+    EngineHarness harness;
+    CStageFactory stage;
+};
+
+// The demo engine on a software frame of the test's size and a headless display. Set stage.script in the
+// constructor of a derived fixture.
+class DemoFixture : public ::testing::TestWithParam<SoftFrameSize> {
+protected:
+    void Run(int frames) {
+        ASSERT_NO_FATAL_FAILURE(engine.Run(frames));
         ASSERT_TRUE(display && display->Primary());
     }
 
@@ -269,13 +285,17 @@ protected:
         return pixel;
     }
 
-    demo::DemoScene scene;
-    testing_support::TempFolder folder;
-    testing_support::ScopedCurrentFolder current{folder.Path()};
-    EngineHarness harness;
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
-    CStageFactory stage;
+    DemoEngine engine{[this] {
+                          auto owned = std::make_unique<platform::HeadlessDisplay>();
+                          display = owned.get();
+                          auto frame = std::make_unique<CSoftFrame>(GetParam(), *owned);
+                          return RenderFrameParts{std::move(owned), std::move(frame)};
+                      },
+                      surfaces};
+    demo::DemoScene& scene = engine.scene;
+    CStageFactory& stage = engine.stage;
 };
 
 } // namespace demo_test

@@ -264,18 +264,40 @@ TEST(RegistryFile, LoadsTheFileNamedByTheEnvironment) {
     Registry::Reset();
 }
 
-TEST(RegistryFile, MissingOrOversizedFilesGiveAnEmptyRegistry) {
+TEST(RegistryFile, MissingOversizedOrRefusedFilesGiveAnEmptyRegistryAndSaySo) {
     testing_support::TempFolder folder;
     platform::TraceCapture capture;
-    Registry missing = Registry::LoadFile(folder.Path() / "none.reg");
+    std::string problem;
+    Registry missing = Registry::LoadFile(folder.Path() / "none.reg", problem);
     EXPECT_FALSE(KeyExists(missing, "K"));
+    EXPECT_EQ(problem, "the settings file " + (folder.Path() / "none.reg").string() + " not found");
     EXPECT_TRUE(capture.Text().empty());
 
     const auto big = folder.Write("big.reg", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n");
     std::filesystem::resize_file(big, Registry::kMaxFileSize + 1);
-    Registry oversized = Registry::LoadFile(big);
+    Registry oversized = Registry::LoadFile(big, problem);
     EXPECT_FALSE(KeyExists(oversized, "K"));
     EXPECT_NE(capture.Text().find("too large"), std::string::npos);
+    EXPECT_EQ(problem, "the settings file " + big.string() + " is too large");
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem; // empty: read
+    } cases[] = {
+        {"a registry export", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\K]\n", ""},
+        {"no header", "[HKEY_LOCAL_MACHINE\\K]\n", " is not a registry export file"},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0R", 4), " has an unsupported text encoding"},
+        {"UTF-16 cut within the header", std::string("\xFF\xFER\0E\0G", 7), " is not a registry export file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder.Write("settings.reg", c.bytes);
+        problem = "left over";
+        Registry registry = Registry::LoadFile(file, problem);
+        EXPECT_EQ(KeyExists(registry, "K"), *c.problem == '\0');
+        EXPECT_EQ(problem, *c.problem == '\0' ? "" : "the settings file " + file.string() + c.problem);
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Runs a program headless twice, each time in a fresh folder:
+# Runs a program headless in fresh folders:
 # - with no data archive it reports the missing archive and ends by itself with code 1;
 # - with a minimal installation (settings, language files, an archive holding an empty root scope) it runs
-#   until SIGTERM and then ends with code 0.
+#   until SIGTERM and then ends with code 0;
+# - without the settings file it says so on standard error and runs on its defaults.
 program=$1
 archive_tool=$2
 export SDL_VIDEODRIVER=offscreen
@@ -55,5 +56,24 @@ wait "$pid"
 code=$?
 if [ "$code" -ne 0 ]; then
     echo "$program exited with code $code"
+    exit 1
+fi
+
+# Without a settings file the program says so and runs on its defaults.
+rm registry.reg
+VARN5_REGISTRY=registry.reg "$program" 2>stderr.txt &
+pid=$!
+sleep 1
+if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    echo "$program without settings ended by itself with code $?:"
+    cat stderr.txt
+    exit 1
+fi
+kill -TERM "$pid"
+wait "$pid"
+if ! grep -q "registry.reg not found; the default settings are used" stderr.txt; then
+    echo "$program without settings did not say so:"
+    cat stderr.txt
     exit 1
 fi

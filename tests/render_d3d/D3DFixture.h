@@ -32,10 +32,12 @@ inline std::string Dword(const char* name, uint32_t value) {
     return line;
 }
 
-// The device key of the video settings.
-inline std::string VideoSettings(uint32_t width, uint32_t height, uint32_t depth, bool windowed = false) {
+// The device key of the video settings, with the full-scene antialiasing flag.
+inline std::string VideoSettings(uint32_t width, uint32_t height, uint32_t depth, bool windowed = false,
+                                 bool antialias = false) {
     return "[HKEY_LOCAL_MACHINE\\Software\\OLM\\604]\n" + Dword("Video_Width", width) +
-           Dword("Video_Height", height) + Dword("Video_Depth", depth) + Dword("Video_Windowed", windowed);
+           Dword("Video_Height", height) + Dword("Video_Depth", depth) + Dword("Video_Windowed", windowed) +
+           Dword("Video_FSAA", antialias);
 }
 
 inline const std::string kRenderLan = "Render error\nThe display could not be set up.\nThird line\n";

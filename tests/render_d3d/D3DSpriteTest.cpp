@@ -59,25 +59,40 @@ TEST_F(D3DFrameTest, ASpriteCoversExactlyItsPixelsWithTheImageUpright) {
     }
 }
 
-TEST_F(D3DFrameTest, SpriteRectsShowTheirTexelsAtConsoleColour) {
+SpriteDraw Image(SpriteDrawKind kind, int32_t x, int32_t width, uint16_t texture, uint32_t colour,
+                 float uRight = 1.0f) {
+    return {kind, x, 10, width, 10, 0.0f, 0.0f, uRight, 1.0f, 2, 1, texture, colour};
+}
+
+TEST_F(D3DFrameTest, ImagesOfThe2DPassTakeTheHardwareForms) {
     Open();
     const uint32_t texels[2] = {SourceTexel(200, 100, 50, 255), SourceTexel(0, 255, 0, 255)};
     frame->UploadTexture(6, 2, 1, 32, reinterpret_cast<const uint8_t*>(texels), 1);
-    StartFrame();
-    // The software frame's sprite colour is 1.5 times the console colour: 0xC0C0C0 leaves texels unchanged.
-    frame->SubmitSprite({10, 10, 30, 20, 1, 0, 0xC0C0C0, 6});
-    // Texel column 0 only: the left half of the image stretched over exactly the rectangle.
-    frame->SubmitSprite({50, 10, 77, 20, 0, 0, 0xC0C0C0, 6});
+    UploadFilled(7, 2, 2, SourceTexel(255, 255, 255, 255));
+    UploadFilled(8, 2, 2, SourceTexel(0, 0, 255, 128)); // half transparent
+    StartFrame(255, 0, 0);
+    // Console colour 128 leaves the texels unchanged.
+    frame->SubmitSprite(Image(SpriteDrawKind::Sprite, 10, 20, 6, 0x808080));
+    // The left half of the image, half as wide, at the image's corner.
+    frame->SubmitSprite(Image(SpriteDrawKind::Sprite, 50, 54, 6, 0x808080, 0.5f));
+    // Channels past 128 come out brighter, each from its own byte: 0xFF8040 on white is (255, 255, 127).
+    frame->SubmitSprite(Image(SpriteDrawKind::Sprite, 100, 20, 7, 0xFF8040));
+    // A sprite blends by the texel alpha; a glyph is drawn opaque.
+    frame->SubmitSprite(Image(SpriteDrawKind::Sprite, 140, 20, 8, 0x808080));
+    frame->SubmitSprite(Image(SpriteDrawKind::Glyph, 180, 20, 8, 0x808080));
     // A texture that is not there draws nothing.
-    frame->SubmitSprite({100, 10, 120, 20, 1, 0, 0xC0C0C0, 7});
+    frame->SubmitSprite(Image(SpriteDrawKind::Sprite, 220, 20, 9, 0x808080));
     frame->EndScene();
     EXPECT_TRUE(ColourNear(Pixel(10, 10), Rgb(200, 100, 50)));
     EXPECT_TRUE(ColourNear(Pixel(29, 19), Rgb(0, 255, 0)));
-    EXPECT_TRUE(ColourNear(Pixel(30, 10), 0, 0));
+    EXPECT_TRUE(ColourNear(Pixel(30, 10), Rgb(255, 0, 0), 0));
     EXPECT_TRUE(ColourNear(Pixel(50, 15), Rgb(200, 100, 50)));
-    EXPECT_NE(Pixel(76, 15), 0u);
-    EXPECT_TRUE(ColourNear(Pixel(77, 15), 0, 0));
-    EXPECT_TRUE(ColourNear(Pixel(110, 15), 0, 0));
+    EXPECT_TRUE(ColourNear(Pixel(60, 15), Rgb(200, 100, 50)));
+    EXPECT_TRUE(ColourNear(Pixel(77, 15), Rgb(255, 0, 0), 0));
+    EXPECT_TRUE(ColourNear(Pixel(110, 15), Rgb(255, 255, 127)));
+    EXPECT_TRUE(ColourNear(Pixel(150, 15), Rgb(127, 0, 128), 2));
+    EXPECT_TRUE(ColourNear(Pixel(190, 15), Rgb(0, 0, 255)));
+    EXPECT_TRUE(ColourNear(Pixel(230, 15), Rgb(255, 0, 0), 0));
 }
 
 TEST_F(D3DFrameTest, OverbrightChannelsAreAddedInASecondPass) {

@@ -5,11 +5,18 @@
 
 namespace d3dtest {
 
+// Per channel, the factor that takes a software frame's mean to the hardware frame's.
+struct SoftScale {
+    SoftScale(double all) : red(all), green(all), blue(all) {}
+    SoftScale(double r, double g, double b) : red(r), green(g), blue(b) {}
+    double red, green, blue;
+};
+
 // A rectangle of the screen, left and top inclusive, right and bottom exclusive.
 struct Region {
     const char* name;
     int32_t left, top, right, bottom;
-    double softScale; // the software frame's means times this compare with the hardware frame's
+    SoftScale softScale; // the software frame's means times this compare with the hardware frame's
 };
 
 struct RegionSummary {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -13,6 +14,16 @@ using frametest::VideoSettings;
 using platform::CooperationResult;
 using platform::HeadlessDisplay;
 using platform::HeadlessDisplayConfig;
+
+// A failed set-up shows the caption and text of "Render.lan" in the error box, the cursor shown.
+void ExpectTheFatalBox(const FrameFixture& f) {
+    ASSERT_FALSE(f.window.MessageBoxes().empty());
+    const platform::MessageBoxRecord& box = f.window.MessageBoxes().back();
+    EXPECT_EQ(box.caption, "Render error\n");
+    EXPECT_EQ(box.text, "The display could not be set up.\n");
+    EXPECT_EQ(box.icon, platform::MessageBoxIcon::Error);
+    EXPECT_TRUE(box.cursorShown);
+}
 
 TEST(FrameInit, FullScreenSetsItsOwnModeAtTheSettingsDepth) {
     FrameFixture f(SoftFrameSize::Size640x480, {}, VideoSettings(800, 600, 16));
@@ -67,6 +78,8 @@ TEST(FrameInit, WithoutRenderLanABoxIsShownAndTheDisplayIsNotTouched) {
     ASSERT_EQ(f.window.MessageBoxes().size(), 1u);
     EXPECT_EQ(f.window.MessageBoxes()[0].text, "Could not open Render.lan");
     EXPECT_EQ(f.window.MessageBoxes()[0].caption, "Error!");
+    EXPECT_EQ(f.window.MessageBoxes()[0].icon, platform::MessageBoxIcon::Error);
+    EXPECT_TRUE(f.window.MessageBoxes()[0].cursorShown);
     EXPECT_EQ(f.display.Primary(), nullptr);
     EXPECT_EQ(f.frame->GetBackBuffer(), nullptr);
 }
@@ -103,7 +116,7 @@ TEST(FrameInit, SettingsNamingAVideoDeviceFailTheSetUp) {
     EXPECT_EQ(f.Init(), 0);
     EXPECT_NE(trace.Text().find("video device or driver"), std::string::npos);
     EXPECT_EQ(f.display.Primary(), nullptr);
-    EXPECT_TRUE(f.window.MessageBoxes().empty());
+    ExpectTheFatalBox(f);
 }
 
 TEST(FrameInit, AFailedFullScreenCooperationShowsTheErrorName) {
@@ -124,9 +137,13 @@ TEST(FrameInit, AFailedFullScreenCooperationShowsTheErrorName) {
         f.display.SetCooperationAnswer(c.result);
         platform::TraceCapture trace;
         EXPECT_EQ(f.Init(), 0);
-        ASSERT_EQ(f.window.MessageBoxes().size(), 1u);
+        // The error's name, then the fatal box.
+        ASSERT_EQ(f.window.MessageBoxes().size(), 2u);
         EXPECT_EQ(f.window.MessageBoxes()[0].text, c.text);
         EXPECT_EQ(f.window.MessageBoxes()[0].caption, "Error!");
+        EXPECT_EQ(f.window.MessageBoxes()[0].icon, platform::MessageBoxIcon::None);
+        EXPECT_TRUE(f.window.MessageBoxes()[0].cursorShown);
+        EXPECT_EQ(f.window.MessageBoxes()[1].caption, "Render error\n");
         EXPECT_NE(trace.Text().find("Could not set cooperative status for fullscreen mode"),
                   std::string::npos);
     }
@@ -158,13 +175,36 @@ TEST(FrameInit, EveryFailedStepEndsTheSetUpWithItsReport) {
         platform::TraceCapture trace;
         EXPECT_EQ(f.Init(), 0) << c.report;
         EXPECT_NE(trace.Text().find(c.report), std::string::npos) << c.report << " / " << trace.Text();
-        EXPECT_TRUE(f.window.MessageBoxes().empty()) << c.report;
+        ExpectTheFatalBox(f);
     }
 }
 
-TEST(FrameInit, AModeOfAnUnusableDepthFails) {
-    FrameFixture f(SoftFrameSize::Size640x480, {}, VideoSettings(640, 480, 0));
-    EXPECT_EQ(f.Init(), 0);
+TEST(FrameInit, SettingsWithoutADepthKeepTheCallersAndAnUnusableDepthFails) {
+    const struct {
+        const char* name;
+        std::optional<std::string> settings; // none: a file the reader refuses
+        int32_t result;
+    } cases[] = {
+        {"no depth", VideoSettings(640, 480, 0), 1},
+        {"no settings", "", 1},
+        {"refused settings", std::nullopt, 1},
+        {"8 bits", VideoSettings(640, 480, 8), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f(SoftFrameSize::Size640x480, {}, c.settings.value_or(""));
+        if (!c.settings) {
+            platform::Registry::Install(platform::Registry::Parse("not a registry export"));
+        }
+        EXPECT_EQ(f.Init(), c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(f.display.ModeBitsPerPixel(), 16);
+            EXPECT_EQ(f.frame->GetBitsPerPixel(), 16);
+            EXPECT_TRUE(f.window.MessageBoxes().empty());
+        } else {
+            ExpectTheFatalBox(f);
+        }
+    }
 }
 
 TEST(FrameCamera, ProjectionScalesFollowTheFieldOfViewAndTheDisplay) {

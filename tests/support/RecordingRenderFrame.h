@@ -3,6 +3,7 @@
 #include "graphics/RenderFrame.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,13 @@ public:
         calls.push_back("SubmitBillboards");
         quads.push_back(*quad);
     }
-    void SubmitSprite(const SpriteRect& sprite) override {
+    // Keeps the image and its software form, when that draws anything.
+    void SubmitSprite(const SpriteDraw& sprite) override {
         calls.push_back("SubmitSprite");
-        sprites.push_back(sprite);
+        draws.push_back(sprite);
+        if (const std::optional<SpriteRect> rect = SoftwareSpriteRect(sprite)) {
+            sprites.push_back(*rect);
+        }
     }
     void UploadTexture(uint32_t id, uint32_t w, uint32_t h, uint32_t bits, const uint8_t* texels,
                        uint32_t flags) override {
@@ -86,6 +91,7 @@ public:
     ObjectTransform cameraPose{};
     std::vector<std::vector<BillboardQuad>> heap;
     std::vector<BillboardQuad> quads;
+    std::vector<SpriteDraw> draws;
     std::vector<SpriteRect> sprites;
     std::vector<Texture> textures;
     std::string mediaFolder;
