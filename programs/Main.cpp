@@ -5,6 +5,7 @@
 #include "core/scope/ScopeRegistrar.h"
 #include "devices/sound/SoundRegistrar.h"
 #include "graphics/engine/GraphicsRegistrar.h"
+#include "menu/registrar/MenuRegistrar.h"
 #include "platform/Files.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/audio/FolderDiscAudio.h"
@@ -71,6 +72,7 @@ int main() {
                             &ProgramSurfaces());
     RegisterHighLevelGraphicsLibrary();
     RegisterIOLibrary();
+    RegisterMenuLibrary();
     RegisterScopeLibrary();
     RegisterSoundLibrary(*windows);
 

@@ -81,14 +81,34 @@ RecordBuilder& RecordBuilder::PointHere(size_t field) {
     return SetU32(field, static_cast<uint32_t>(bytes_.size()));
 }
 
-RecordBuilder& RecordBuilder::SetU32(size_t position, uint32_t value) {
-    if (position > bytes_.size() || bytes_.size() - position < 4) {
-        throw std::invalid_argument("u32 field outside the record");
+RecordBuilder& RecordBuilder::SetBytes(size_t position, uint32_t value, size_t width) {
+    if (position > bytes_.size() || bytes_.size() - position < width) {
+        throw std::invalid_argument("field outside the record");
     }
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < width; ++i) {
         bytes_[position + i] = static_cast<uint8_t>(value >> (8 * i));
     }
     return *this;
+}
+
+RecordBuilder& RecordBuilder::SetU8(size_t position, uint8_t value) {
+    return SetBytes(position, value, 1);
+}
+
+RecordBuilder& RecordBuilder::SetU16(size_t position, uint16_t value) {
+    return SetBytes(position, value, 2);
+}
+
+RecordBuilder& RecordBuilder::SetU32(size_t position, uint32_t value) {
+    return SetBytes(position, value, 4);
+}
+
+RecordBuilder& RecordBuilder::SetI32(size_t position, int32_t value) {
+    return SetU32(position, static_cast<uint32_t>(value));
+}
+
+RecordBuilder& RecordBuilder::SetF32(size_t position, float value) {
+    return SetU32(position, std::bit_cast<uint32_t>(value));
 }
 
 } // namespace archive

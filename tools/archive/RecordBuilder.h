@@ -42,13 +42,19 @@ public:
     size_t OffsetField();
     // Stores the current position (the offset from the record start) in the field.
     RecordBuilder& PointHere(size_t field);
-    // Overwrites a u32 at a position already written.
+    // Overwrite a field at a position already written.
+    RecordBuilder& SetU8(size_t position, uint8_t value);
+    RecordBuilder& SetU16(size_t position, uint16_t value);
     RecordBuilder& SetU32(size_t position, uint32_t value);
+    RecordBuilder& SetI32(size_t position, int32_t value);
+    RecordBuilder& SetF32(size_t position, float value);
 
     size_t GetSize() const { return bytes_.size(); }
     const std::vector<uint8_t>& GetBytes() const { return bytes_; }
 
 private:
+    RecordBuilder& SetBytes(size_t position, uint32_t value, size_t width);
+
     std::vector<uint8_t> bytes_;
 };
 
