@@ -90,11 +90,12 @@ TEST_F(MenuRecordsTest, RecordsThatDoNotFitTheImageAreNotBuilt) {
     sprite.Zeros(MenuSpriteRecordSize - 8);
     root.AddRecord(MenuSpriteTypeId, sprite);
     Start(root);
-    for (uint16_t entry = 2; entry <= 6; ++entry) {
+    for (uint16_t entry = 2; entry <= 7; ++entry) {
         EXPECT_EQ(Entry<CResourceObject>(entry), nullptr) << entry;
     }
-    for (const char* reason : {"string 0 does not end", "string array does not fit", "item list does not fit",
-                               "literal text does not end", "listener list does not fit"}) {
+    for (const char* reason :
+         {"string 0 does not end", "string array does not fit", "item list does not fit",
+          "literal text does not end", "listener list does not fit", "sprite item record does not fit"}) {
         EXPECT_THAT(traces.Text(), HasSubstr(reason));
     }
 }
