@@ -246,11 +246,15 @@ protected:
         }
     }
 
-    // Writes the root image as the archive, starts the engine and runs frames until the root scope is
-    // active; the root's entries are then built.
+    // Writes the root image (scope stream at 0) as the archive and starts.
     void Start(const archive::ScopeImageBuilder& root) {
         archive::ArchiveWriter writer;
         writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
+        Start(writer);
+    }
+
+    // Writes the archive, starts the engine and runs frames until the root scope is active.
+    void Start(const archive::ArchiveWriter& writer) {
         writer.WriteFile(folder.Path() / DataArchiveName);
         ASSERT_EQ(engine.Start(), std::nullopt);
         scopes_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
