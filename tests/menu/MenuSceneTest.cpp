@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace menu_test {
 namespace {
 
@@ -82,6 +84,17 @@ TEST_F(MenuSceneTest, ThePromptLineShowsTheHintsOfTheMask) {
     resume->SetPromptMask(0x20);
     Frame();
     EXPECT_THAT(DrawnText(), Not(HasSubstr("Back")));
+}
+
+TEST_F(MenuSceneTest, LongPromptsAndTextsAreCutToTheirBuffers) {
+    scene.language0[1] = std::string(300, 'x');
+    scene.language0[0] = std::string(300, 'y');
+    StartScene();
+    Entry<CMenuText>(PauseScene::kResume)->SetPromptMask(0x3F);
+    Frame();
+    const std::string drawn = DrawnText();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 'x'), 100 - 3) << "blank, glyph and terminator";
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 'y'), 99);
 }
 
 TEST_F(MenuSceneTest, TextsFollowTheLanguageOfTheirTable) {
