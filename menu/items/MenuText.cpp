@@ -8,10 +8,10 @@
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/Font.h"
 #include "graphics/system2d/VisualString.h"
+#include "menu/strings/RecordString.h"
 #include "menu/strings/StringTable.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -36,12 +36,11 @@ bool CMenuText::CheckRecord(const ByteView& record, const char*& literal, std::s
     }
     literal = nullptr;
     if (record.I32(TextLiteralFlagOffset) != 0) {
-        const ByteView rest = record.From(record.U32(TextLiteralOffset));
-        if (rest.empty() || !std::memchr(rest.data(), 0, rest.size())) {
+        literal = StringInRecord(record, record.U32(TextLiteralOffset));
+        if (!literal) {
             error = "literal text does not end inside the image";
             return false;
         }
-        literal = reinterpret_cast<const char*>(rest.data());
     }
     return true;
 }

@@ -1,22 +1,8 @@
 #include "menu/strings/StringTable.h"
 
 #include "core/resource/Resolve.h"
+#include "menu/strings/RecordString.h"
 #include "menu/strings/StringTableRecord.h"
-
-#include <cstring>
-
-namespace {
-
-// The NUL-terminated string at offset of the record, or null when its terminator is not inside the view.
-const char* StringAt(const ByteView& record, size_t offset) {
-    const ByteView rest = record.From(offset);
-    if (rest.empty() || !std::memchr(rest.data(), 0, rest.size())) {
-        return nullptr;
-    }
-    return reinterpret_cast<const char*>(rest.data());
-}
-
-} // namespace
 
 CStringTable* CStringTable::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView& record = construction.record;
@@ -36,7 +22,7 @@ CStringTable* CStringTable::Build(const ResourceConstruction& construction, std:
     }
     std::vector<const char*> strings(count);
     for (size_t i = 0; i < count; ++i) {
-        strings[i] = StringAt(record, record.U32(array + 4 * i));
+        strings[i] = StringInRecord(record, record.U32(array + 4 * i));
         if (!strings[i]) {
             error = "string " + std::to_string(i) + " does not end inside the image";
             return nullptr;

@@ -13,8 +13,6 @@
 #include "core/scope/ScopeProxy.h"
 #include "core/scope/ScopeRegistrar.h"
 #include "core/timer/Timer.h"
-#include "devices/input/ControllerEngine.h"
-#include "devices/input/HighLevelController.h"
 #include "devices/sound/SoundLibResourceFactory.h"
 #include "devices/sound/SoundParams.h"
 #include "foundation/util/ObjectArena.h"
@@ -31,6 +29,7 @@
 #include "platform/Trace.h"
 #include "platform/input/ScriptedInputSystem.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/InputDeviceProvider.h"
 #include "tests/support/RecordingRenderFrame.h"
 #include "tests/support/TempFolder.h"
 #include "tools/archive/ArchiveWriter.h"
@@ -162,25 +161,6 @@ inline archive::RecordBuilder ListenerRecord(int32_t tag) {
     record.U32(0).I32(tag);
     return record;
 }
-
-// The scripted keyboard and the high-level controller; no memory card, no movies.
-class ScriptedDevices final : public IRVDeviceProvider {
-public:
-    ScriptedDevices(platform::InputSystem& input, platform::WindowSystem& windows)
-        : input_(input), windows_(windows) {}
-    std::unique_ptr<IRVControllerEngine> CreateControllerEngine() override {
-        return std::make_unique<CControllerEngine>(input_, windows_);
-    }
-    std::unique_ptr<IMemoryCard> CreateMemoryCard() override { return nullptr; }
-    std::unique_ptr<IRVHighLevelController> CreateHighLevelController() override {
-        return std::make_unique<CRVHighLevelController>();
-    }
-    std::unique_ptr<IRVStreamDevice> CreateMovieStreamer() override { return nullptr; }
-
-private:
-    platform::InputSystem& input_;
-    platform::WindowSystem& windows_;
-};
 
 // The font of the menu scenes: character c is sprite frame c with texture id 1000 + c, 8 x 16 texels.
 inline constexpr uint16_t kGlyphTextureBase = 1000;
@@ -340,7 +320,7 @@ protected:
 private:
     testing_support::ScopedCurrentFolder currentFolder_;
     platform::ScriptedInputSystem input_;
-    ScriptedDevices devices_{input_, engine.Window()};
+    InputDeviceProvider devices_{input_, engine.Window()};
     CSoundLibResourceFactory soundFactory_;
     RecordingListenerFactory listenerFactory_{log};
     IRVScopeManager* scopes_ = nullptr;
