@@ -19,6 +19,7 @@
 #include "graphics/system2d/2DSystem.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "tests/support/ResolverStub.h"
+#include "tests/support/TaggedObjectFactory.h"
 #include "tools/archive/ScopeImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -73,21 +74,6 @@ public:
 
 private:
     int id_;
-    std::vector<DrawnVisual>& log_;
-};
-
-class RecordingVisualFactory final : public IRVResourceFactory {
-public:
-    explicit RecordingVisualFactory(std::vector<DrawnVisual>& log) : log_(log) {}
-    int32_t Construct(const ResourceConstruction& c, CResourceObject*& built) override {
-        if (c.typeCode != RecordingVisual::kTypeCode) {
-            return 0;
-        }
-        built = c.arena->New<RecordingVisual>(c.record.I32(4), log_);
-        return 1;
-    }
-
-private:
     std::vector<DrawnVisual>& log_;
 };
 
@@ -177,7 +163,7 @@ protected:
     CGfxLibResourceFactory gfxFactory;
     CHighLvlGfxResourceFactory highLevelFactory;
     std::vector<DrawnVisual> drawn;
-    RecordingVisualFactory recordingFactory{drawn};
+    TaggedObjectFactory<RecordingVisual, std::vector<DrawnVisual>> recordingFactory{drawn};
     CResourceManager manager;
     std::vector<std::unique_ptr<LoadedImage>> images;
 };

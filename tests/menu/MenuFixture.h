@@ -31,6 +31,7 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/InputDeviceProvider.h"
 #include "tests/support/RecordingRenderFrame.h"
+#include "tests/support/TaggedObjectFactory.h"
 #include "tests/support/TempFolder.h"
 #include "tools/archive/ArchiveWriter.h"
 #include "tools/archive/MenuRecords.h"
@@ -138,21 +139,6 @@ public:
 
 private:
     int32_t tag_;
-    Log& log_;
-};
-
-class RecordingListenerFactory final : public IRVResourceFactory {
-public:
-    explicit RecordingListenerFactory(Log& log) : log_(log) {}
-    int32_t Construct(const ResourceConstruction& c, CResourceObject*& built) override {
-        if (c.typeCode != RecordingListener::kTypeCode) {
-            return 0;
-        }
-        built = c.arena->New<RecordingListener>(c.record.I32(4), log_);
-        return 1;
-    }
-
-private:
     Log& log_;
 };
 
@@ -322,7 +308,7 @@ private:
     platform::ScriptedInputSystem input_;
     InputDeviceProvider devices_{input_, engine.Window()};
     CSoundLibResourceFactory soundFactory_;
-    RecordingListenerFactory listenerFactory_{log};
+    TaggedObjectFactory<RecordingListener, Log> listenerFactory_{log};
     IRVScopeManager* scopes_ = nullptr;
 };
 
