@@ -194,8 +194,9 @@ protected:
         RegisterComponent(SFXManagerId, sfx, 5);
         menuClock = new StepClock;
         RegisterComponent(MenuTimerId, menuClock, 15);
-        keyboard = &input_.AttachKeyboard();
-        engine.Config().devices = &devices_;
+        keyboard = &input.AttachKeyboard();
+        devices = std::make_unique<InputDeviceProvider>(input, engine.Window());
+        engine.Config().devices = devices.get();
         engine.Config().openDisplay = OpenGraphicsDisplay;
         engine.Config().startGame = StartGame;
     }
@@ -294,6 +295,9 @@ protected:
 
     testing_support::TempFolder folder;
     Log log;
+    // The input devices outlive the engine, whose device control holds them.
+    platform::ScriptedInputSystem input;
+    std::unique_ptr<InputDeviceProvider> devices;
     EngineHarness engine;
     RecordingRenderFrame* frame = nullptr;
     RecordingSFXManager* sfx = nullptr;
@@ -305,8 +309,6 @@ protected:
 
 private:
     testing_support::ScopedCurrentFolder currentFolder_;
-    platform::ScriptedInputSystem input_;
-    InputDeviceProvider devices_{input_, engine.Window()};
     CSoundLibResourceFactory soundFactory_;
     TaggedObjectFactory<RecordingListener, Log> listenerFactory_{log};
     IRVScopeManager* scopes_ = nullptr;
