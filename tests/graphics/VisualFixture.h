@@ -19,6 +19,7 @@
 #include "graphics/system2d/2DSystem.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "tests/support/ResolverStub.h"
+#include "tests/support/StepTimer.h"
 #include "tests/support/TaggedObjectFactory.h"
 #include "tools/archive/ScopeImageBuilder.h"
 
@@ -30,26 +31,7 @@
 
 namespace visuals_test {
 
-// A game clock whose step the test sets.
-class FakeTimer final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(out, interfaceId == IRVTimerId ? this : nullptr);
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return delta; }
-    uint32_t GetDeltaTicks() override { return 0; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    double delta = 0.0;
-};
+using FakeTimer = StepTimer;
 
 // One draw of a recorded visual instance.
 struct DrawnVisual {

@@ -31,6 +31,7 @@
 #include "tests/support/EngineHarness.h"
 #include "tests/support/InputDeviceProvider.h"
 #include "tests/support/RecordingRenderFrame.h"
+#include "tests/support/StepTimer.h"
 #include "tests/support/TaggedObjectFactory.h"
 #include "tests/support/TempFolder.h"
 #include "tools/archive/ArchiveWriter.h"
@@ -53,29 +54,6 @@ using Log = std::vector<std::string>;
 namespace keys {
 inline constexpr uint8_t Escape = 1, Space = 57, Up = 200, Left = 203, Right = 205, Down = 208;
 } // namespace keys
-
-// The menu clock of the tests: its step is what the test sets.
-class StepClock final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return seconds; }
-    uint32_t GetDeltaTicks() override { return ticks; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    double seconds = 0.0;
-    uint32_t ticks = 0;
-};
 
 // The sound-effects manager of the tests: keeps the group scales and logs "play <sample id>" and every scale
 // set as "scale <group> <value>".
@@ -192,7 +170,7 @@ protected:
         AddResourceFactory(&listenerFactory_);
         sfx = new RecordingSFXManager(log);
         RegisterComponent(SFXManagerId, sfx, 5);
-        menuClock = new StepClock;
+        menuClock = new StepTimer;
         RegisterComponent(MenuTimerId, menuClock, 15);
         keyboard = &input.AttachKeyboard();
         devices = std::make_unique<InputDeviceProvider>(input, engine.Window());
@@ -301,7 +279,7 @@ protected:
     EngineHarness engine;
     RecordingRenderFrame* frame = nullptr;
     RecordingSFXManager* sfx = nullptr;
-    StepClock* menuClock = nullptr;
+    StepTimer* menuClock = nullptr;
     CMenuManager* manager = nullptr;
     IRVTimer* gameClock = nullptr;
     platform::ScriptedKeyboard* keyboard = nullptr;

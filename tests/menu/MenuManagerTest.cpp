@@ -212,7 +212,7 @@ TEST_F(MenuManagerTest, OpeningWithATransitionPushesWhenTheAnimationEnds) {
     EXPECT_EQ(manager->GetPending(), &a);
     EXPECT_TRUE(manager->IsOpen(&a));
 
-    menuClock->seconds = 0.2;
+    menuClock->delta = 0.2;
     keyboard->Press(keys::Space);
     Frame();
     Frame();
@@ -257,7 +257,7 @@ TEST_F(MenuManagerTest, APendingScreenPushedAfterCloseAllPausesTheGame) {
     EXPECT_EQ(manager->GetPending(), &a) << "CloseAll leaves the pending screen";
 
     manager->Close();
-    menuClock->seconds = 0.3;
+    menuClock->delta = 0.3;
     Frame();
     Frame();
     EXPECT_TRUE(manager->IsTop(&a));
@@ -296,7 +296,7 @@ TEST_F(MenuManagerTest, ReplacingThePendingScreenPushesTheNewOne) {
     manager->SetTransition(&character);
     manager->Open(&a);
     EXPECT_EQ(manager->Replace(&a, &b), 1);
-    menuClock->seconds = 0.2;
+    menuClock->delta = 0.2;
     Frame();
     EXPECT_TRUE(manager->IsTop(&b));
     EXPECT_FALSE(manager->IsOpen(&a));

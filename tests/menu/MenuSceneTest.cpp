@@ -204,7 +204,7 @@ int DrawnFrame(const RecordingRenderFrame& frame) {
 
 TEST_F(MenuSceneTest, AnAnimatedSpriteLoopsAtTwelveAndAHalfFramesASecond) {
     StartScene();
-    menuClock->seconds = 0.08;
+    menuClock->delta = 0.08;
     std::vector<int> frames;
     for (int i = 0; i < 6; ++i) {
         Frame();
