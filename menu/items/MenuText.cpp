@@ -79,7 +79,6 @@ void CMenuText::Link(const ResourceConstruction& construction) {
     text_ = Get2DSystem()->CreateVisualString(font);
     text_->SetScale(scale_);
     ShowText(literalFlag_ ? literal_ : strings_ ? strings_->GetString(stringIndex_) : nullptr);
-    blinkPhase_ = kBlinkRestart;
 }
 
 void CMenuText::ShowText(const char* text) {

@@ -1,3 +1,4 @@
+#include "core/app/SystemServer.h"
 #include "menu/items/FrameRateDisplay.h"
 #include "menu/registrar/MenuLibResourceFactory.h"
 #include "tests/menu/MenuScene.h"
@@ -218,6 +219,14 @@ TEST_F(MenuRecordsTest, TheFrameRateDisplayIsASystemClientThatTakesNoFocus) {
     Start(root);
     auto* display = Entry<CFrameRateDisplay>(4);
     ASSERT_NE(display, nullptr);
+    auto* server = dynamic_cast<CSystemServer*>(
+        GetInterfaceAs<IRVComponentServer>(SystemServerId, IRVComponentServerId));
+    ASSERT_NE(server, nullptr);
+    bool registered = false;
+    for (size_t i = 0; i < server->GetClientCount(); ++i) {
+        registered = registered || server->GetClient(i) == static_cast<IRVClient*>(display);
+    }
+    EXPECT_TRUE(registered);
     display->Receive(nullptr, ItemFocusGainedMessage, 0, 0);
     EXPECT_FALSE(display->IsFocused());
     display->Draw();
