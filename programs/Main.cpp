@@ -5,6 +5,7 @@
 #include "core/scope/ScopeRegistrar.h"
 #include "devices/sound/SoundRegistrar.h"
 #include "graphics/engine/GraphicsRegistrar.h"
+#include "menu/registrar/MenuRegistrar.h"
 #include "platform/Files.h"
 #include "platform/Registry.h"
 #include "platform/audio/AudioServices.h"
@@ -79,6 +80,7 @@ int main() {
                             &ProgramSurfaces());
     RegisterHighLevelGraphicsLibrary();
     RegisterIOLibrary();
+    RegisterMenuLibrary();
     RegisterScopeLibrary();
     RegisterSoundLibrary(*windows);
 

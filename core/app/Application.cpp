@@ -127,25 +127,33 @@ void CApplication::Quit(int exitCode) {
     exitCode_ = exitCode;
 }
 
-// The first activation after start-up only clears the inactive state; any later one, and every one that
-// follows a deactivation, restarts the game clock and the sound.
+// The first activation after start-up only clears the inactive state. A later one gives back what the
+// deactivation took: the game clock and the sound, when the game was running then. A game that was already
+// paused (a menu is open) stays paused for whoever paused it.
 void CApplication::Activate() {
     if (firstActivation_) {
         firstActivation_ = false;
         inactive_ = false;
         return;
     }
-    if (IRVTimer* clock = GameClock()) {
-        clock->Start();
+    if (tookGame_) {
+        if (IRVTimer* clock = GameClock()) {
+            clock->Start();
+        }
+        if (IRVSFXManager* sfx = SFXManager()) {
+            sfx->SetGroupVolumeScale(0, 1.0f);
+        }
     }
-    if (IRVSFXManager* sfx = SFXManager()) {
-        sfx->SetGroupVolumeScale(0, 1.0f);
-    }
+    tookGame_ = false;
     inactive_ = false;
 }
 
 void CApplication::Deactivate() {
-    if (IRVTimer* clock = GameClock()) {
+    IRVTimer* clock = GameClock();
+    if (!inactive_) {
+        tookGame_ = !clock || clock->IsRunning();
+    }
+    if (clock) {
         clock->Stop();
     }
     if (IRVSFXManager* sfx = SFXManager()) {

@@ -71,6 +71,8 @@ private:
     bool inactive_ = false;
     bool quitting_ = false;
     bool firstActivation_ = true;
+    // Set by a deactivation that paused a running game; the next activation resumes it.
+    bool tookGame_ = false;
 };
 
 // The program entry: starts the application on the configured backends and runs it to its exit code.

@@ -54,6 +54,36 @@ TEST_F(ShellTest, DeactivationPausesTheGameUntilReactivation) {
     EXPECT_EQ(clock->GetTicks(), 300u);
 }
 
+TEST_F(ShellTest, ReactivationLeavesAGamePausedBeforeTheDeactivationPaused) {
+    AddSoundManager();
+    StartEngine();
+    IRVTimer* clock = GameClock();
+    ASSERT_NE(clock, nullptr);
+    engine.Window().Inject({platform::WindowEventType::Activated});
+    engine.Run(1);
+    // Someone else (a menu) has paused the game.
+    clock->Stop();
+
+    engine.Window().Inject({platform::WindowEventType::Deactivated});
+    engine.Run(1);
+    engine.Window().Inject({platform::WindowEventType::Deactivated});
+    engine.Run(1);
+    engine.Window().Inject({platform::WindowEventType::Activated});
+    engine.Run(1);
+    EXPECT_FALSE(clock->IsRunning());
+    EXPECT_EQ(scales, (Scales{{0, 0.0f}, {0, 0.0f}}));
+    EXPECT_FALSE(engine.App().IsInactive());
+
+    // A later pause of a running game is given back as before.
+    clock->Start();
+    engine.Window().Inject({platform::WindowEventType::Deactivated});
+    engine.Run(1);
+    engine.Window().Inject({platform::WindowEventType::Activated});
+    engine.Run(1);
+    EXPECT_TRUE(clock->IsRunning());
+    EXPECT_EQ(scales.back(), (std::pair<int16_t, float>{0, 1.0f}));
+}
+
 TEST_F(ShellTest, DeactivationBeforeTheFirstActivationIsUndoneByTheNextActivation) {
     AddProbe("game", 6);
     StartEngine();

@@ -15,6 +15,7 @@
 #include "platform/TraceSink.h"
 #include "platform/input/ScriptedInputSystem.h"
 #include "platform/window/HeadlessWindowSystem.h"
+#include "tests/support/InputDeviceProvider.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,26 +39,6 @@ inline constexpr uint8_t Escape = 1, One = 2, W = 17, Return = 28, A = 30, S = 3
 inline std::string GuidText(const platform::GuidBytes& guid) {
     return CKNGUID(guid).ToString();
 }
-
-// Provides the input devices of the device control; there is no memory card and no movie streamer.
-class InputDeviceProvider final : public IRVDeviceProvider {
-public:
-    InputDeviceProvider(platform::InputSystem& input, platform::WindowSystem& windows)
-        : input_(input), windows_(windows) {}
-
-    std::unique_ptr<IRVControllerEngine> CreateControllerEngine() override {
-        return std::make_unique<CControllerEngine>(input_, windows_);
-    }
-    std::unique_ptr<IMemoryCard> CreateMemoryCard() override { return nullptr; }
-    std::unique_ptr<IRVHighLevelController> CreateHighLevelController() override {
-        return std::make_unique<CRVHighLevelController>();
-    }
-    std::unique_ptr<IRVStreamDevice> CreateMovieStreamer() override { return nullptr; }
-
-private:
-    platform::InputSystem& input_;
-    platform::WindowSystem& windows_;
-};
 
 // One frame of the merged pad state: the button word and the stick.
 struct Reading {

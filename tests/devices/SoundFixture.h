@@ -17,6 +17,7 @@
 #include "tests/support/ResolverStub.h"
 #include "tests/support/TempFolder.h"
 #include "tools/archive/ArchiveWriter.h"
+#include "tools/archive/SoundRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -78,23 +79,10 @@ inline std::unique_ptr<uint8_t[]> Copy(const std::vector<uint8_t>& bytes) {
 }
 
 // A sample descriptor record (resource type 1000).
-struct DescriptorFields {
-    uint32_t flags = 0;
-    uint32_t sampleId = 0;
-    float volume = 1.0f;
-    float frequency = static_cast<float>(Rate);
-    float distanceFactor = 1.0f;
-    uint16_t exclusiveGroup = 0;
-    int16_t volumeGroup = 0;
-    float radius = 0.0f;
-};
+using DescriptorFields = archive::SampleDescriptorFields;
 
 inline archive::RecordBuilder DescriptorRecord(const DescriptorFields& f) {
-    archive::RecordBuilder record;
-    record.U32(0xFFFFFFFF).U32(f.flags).U32(f.sampleId).U32(0xFFFFFFFF).F32(f.volume).U32(0xFFFFFFFF);
-    record.F32(f.frequency).F32(f.distanceFactor).U32(0xFFFFFFFF).U16(f.exclusiveGroup).I16(f.volumeGroup);
-    record.F32(f.radius);
-    return record;
+    return archive::SampleDescriptorRecord(f);
 }
 
 // Resolves stored references to the slots a test gives it (entry index = reference); everything else is

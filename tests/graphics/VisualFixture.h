@@ -20,6 +20,8 @@
 #include "graphics/system2d/2DSystem.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "tests/support/ResolverStub.h"
+#include "tests/support/StepTimer.h"
+#include "tests/support/TaggedObjectFactory.h"
 #include "tools/archive/ScopeImageBuilder.h"
 
 #include <gtest/gtest.h>
@@ -30,26 +32,7 @@
 
 namespace visuals_test {
 
-// A game clock whose step the test sets.
-class FakeTimer final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this), {IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return delta; }
-    uint32_t GetDeltaTicks() override { return 0; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    double delta = 0.0;
-};
+using FakeTimer = StepTimer;
 
 // One draw of a recorded visual instance.
 struct DrawnVisual {
@@ -74,21 +57,6 @@ public:
 
 private:
     int id_;
-    std::vector<DrawnVisual>& log_;
-};
-
-class RecordingVisualFactory final : public IRVResourceFactory {
-public:
-    explicit RecordingVisualFactory(std::vector<DrawnVisual>& log) : log_(log) {}
-    int32_t Construct(const ResourceConstruction& c, CResourceObject*& built) override {
-        if (c.typeCode != RecordingVisual::kTypeCode) {
-            return 0;
-        }
-        built = c.arena->New<RecordingVisual>(c.record.I32(4), log_);
-        return 1;
-    }
-
-private:
     std::vector<DrawnVisual>& log_;
 };
 
@@ -178,7 +146,7 @@ protected:
     CGfxLibResourceFactory gfxFactory;
     CHighLvlGfxResourceFactory highLevelFactory;
     std::vector<DrawnVisual> drawn;
-    RecordingVisualFactory recordingFactory{drawn};
+    TaggedObjectFactory<RecordingVisual, std::vector<DrawnVisual>> recordingFactory{drawn};
     CResourceManager manager;
     std::vector<std::unique_ptr<LoadedImage>> images;
 };

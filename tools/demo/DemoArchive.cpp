@@ -1,8 +1,12 @@
 #include "tools/demo/DemoArchive.h"
 
+#include "menu/items/MenuItemRecord.h"
+#include "menu/screen/MenuScreenRecord.h"
+#include "menu/strings/StringTableRecord.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CharacterRecords.h"
 #include "tools/archive/EffectRecords.h"
+#include "tools/archive/MenuRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
 
@@ -39,17 +43,21 @@ archive::MeshVertex Turned(double x, double y, double z, double angle, uint8_t u
             static_cast<int16_t>(std::lround(s * x + c * y)), static_cast<int16_t>(std::lround(z)), u, v};
 }
 
-// A one-frame sprite of a texture of the scene at the texture's size (at most 255 texels a side).
-archive::RecordBuilder TextureSprite(const DemoScene& scene, uint32_t textureId) {
+const DemoTexture& FindTexture(const DemoScene& scene, uint32_t textureId) {
     for (const DemoTexture& texture : scene.textures) {
         if (texture.id == textureId) {
-            return archive::SpriteRecord(0,
-                                         {{static_cast<uint16_t>(texture.id),
-                                           static_cast<uint8_t>(std::min<uint16_t>(texture.width, 255)),
-                                           static_cast<uint8_t>(std::min<uint16_t>(texture.height, 255))}});
+            return texture;
         }
     }
     throw std::runtime_error("scene: no texture " + std::to_string(textureId));
+}
+
+// A one-frame sprite of a texture of the scene at the texture's size (at most 255 texels a side).
+archive::RecordBuilder TextureSprite(const DemoScene& scene, uint32_t textureId) {
+    const DemoTexture& texture = FindTexture(scene, textureId);
+    return archive::SpriteRecord(
+        0, {{static_cast<uint16_t>(texture.id), static_cast<uint8_t>(std::min<uint16_t>(texture.width, 255)),
+             static_cast<uint8_t>(std::min<uint16_t>(texture.height, 255))}});
 }
 
 // Frames for codes 0 to 127, all of the font's texture.
@@ -141,9 +149,66 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture) {
     return texels;
 }
 
+namespace {
+
+archive::NavigatableFields PauseItem(int32_t id, int32_t x, int32_t y) {
+    archive::NavigatableFields item;
+    item.item.id = id;
+    item.item.x = x;
+    item.item.y = y;
+    item.promptMask = 0x30;
+    item.promptFont = {PauseFontEntry};
+    item.promptStrings = {PauseLocalizedEntry};
+    return item;
+}
+
+void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
+    root.AddRecord(SpriteTypeId, FontSprite(scene.font));
+    root.AddRecord(FontTypeId, archive::FontRecord({PauseFontSpriteEntry}, scene.font.glyphHeight,
+                                                            scene.font.glyphHeight / 4));
+    root.AddRecord(StringTableTypeId, archive::StringTableRecord({"Paused", "Resume", "Select", "Back"}));
+    root.AddRecord(LocalizedStringTableTypeId,
+                   archive::LocalizedStringTableRecord(0, {archive::Reference{PauseStringsEntry}}));
+    archive::MenuScreenFields screen;
+    screen.width = 4000;
+    screen.height = 3000;
+    screen.openOnLoad = 1;
+    screen.items = {{PauseTextEntry}, {PauseSpriteItemEntry}};
+    root.AddRecord(MenuScreenTypeId, archive::MenuScreenRecord(screen));
+
+    archive::NavigatableFields text = PauseItem(1, 1700, 1200);
+    text.item.focused = 1;
+    text.neighbours[NavDown] = archive::Reference{PauseSpriteItemEntry};
+    archive::MenuTextFields textFields;
+    textFields.stringIndex = 1;
+    textFields.font = {PauseFontEntry};
+    textFields.strings = {PauseLocalizedEntry};
+    textFields.blink = 1;
+    root.AddRecord(MenuTextTypeId, archive::MenuTextRecord(text, textFields));
+    root.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+
+    archive::NavigatableFields sprite = PauseItem(2, 1900, 1600);
+    sprite.neighbours[NavUp] = archive::Reference{PauseTextEntry};
+    archive::MenuSpriteFields spriteFields;
+    spriteFields.sprite = {PauseSpriteEntry};
+    spriteFields.frameCount = 1;
+    spriteFields.strings = {PauseLocalizedEntry};
+    root.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
+}
+
+} // namespace
+
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
     archive::ScopeImageBuilder root(RootScopeId);
-    root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, SceneOffset));
+    root.AddRecord(ScopeDescriptorTypeId,
+                   archive::ScopeDescriptorRecord(0, 0, kArchiveName, SceneOffset));
+    AddPausePage(root, scene);
+    archive::StreamBuilder rootStream;
+    for (uint32_t textureId : {scene.font.textureId, scene.sprite.textureId}) {
+        const DemoTexture& texture = FindTexture(scene, textureId);
+        rootStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
+    }
+    rootStream.AddScopeImage(root.Build());
 
     archive::ScopeImageBuilder image(SceneScopeId);
     image.SetSceneHeader({0.0f, 0, 0, {}});
@@ -173,7 +238,7 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
     sceneStream.AddScopeImage(image.Build());
 
     archive::ArchiveWriter writer;
-    writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
+    writer.Place(0, rootStream);
     writer.Place(SceneOffset, sceneStream);
     return writer;
 }

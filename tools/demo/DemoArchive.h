@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-// The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene; the scene
+// The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene (entry 0) and
+// the pause page (entries 1 to 8), with the font's and the sprite's textures in front of its image; the scene
 // (scope id 2, its stream at SceneOffset) starts with the texture chunks, then its image: the camera visual
 // (entry 0), the mesh visual of the box (entry 1), the font and its sprite, the sprite, the billboard and its
 // sprite, the particle sprite, the environment and the emitter, the character's path transformation and the
@@ -30,6 +31,18 @@ inline constexpr uint16_t EnvironmentEntry = 8;
 inline constexpr uint16_t EmitterEntry = 9;
 inline constexpr uint16_t PathEntry = 10;
 inline constexpr uint16_t CharacterEntry = 11;
+
+// The pause page of the root: the font and its sprite, the strings, a screen that opens as soon as it is
+// built, the text "Resume" (focused; down leads to the sprite item) and the sprite item (up leads back),
+// both showing the prompt line while focused.
+inline constexpr uint16_t PauseFontSpriteEntry = 1;
+inline constexpr uint16_t PauseFontEntry = 2;
+inline constexpr uint16_t PauseStringsEntry = 3;
+inline constexpr uint16_t PauseLocalizedEntry = 4;
+inline constexpr uint16_t PauseScreenEntry = 5;
+inline constexpr uint16_t PauseTextEntry = 6;
+inline constexpr uint16_t PauseSpriteEntry = 7;
+inline constexpr uint16_t PauseSpriteItemEntry = 8;
 
 struct ExtraRecord {
     int16_t typeCode;

@@ -1,0 +1,47 @@
+#include "tests/menu/MenuFixture.h"
+#include "tools/demo/DemoArchive.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace menu_test {
+namespace {
+
+class MenuDemoTest : public MenuEngine {
+protected:
+    size_t SpritesOf(uint32_t textureId) const {
+        return static_cast<size_t>(
+            std::count_if(frame->sprites.begin(), frame->sprites.end(),
+                          [&](const SpriteRect& s) { return s.textureId == textureId; }));
+    }
+
+    demo::DemoScene scene = demo::ReadDemoScene(std::filesystem::path(VARN5_DEMO_SOURCE) / "scene.txt");
+};
+
+TEST_F(MenuDemoTest, ThePausePageOpensAndIsNavigableWithThePad) {
+    Start(demo::DemoArchive(scene));
+    auto* screen = Entry<CMenuScreen>(demo::PauseScreenEntry);
+    auto* text = Entry<CMenuText>(demo::PauseTextEntry);
+    auto* sprite = Entry<CMenuSprite>(demo::PauseSpriteItemEntry);
+    ASSERT_TRUE(screen && text && sprite);
+    EXPECT_TRUE(manager->IsTop(screen));
+    EXPECT_FALSE(gameClock->IsRunning());
+
+    Frame();
+    // "Resume", then its prompt line " Resume" and " Back" without the unprintable glyphs.
+    EXPECT_EQ(SpritesOf(scene.font.textureId), 6u + 6u + 4u);
+    EXPECT_EQ(SpritesOf(scene.sprite.textureId), 1u);
+    EXPECT_TRUE(text->IsFocused());
+
+    Tap(keys::Down);
+    EXPECT_TRUE(sprite->IsFocused());
+    EXPECT_FALSE(text->IsFocused());
+    EXPECT_EQ(screen->GetFocusedItem(), static_cast<IMenuItem*>(sprite));
+    Tap(keys::Up);
+    EXPECT_TRUE(text->IsFocused());
+}
+
+} // namespace
+} // namespace menu_test

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/component/Ids.h"
+#include "core/timer/Timer.h"
+
+// A clock whose step the test sets: every frame advances it by delta seconds and ticks ticks; it always
+// runs and ignores its messages.
+class StepTimer final : public IRVTimer {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
+                               {IRVUnknownId, IRVClientId, IRVTimerId});
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    uint32_t GetTicks() override { return 0; }
+    double GetSeconds() override { return 0.0; }
+    double GetDeltaSeconds() override { return delta; }
+    uint32_t GetDeltaTicks() override { return ticks; }
+    void Reset() override {}
+    void Stop() override {}
+    void Start() override {}
+    uint32_t IsRunning() override { return 1; }
+    void SetRate(float) override {}
+    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
+
+    double delta = 0.0;
+    uint32_t ticks = 0;
+};
