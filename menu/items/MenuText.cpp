@@ -3,7 +3,7 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/resource/Resolve.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/Font.h"

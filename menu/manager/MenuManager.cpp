@@ -1,11 +1,11 @@
 #include "menu/manager/MenuManager.h"
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/io/DeviceControl.h"
 #include "core/scope/ScopeManager.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "devices/input/PadState.h"
 #include "foundation/util/Trace.h"
 #include "graphics/camera/Camera.h"

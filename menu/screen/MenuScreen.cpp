@@ -1,6 +1,6 @@
 #include "menu/screen/MenuScreen.h"
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/resource/Resolve.h"

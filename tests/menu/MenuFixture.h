@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/SFXManager.h"
+#include "core/app/SFXManagerInterface.h"
 #include "core/app/StartGame.h"
 #include "core/component/AbsClient.h"
 #include "core/component/ComponentTable.h"
@@ -12,7 +12,7 @@
 #include "core/scope/ScopeManager.h"
 #include "core/scope/ScopeProxy.h"
 #include "core/scope/ScopeRegistrar.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 #include "devices/sound/SoundLibResourceFactory.h"
 #include "devices/sound/SoundParams.h"
 #include "foundation/util/ObjectArena.h"
@@ -26,7 +26,7 @@
 #include "menu/screen/MenuScreenRecord.h"
 #include "menu/strings/StringTable.h"
 #include "menu/strings/StringTableRecord.h"
-#include "platform/Trace.h"
+#include "platform/TraceSink.h"
 #include "platform/input/ScriptedInputSystem.h"
 #include "tests/support/EngineHarness.h"
 #include "tests/support/InputDeviceProvider.h"

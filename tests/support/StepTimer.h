@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/component/Ids.h"
-#include "core/timer/Timer.h"
+#include "core/timer/TimerInterface.h"
 
 // A clock whose step the test sets: every frame advances it by delta seconds and ticks ticks; it always
 // runs and ignores its messages.

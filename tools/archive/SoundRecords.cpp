@@ -4,9 +4,15 @@ namespace archive {
 
 RecordBuilder SampleDescriptorRecord(const SampleDescriptorFields& f) {
     RecordBuilder record;
-    record.U32(0xFFFFFFFF).U32(f.flags).U32(f.sampleId).U32(0xFFFFFFFF).F32(f.volume).U32(0xFFFFFFFF);
-    record.F32(f.frequency).F32(f.distanceFactor).U32(0xFFFFFFFF).U16(f.exclusiveGroup).I16(f.volumeGroup);
-    record.F32(f.radius);
+    for (size_t word = 0; word < kSampleDescriptorRecordSize / 4; ++word) {
+        record.U32(0xFFFFFFFF);
+    }
+    record.SetU32(kSampleDescriptorFlagsOffset, f.flags).SetU32(kSampleDescriptorSampleIdOffset, f.sampleId);
+    record.SetF32(kSampleDescriptorVolumeOffset, f.volume).SetF32(kSampleDescriptorFrequencyOffset, f.frequency);
+    record.SetF32(kSampleDescriptorDistanceFactorOffset, f.distanceFactor);
+    record.SetU16(kSampleDescriptorExclusiveGroupOffset, f.exclusiveGroup);
+    record.SetI16(kSampleDescriptorVolumeGroupOffset, f.volumeGroup);
+    record.SetF32(kSampleDescriptorRadiusOffset, f.radius);
     return record;
 }
 

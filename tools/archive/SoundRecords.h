@@ -1,13 +1,12 @@
 #pragma once
 
+#include "devices/sound/SampleDescriptorRecord.h"
 #include "tools/archive/RecordBuilder.h"
 
 #include <cstdint>
 
 // Record builder of the sound library's sample descriptor (resource type 1000).
 namespace archive {
-
-inline constexpr int16_t SampleDescriptorTypeId = 1000;
 
 struct SampleDescriptorFields {
     uint32_t flags = 0;
@@ -20,8 +19,7 @@ struct SampleDescriptorFields {
     float radius = 0.0f;
 };
 
-// {behaviour, u32 flags, u32 sample id, 4, f32 volume, 4, f32 frequency, f32 distance factor, 4, u16
-// exclusive group, i16 volume group, f32 radius}; the words not read hold 0xFFFFFFFF.
+// The sample descriptor (layout in SampleDescriptorRecord.h); the words not read hold 0xFFFFFFFF.
 RecordBuilder SampleDescriptorRecord(const SampleDescriptorFields& fields);
 
 } // namespace archive
