@@ -4,7 +4,9 @@
 // that every path computes the same bits. Included only by the files that instantiate a kernel set.
 
 #include "render_soft/raster/SpanKernels.h"
+#include "render_soft/raster/SpanSetup.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace raster {
@@ -47,7 +49,7 @@ struct PixelInput {
 
 // Applies channel(c, t, d, D, Dh) -> X to the three channels and packs the levels.
 template <class L, class Channel>
-L BlendChannels(const PixelInput<L>& in, Channel channel) {
+[[gnu::always_inline]] inline L BlendChannels(const PixelInput<L>& in, Channel channel) {
     const Rgb<L> d = SplitChannels(in.dest);
     const Rgb<L> t = SplitChannels(in.texel);
     return PackLevels(channel(in.colour.red, t.red, d.red, in.dither, in.halfDither),
@@ -123,7 +125,7 @@ struct GT3Subtract {
 };
 
 template <class L>
-L HalfTexel(const PixelInput<L>& in) {
+[[gnu::always_inline]] inline L HalfTexel(const PixelInput<L>& in) {
     return BlendChannels(in, [](L c, L t, L d, L, L halfDither) {
         return ShiftLeft<1>(Modulate(c, t)) + halfDither + ShiftLeft<10>(d);
     });
@@ -152,56 +154,153 @@ struct GT3PerTexel {
     }
 };
 
-template <class L, class Op>
-void BlendRow(const SpanJob& job) {
-    constexpr int kLanes = L::kCount;
-    // Dither values from the first column on, long enough to load kLanes of them at any phase 0..3.
-    uint16_t dither[kLanes + 3];
-    uint16_t halfDither[kLanes + 3];
-    for (int i = 0; i < kLanes + 3; ++i) {
-        const int k = DitherMatrix[job.y & 3][(job.x + i) & 3];
-        dither[i] = static_cast<uint16_t>(k == 0 ? 0 : 512 * k - 1);
-        halfDither[i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 1);
+// Copies count < 2 kChunk pixels in pieces of fixed size, largest first.
+template <int kChunk>
+void CopyPart(uint16_t* to, const uint16_t* from, int32_t count) {
+    if constexpr (kChunk > 0) {
+        if ((count & kChunk) != 0) {
+            std::memcpy(to, from, sizeof(uint16_t) * kChunk);
+            to += kChunk;
+            from += kChunk;
+        }
+        CopyPart<kChunk / 2>(to, from, count);
     }
+}
+
+// Dither values of each row phase from column phase 0 on, long enough to load kLanes of them at any
+// phase 0..3.
+template <int kLanes>
+struct DitherRows {
+    uint16_t dither[4][kLanes + 3];
+    uint16_t halfDither[4][kLanes + 3];
+};
+
+template <int kLanes>
+inline constexpr DitherRows<kLanes> kDitherRows = [] {
+    DitherRows<kLanes> rows{};
+    for (int y = 0; y < 4; ++y) {
+        for (int i = 0; i < kLanes + 3; ++i) {
+            const int k = DitherMatrix[y][i & 3];
+            rows.dither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 512 * k - 1);
+            rows.halfDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 1);
+        }
+    }
+    return rows;
+}();
+
+// Gathers the texels of up to kLanes pixels from the job's texel position on, advancing it; kClamp false
+// when the caller knows every coordinate lies inside the texture.
+template <bool kClamp>
+struct TexelWalk {
+    const uint16_t* texels;
+    size_t width;
+    uint32_t lastColumn;
+    uint32_t lastRow;
+    uint32_t u;
+    uint32_t v;
+    uint32_t du;
+    uint32_t dv;
+
+    uint16_t Next() {
+        size_t column = u >> 23;
+        size_t row = v >> 23;
+        if constexpr (kClamp) {
+            column = std::min<size_t>(column, lastColumn);
+            row = std::min<size_t>(row, lastRow);
+        }
+        u += du;
+        v += dv;
+        return texels[row * width + column];
+    }
+    template <int kCount>
+    void Gather(uint16_t* out) {
+#pragma GCC unroll 16
+        for (int k = 0; k < kCount; ++k) {
+            out[k] = Next();
+        }
+    }
+    void Gather(uint16_t* out, int32_t count) {
+        for (int32_t k = 0; k < count; ++k) {
+            out[k] = Next();
+        }
+    }
+};
+
+// Untextured spans gather nothing.
+struct NoTexels {
+    template <int kCount>
+    void Gather(uint16_t*) {}
+    void Gather(uint16_t*, int32_t) {}
+};
+
+template <class L, class Op, class Texels>
+void BlendRow(const SpanJob& job, Texels texelWalk) {
+    constexpr int kLanes = L::kCount;
+    const uint16_t* dither = kDitherRows<kLanes>.dither[job.y & 3];
+    const uint16_t* halfDither = kDitherRows<kLanes>.halfDither[job.y & 3];
+    // Blocks start at multiples of kLanes, so with kLanes a multiple of 4 every block has the first one's
+    // dither phase.
+    L ditherLanes = L::Load(dither + (job.x & 3));
+    L halfDitherLanes = L::Load(halfDither + (job.x & 3));
     Rgb<L> colour{L::Ramp(job.colour[0], job.colourStep[0]), L::Ramp(job.colour[1], job.colourStep[1]),
                   L::Ramp(job.colour[2], job.colourStep[2])};
     const Rgb<L> step{L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[0])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
+    uint16_t texels[kLanes] = {};
 
-    const auto pixels = [&](const uint16_t* dest, const uint16_t* texels, int32_t phase) {
-        L texel = L::Splat(0);
-        if constexpr (Op::kTextured) {
-            texel = L::Load(texels);
+    const auto pixels = [&](const uint16_t* dest, int32_t i) [[gnu::always_inline]] {
+        if constexpr (kLanes % 4 != 0) {
+            ditherLanes = L::Load(dither + ((job.x + i) & 3));
+            halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
         }
-        return Op::Pixel(PixelInput<L>{L::Load(dest), texel, colour, L::Load(dither + phase),
-                                       L::Load(halfDither + phase)});
-    };
-    const auto texelsAt = [&](int32_t i) -> const uint16_t* {
-        if constexpr (Op::kTextured) {
-            return job.texels + i;
-        }
-        return nullptr;
+        const L texel = Op::kTextured ? L::Load(texels) : L::Splat(0);
+        return Op::Pixel(PixelInput<L>{L::Load(dest), texel, colour, ditherLanes, halfDitherLanes});
     };
 
     int32_t i = 0;
     for (; i + kLanes <= job.count; i += kLanes) {
-        Store(job.dest + i, pixels(job.dest + i, texelsAt(i), i & 3));
+        texelWalk.template Gather<kLanes>(texels);
+        Store(job.dest + i, pixels(job.dest + i, i));
         colour = {colour.red + step.red, colour.green + step.green, colour.blue + step.blue};
     }
     if constexpr (kLanes > 1) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
             uint16_t dest[kLanes] = {};
-            uint16_t texels[kLanes] = {};
-            std::memcpy(dest, job.dest + i, sizeof(uint16_t) * rest);
-            if constexpr (Op::kTextured) {
-                std::memcpy(texels, job.texels + i, sizeof(uint16_t) * rest);
-            }
-            Store(dest, pixels(dest, texels, i & 3));
-            std::memcpy(job.dest + i, dest, sizeof(uint16_t) * rest);
+            CopyPart<kLanes / 2>(dest, job.dest + i, rest);
+            texelWalk.Gather(texels, rest);
+            Store(dest, pixels(dest, i));
+            CopyPart<kLanes / 2>(job.dest + i, dest, rest);
         }
     }
+}
+
+template <class L, class Op>
+void DrawSpan(SoftRasterState& state) {
+    SpanJob job;
+    if (!PrepareSpan(state, Op::kTextured, job)) {
+        return;
+    }
+    if constexpr (Op::kTextured) {
+        const uint64_t columns = uint64_t{job.lastColumn} + 1;
+        const uint64_t rows = uint64_t{job.lastRow} + 1;
+        if (StaysBelow(job.u, job.du, job.count, columns << 23) &&
+            StaysBelow(job.v, job.dv, job.count, rows << 23)) {
+            BlendRow<L, Op>(job, TexelWalk<false>{job.texels, job.width, job.lastColumn, job.lastRow, job.u,
+                                                  job.v, job.du, job.dv});
+        } else {
+            BlendRow<L, Op>(job, TexelWalk<true>{job.texels, job.width, job.lastColumn, job.lastRow, job.u,
+                                                 job.v, job.du, job.dv});
+        }
+    } else {
+        BlendRow<L, Op>(job, NoTexels{});
+    }
+}
+
+template <class L, class Op>
+void DrawSpanRows(SoftRasterState& state, int32_t y0, int32_t y1) {
+    WalkRows(state, y0, y1, [](SoftRasterState& s) { DrawSpan<L, Op>(s); });
 }
 
 // RGB565 moves red and green up one bit and drops bit 15; RGB555 keeps the pixel as it is.
@@ -225,9 +324,9 @@ void CopyRow(uint16_t* dest, const uint16_t* source, int32_t destCount) {
         const int32_t rest = destCount - i;
         if (rest > 0) {
             uint16_t part[kLanes] = {};
-            std::memcpy(part, source + i, sizeof(uint16_t) * rest);
+            CopyPart<kLanes / 2>(part, source + i, rest);
             Store(part, ConvertPixels<L, k565>(L::Load(part)));
-            std::memcpy(dest + i, part, sizeof(uint16_t) * rest);
+            CopyPart<kLanes / 2>(dest + i, part, rest);
         }
     }
 }
@@ -244,18 +343,24 @@ void WidenRow(uint16_t* dest, const uint16_t* source, int32_t destCount) {
     if (rest > 0) {
         uint16_t part[kLanes] = {};
         uint16_t doubled[2 * kLanes];
-        std::memcpy(part, source + k, sizeof(uint16_t) * ((rest + 1) / 2));
+        CopyPart<kLanes>(part, source + k, (rest + 1) / 2);
         StoreDoubled(doubled, ConvertPixels<L, k565>(L::Load(part)));
-        std::memcpy(dest + 2 * k, doubled, sizeof(uint16_t) * rest);
+        CopyPart<kLanes>(dest + 2 * k, doubled, rest);
     }
 }
 
+template <class L, class... Ops>
+SpanKernels MakeSpanKernelsOf() {
+    return {{&DrawSpan<L, Ops>...},
+            {&DrawSpanRows<L, Ops>...},
+            {{&CopyRow<L, false>, &WidenRow<L, false>}, {&CopyRow<L, true>, &WidenRow<L, true>}}};
+}
+
+// The kernels in SpanMode order.
 template <class L>
 SpanKernels MakeSpanKernels() {
-    return {{&BlendRow<L, G3Opaque>, &BlendRow<L, G3Add>, &BlendRow<L, G3Half>, &BlendRow<L, GT3Opaque>,
-             &BlendRow<L, GT3Keyed>, &BlendRow<L, GT3Add>, &BlendRow<L, GT3Subtract>, &BlendRow<L, GT3Half>,
-             &BlendRow<L, GT3PerTexel>},
-            {{&CopyRow<L, false>, &WidenRow<L, false>}, {&CopyRow<L, true>, &WidenRow<L, true>}}};
+    return MakeSpanKernelsOf<L, G3Opaque, G3Add, G3Half, GT3Opaque, GT3Keyed, GT3Add, GT3Subtract, GT3Half,
+                             GT3PerTexel>();
 }
 
 } // namespace raster
