@@ -188,53 +188,36 @@ inline constexpr DitherRows<kLanes> kDitherRows = [] {
     return rows;
 }();
 
-// Gathers the texels of up to kLanes pixels from the job's texel position on, advancing it; kClamp false
-// when the caller knows every coordinate lies inside the texture.
-template <bool kClamp>
-struct TexelWalk {
-    const uint16_t* texels;
-    size_t width;
-    uint32_t lastColumn;
-    uint32_t lastRow;
-    uint32_t u;
-    uint32_t v;
-    uint32_t du;
-    uint32_t dv;
+// The texels of L::kCount pixels at a time, fetched one by one: for lane types without a vector walk, and
+// textures too wide for one.
+template <class L>
+struct TexelsOneByOne {
+    TexelWalk walk;
 
-    uint16_t Next() {
-        size_t column = u >> 23;
-        size_t row = v >> 23;
-        if constexpr (kClamp) {
-            column = std::min<size_t>(column, lastColumn);
-            row = std::min<size_t>(row, lastRow);
-        }
-        u += du;
-        v += dv;
-        return texels[row * width + column];
-    }
-    template <int kCount>
-    void Gather(uint16_t* out) {
+    template <bool kClamp>
+    L Fetch() {
+        uint16_t texels[L::kCount];
 #pragma GCC unroll 16
-        for (int k = 0; k < kCount; ++k) {
-            out[k] = Next();
+        for (int k = 0; k < L::kCount; ++k) {
+            texels[k] = walk.Next<kClamp>();
         }
-    }
-    void Gather(uint16_t* out, int32_t count) {
-        for (int32_t k = 0; k < count; ++k) {
-            out[k] = Next();
-        }
+        return L::Load(texels);
     }
 };
 
-// Untextured spans gather nothing.
+// Untextured spans fetch nothing.
+template <class L>
 struct NoTexels {
-    template <int kCount>
-    void Gather(uint16_t*) {}
-    void Gather(uint16_t*, int32_t) {}
+    template <bool kClamp>
+    L Fetch() {
+        return L::Splat(0);
+    }
 };
 
-template <class L, class Op, class Texels>
-void BlendRow(const SpanJob& job, Texels texelWalk) {
+// kClamp false when the caller knows that every pixel's texel coordinates lie inside the texture; the
+// partial block at the end clamps, as its spare lanes may lie outside.
+template <class L, class Op, bool kClamp, class Texels>
+void BlendRow(const SpanJob& job, Texels texels) {
     constexpr int kLanes = L::kCount;
     const uint16_t* dither = kDitherRows<kLanes>.dither[job.y & 3];
     const uint16_t* halfDither = kDitherRows<kLanes>.halfDither[job.y & 3];
@@ -247,21 +230,19 @@ void BlendRow(const SpanJob& job, Texels texelWalk) {
     const Rgb<L> step{L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[0])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
-    uint16_t texels[kLanes] = {};
 
-    const auto pixels = [&](const uint16_t* dest, int32_t i) [[gnu::always_inline]] {
+    const auto pixels = [&](const uint16_t* dest, int32_t i, L texel) [[gnu::always_inline]] {
         if constexpr (kLanes % 4 != 0) {
             ditherLanes = L::Load(dither + ((job.x + i) & 3));
             halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
         }
-        const L texel = Op::kTextured ? L::Load(texels) : L::Splat(0);
         return Op::Pixel(PixelInput<L>{L::Load(dest), texel, colour, ditherLanes, halfDitherLanes});
     };
 
     int32_t i = 0;
     for (; i + kLanes <= job.count; i += kLanes) {
-        texelWalk.template Gather<kLanes>(texels);
-        Store(job.dest + i, pixels(job.dest + i, i));
+        const L texel = texels.template Fetch<kClamp>();
+        Store(job.dest + i, pixels(job.dest + i, i, texel));
         colour = {colour.red + step.red, colour.green + step.green, colour.blue + step.blue};
     }
     if constexpr (kLanes > 1) {
@@ -269,11 +250,23 @@ void BlendRow(const SpanJob& job, Texels texelWalk) {
         if (rest > 0) {
             uint16_t dest[kLanes] = {};
             CopyPart<kLanes / 2>(dest, job.dest + i, rest);
-            texelWalk.Gather(texels, rest);
-            Store(dest, pixels(dest, i));
+            const L texel = texels.template Fetch<true>();
+            Store(dest, pixels(dest, i, texel));
             CopyPart<kLanes / 2>(job.dest + i, dest, rest);
         }
     }
+}
+
+// The lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
+template <class L, class Op, bool kClamp>
+void BlendTexturedRow(const SpanJob& job) {
+    if constexpr (requires { typename L::VectorTexelWalk; }) {
+        if (job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
+            BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));
+            return;
+        }
+    }
+    BlendRow<L, Op, kClamp>(job, TexelsOneByOne<L>{job.texels});
 }
 
 template <class L, class Op>
@@ -283,18 +276,15 @@ void DrawSpan(SoftRasterState& state) {
         return;
     }
     if constexpr (Op::kTextured) {
-        const uint64_t columns = uint64_t{job.lastColumn} + 1;
-        const uint64_t rows = uint64_t{job.lastRow} + 1;
-        if (StaysBelow(job.u, job.du, job.count, columns << 23) &&
-            StaysBelow(job.v, job.dv, job.count, rows << 23)) {
-            BlendRow<L, Op>(job, TexelWalk<false>{job.texels, job.width, job.lastColumn, job.lastRow, job.u,
-                                                  job.v, job.du, job.dv});
+        const TexelWalk& t = job.texels;
+        if (StaysBelow(t.u, t.du, job.count, (uint64_t{t.lastColumn} + 1) << 23) &&
+            StaysBelow(t.v, t.dv, job.count, (uint64_t{t.lastRow} + 1) << 23)) {
+            BlendTexturedRow<L, Op, false>(job);
         } else {
-            BlendRow<L, Op>(job, TexelWalk<true>{job.texels, job.width, job.lastColumn, job.lastRow, job.u,
-                                                 job.v, job.du, job.dv});
+            BlendTexturedRow<L, Op, true>(job);
         }
     } else {
-        BlendRow<L, Op>(job, NoTexels{});
+        BlendRow<L, Op, false>(job, NoTexels<L>{});
     }
 }
 

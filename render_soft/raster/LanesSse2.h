@@ -1,14 +1,19 @@
 #pragma once
 
+#include "render_soft/raster/SpanSetup.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
 
 namespace raster {
 
+class Sse2TexelWalk;
+
 // Eight 16-bit lanes in one SSE2 register.
 struct Sse2Lanes {
     static constexpr int kCount = 8;
+    using VectorTexelWalk = Sse2TexelWalk;
     __m128i value;
 
     static Sse2Lanes Splat(uint16_t v) { return {_mm_set1_epi16(static_cast<short>(v))}; }
@@ -63,5 +68,66 @@ inline Sse2Lanes Equal(Sse2Lanes a, Sse2Lanes b) {
 inline Sse2Lanes Select(Sse2Lanes mask, Sse2Lanes a, Sse2Lanes b) {
     return {_mm_or_si128(_mm_and_si128(mask.value, a.value), _mm_andnot_si128(mask.value, b.value))};
 }
+
+// The texels of eight pixels at a time, their positions found in 32-bit lanes: column + row x width as one
+// 16-bit multiply-add, so the texture is at most 32767 texels wide.
+class Sse2TexelWalk {
+public:
+    static constexpr size_t kWidestTexture = 32767;
+
+    explicit Sse2TexelWalk(const TexelWalk& walk)
+        : texels_(walk.texels), du_(_mm_set1_epi32(static_cast<int>(8 * walk.du))),
+          dv_(_mm_set1_epi32(static_cast<int>(8 * walk.dv))),
+          lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),
+          lastRow_(_mm_set1_epi32(static_cast<int>(std::min<uint32_t>(walk.lastRow, 511)))),
+          widthPairs_(_mm_set1_epi32(static_cast<int>(1 | walk.width << 16))) {
+        for (int half = 0; half < 2; ++half) {
+            u_[half] = Lanes(walk.u, walk.du, 4 * half);
+            v_[half] = Lanes(walk.v, walk.dv, 4 * half);
+        }
+    }
+
+    template <bool kClamp>
+    Sse2Lanes Fetch() {
+        alignas(16) int32_t index[8];
+        for (int half = 0; half < 2; ++half) {
+            __m128i column = _mm_srli_epi32(u_[half], 23);
+            __m128i row = _mm_srli_epi32(v_[half], 23);
+            if constexpr (kClamp) {
+                column = Min(column, lastColumn_);
+                row = Min(row, lastRow_);
+            }
+            const __m128i pairs = _mm_or_si128(column, _mm_slli_epi32(row, 16));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index + 4 * half), _mm_madd_epi16(pairs, widthPairs_));
+            u_[half] = _mm_add_epi32(u_[half], du_);
+            v_[half] = _mm_add_epi32(v_[half], dv_);
+        }
+        const auto at = [&](int k) { return static_cast<short>(texels_[index[k]]); };
+        return {_mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7))};
+    }
+
+private:
+    // start + (first + k) step for k = 0 .. 3, modulo 2^32.
+    static __m128i Lanes(uint32_t start, uint32_t step, int first) {
+        const auto lane = [&](int k) {
+            return static_cast<int>(start + static_cast<uint32_t>(first + k) * step);
+        };
+        return _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+    }
+    // Both below 2^31.
+    static __m128i Min(__m128i a, __m128i b) {
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+    }
+
+    const uint16_t* texels_;
+    __m128i u_[2];
+    __m128i v_[2];
+    __m128i du_;
+    __m128i dv_;
+    __m128i lastColumn_;
+    __m128i lastRow_;
+    __m128i widthPairs_;
+};
 
 } // namespace raster

@@ -12,16 +12,9 @@
 
 namespace raster {
 
-// One row of one primitive, clipped to the frame buffer and ready to blend.
-struct SpanJob {
-    uint16_t* dest;         // first pixel of the row segment
-    int32_t count;          // pixels to write
-    int32_t x;              // frame-buffer column of the first pixel
-    int32_t y;              // frame-buffer row
-    uint16_t colour[3];     // red, green, blue at the first pixel, 5.11 fixed point
-    uint16_t colourStep[3]; // change per pixel, added modulo 2^16
-    // Textured spans: the texel of pixel k is at column (u + k du) >> 23 and row (v + k dv) >> 23, sums
-    // modulo 2^32, each clamped to the texture.
+// The texel of pixel k of a span is at column (u + k du) >> 23 and row (v + k dv) >> 23, sums modulo 2^32,
+// each clamped to the texture unless the caller knows it lies inside.
+struct TexelWalk {
     const uint16_t* texels;
     size_t width;
     uint32_t lastColumn;
@@ -30,6 +23,31 @@ struct SpanJob {
     uint32_t v;
     uint32_t du;
     uint32_t dv;
+
+    // The texel of the next pixel.
+    template <bool kClamp>
+    uint16_t Next() {
+        size_t column = u >> 23;
+        size_t row = v >> 23;
+        if constexpr (kClamp) {
+            column = std::min<size_t>(column, lastColumn);
+            row = std::min<size_t>(row, lastRow);
+        }
+        u += du;
+        v += dv;
+        return texels[row * width + column];
+    }
+};
+
+// One row of one primitive, clipped to the frame buffer and ready to blend.
+struct SpanJob {
+    uint16_t* dest;         // first pixel of the row segment
+    int32_t count;          // pixels to write
+    int32_t x;              // frame-buffer column of the first pixel
+    int32_t y;              // frame-buffer row
+    uint16_t colour[3];     // red, green, blue at the first pixel, 5.11 fixed point
+    uint16_t colourStep[3]; // change per pixel, added modulo 2^16
+    TexelWalk texels;       // textured spans only
 };
 
 // h = (cB >> 1) - (cA >> 1); s = 2 floor(h x r16 / 65536), a negative s raised by 2 but not above 0.
@@ -107,14 +125,14 @@ inline bool PrepareSpan(const SoftRasterState& state, bool textured, SpanJob& jo
                static_cast<size_t>(left);
     if (textured) {
         const TextureEntry& texture = *state.texture;
-        job.texels = texture.texels.data();
-        job.width = static_cast<size_t>(texture.width);
-        job.lastColumn = static_cast<uint32_t>(texture.width - 1);
-        job.lastRow = static_cast<uint32_t>(texture.height - 1);
-        job.u = u;
-        job.v = v;
-        job.du = du;
-        job.dv = dv;
+        job.texels = {texture.texels.data(),
+                      static_cast<size_t>(texture.width),
+                      static_cast<uint32_t>(texture.width - 1),
+                      static_cast<uint32_t>(texture.height - 1),
+                      u,
+                      v,
+                      du,
+                      dv};
     }
     return true;
 }
