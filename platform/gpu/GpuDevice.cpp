@@ -347,8 +347,11 @@ void GpuDevice::ShowTarget(std::int32_t x, std::int32_t y, std::int32_t width, s
     int drawableHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only the part of the window that the target does not cover needs clearing.
+    if (x > 0 || y > 0 || x + width < drawableWidth || y + height < drawableHeight) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The target's top row goes to the top of the window, whose rows GL counts from the bottom.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, drawableHeight - y, x + width,
