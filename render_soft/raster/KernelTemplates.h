@@ -195,7 +195,7 @@ struct TexelsOneByOne {
     TexelWalk walk;
 
     template <bool kClamp>
-    L Fetch() {
+    [[gnu::always_inline]] L Fetch() {
         uint16_t texels[L::kCount];
 #pragma GCC unroll 16
         for (int k = 0; k < L::kCount; ++k) {

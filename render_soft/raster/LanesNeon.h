@@ -86,7 +86,7 @@ public:
     }
 
     template <bool kClamp>
-    NeonLanes Fetch() {
+    [[gnu::always_inline]] NeonLanes Fetch() {
         uint32_t index[8];
         for (int half = 0; half < 2; ++half) {
             uint32x4_t column = vshrq_n_u32(u_[half], 23);

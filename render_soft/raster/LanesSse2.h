@@ -88,8 +88,10 @@ public:
     }
 
     template <bool kClamp>
-    Sse2Lanes Fetch() {
-        alignas(16) int32_t index[8];
+    [[gnu::always_inline]] Sse2Lanes Fetch() {
+        // Indexes move to integer registers and texels back to the vector two and four at a time, sparing
+        // the shuffle unit.
+        uint64_t indexPairs[4];
         for (int half = 0; half < 2; ++half) {
             __m128i column = _mm_srli_epi32(u_[half], 23);
             __m128i row = _mm_srli_epi32(v_[half], 23);
@@ -97,13 +99,22 @@ public:
                 column = Min(column, lastColumn_);
                 row = Min(row, lastRow_);
             }
-            const __m128i pairs = _mm_or_si128(column, _mm_slli_epi32(row, 16));
-            _mm_store_si128(reinterpret_cast<__m128i*>(index + 4 * half), _mm_madd_epi16(pairs, widthPairs_));
+            const __m128i index = _mm_madd_epi16(_mm_or_si128(column, _mm_slli_epi32(row, 16)), widthPairs_);
+            indexPairs[2 * half] = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
+            indexPairs[2 * half + 1] =
+                static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
             u_[half] = _mm_add_epi32(u_[half], du_);
             v_[half] = _mm_add_epi32(v_[half], dv_);
         }
-        const auto at = [&](int k) { return static_cast<short>(texels_[index[k]]); };
-        return {_mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7))};
+        const auto texel = [&](uint64_t pair, int shift) {
+            return uint64_t{texels_[static_cast<uint32_t>(pair >> shift)]};
+        };
+        const auto four = [&](uint64_t a, uint64_t b) {
+            return static_cast<long long>(texel(a, 0) | texel(a, 32) << 16 | texel(b, 0) << 32 |
+                                          texel(b, 32) << 48);
+        };
+        return {_mm_unpacklo_epi64(_mm_cvtsi64_si128(four(indexPairs[0], indexPairs[1])),
+                                   _mm_cvtsi64_si128(four(indexPairs[2], indexPairs[3])))};
     }
 
 private:
