@@ -231,28 +231,25 @@ void BlendRow(const SpanJob& job, Texels texels) {
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
 
-    const auto pixels = [&](const uint16_t* dest, int32_t i, L texel) [[gnu::always_inline]] {
+    const auto pixels = [&](L dest, int32_t i, L texel) [[gnu::always_inline]] {
         if constexpr (kLanes % 4 != 0) {
             ditherLanes = L::Load(dither + ((job.x + i) & 3));
             halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
         }
-        return Op::Pixel(PixelInput<L>{L::Load(dest), texel, colour, ditherLanes, halfDitherLanes});
+        return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes});
     };
 
     int32_t i = 0;
     for (; i + kLanes <= job.count; i += kLanes) {
         const L texel = texels.template Fetch<kClamp>();
-        Store(job.dest + i, pixels(job.dest + i, i, texel));
+        Store(job.dest + i, pixels(L::Load(job.dest + i), i, texel));
         colour = {colour.red + step.red, colour.green + step.green, colour.blue + step.blue};
     }
     if constexpr (kLanes > 1) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
-            uint16_t dest[kLanes] = {};
-            CopyPart<kLanes / 2>(dest, job.dest + i, rest);
             const L texel = texels.template Fetch<true>();
-            Store(dest, pixels(dest, i, texel));
-            CopyPart<kLanes / 2>(job.dest + i, dest, rest);
+            StorePart(job.dest + i, pixels(L::LoadPart(job.dest + i, rest), i, texel), rest);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <arm_neon.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace raster {
 
@@ -22,10 +23,50 @@ struct NeonLanes {
         return {vmlaq_u16(vdupq_n_u16(start), vdupq_n_u16(step), vld1q_u16(kIndex))};
     }
     static NeonLanes Load(const uint16_t* p) { return {vld1q_u16(p)}; }
+    // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
+    static NeonLanes LoadPart(const uint16_t* p, int32_t count) {
+        const uint16x8_t zero = vdupq_n_u16(0);
+        uint16x8_t v = zero;
+        int32_t at = count;
+        if ((count & 1) != 0) {
+            at -= 1;
+            v = vsetq_lane_u16(p[at], v, 0);
+        }
+        if ((count & 2) != 0) {
+            at -= 2;
+            uint32_t pair = 0;
+            std::memcpy(&pair, p + at, sizeof pair);
+            v = vreinterpretq_u16_u32(vsetq_lane_u32(pair, vreinterpretq_u32_u16(vextq_u16(zero, v, 6)), 0));
+        }
+        if ((count & 4) != 0) {
+            v = vcombine_u16(vld1_u16(p), vget_low_u16(v));
+        }
+        return {v};
+    }
 };
 
 inline void Store(uint16_t* p, NeonLanes a) {
     vst1q_u16(p, a.value);
+}
+// Writes the first count (below 8) lanes.
+inline void StorePart(uint16_t* p, NeonLanes a, int32_t count) {
+    const uint16x8_t zero = vdupq_n_u16(0);
+    uint16x8_t v = a.value;
+    int32_t at = 0;
+    if ((count & 4) != 0) {
+        vst1_u16(p, vget_low_u16(v));
+        v = vextq_u16(v, zero, 4);
+        at = 4;
+    }
+    if ((count & 2) != 0) {
+        const uint32_t pair = vgetq_lane_u32(vreinterpretq_u32_u16(v), 0);
+        std::memcpy(p + at, &pair, sizeof pair);
+        v = vextq_u16(v, zero, 2);
+        at += 2;
+    }
+    if ((count & 1) != 0) {
+        p[at] = vgetq_lane_u16(v, 0);
+    }
 }
 inline void StoreDoubled(uint16_t* p, NeonLanes a) {
     vst1q_u16(p, vzip1q_u16(a.value, a.value));

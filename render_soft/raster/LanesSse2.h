@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace raster {
 
@@ -24,10 +25,48 @@ struct Sse2Lanes {
     static Sse2Lanes Load(const uint16_t* p) {
         return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
     }
+    // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
+    static Sse2Lanes LoadPart(const uint16_t* p, int32_t count) {
+        __m128i v = _mm_setzero_si128();
+        int32_t at = count;
+        if ((count & 1) != 0) {
+            at -= 1;
+            v = _mm_cvtsi32_si128(p[at]);
+        }
+        if ((count & 2) != 0) {
+            at -= 2;
+            int32_t pair = 0;
+            std::memcpy(&pair, p + at, sizeof pair);
+            v = _mm_or_si128(_mm_slli_si128(v, 4), _mm_cvtsi32_si128(pair));
+        }
+        if ((count & 4) != 0) {
+            v = _mm_or_si128(_mm_slli_si128(v, 8), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        }
+        return {v};
+    }
 };
 
 inline void Store(uint16_t* p, Sse2Lanes a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.value);
+}
+// Writes the first count (below 8) lanes.
+inline void StorePart(uint16_t* p, Sse2Lanes a, int32_t count) {
+    __m128i v = a.value;
+    int32_t at = 0;
+    if ((count & 4) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        v = _mm_srli_si128(v, 8);
+        at = 4;
+    }
+    if ((count & 2) != 0) {
+        const int32_t pair = _mm_cvtsi128_si32(v);
+        std::memcpy(p + at, &pair, sizeof pair);
+        v = _mm_srli_si128(v, 4);
+        at += 2;
+    }
+    if ((count & 1) != 0) {
+        p[at] = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
+    }
 }
 inline void StoreDoubled(uint16_t* p, Sse2Lanes a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(a.value, a.value));
