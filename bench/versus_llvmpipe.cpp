@@ -7,6 +7,7 @@
 // bench_versus_llvmpipe [Google Benchmark flags]; seven repetitions unless --benchmark_repetitions says.
 
 #include "bench/GpuBenchDevice.h"
+#include "bench/RasterBenchInputs.h"
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/Spans.h"
 
@@ -67,18 +68,6 @@ std::vector<GT3Vertex> Vertices(const Workload& w) {
         vertices.push_back({x + s / 5, y + s, colour(), 5, kTextureSide - 1});
     }
     return vertices;
-}
-
-TextureEntry OpaqueTexture() {
-    std::mt19937 rng(2);
-    TextureEntry texture;
-    texture.width = kTextureSide;
-    texture.height = kTextureSide;
-    for (int i = 0; i < kTextureSide * kTextureSide; ++i) {
-        texture.texels.push_back(static_cast<uint16_t>((rng() & 0x7FFF) | 1));
-    }
-    texture.hasOpaque = 1;
-    return texture;
 }
 
 // ---- The GL worker: one process per llvmpipe thread setting.
@@ -282,15 +271,7 @@ void DrawSpans(benchmark::State& state, bool textured, SpanPath path) {
     const SpanRoutine span = textured ? &SpanGT3Opaque : &SpanG3Opaque;
     for (auto _ : state) {
         for (int row = 0; row < kHeight; ++row) {
-            raster.edgeA = {};
-            raster.edgeB = {};
-            raster.edgeB.x = int64_t{kWidth} * 65536;
-            raster.edgeA.red = 0x1000;
-            raster.edgeB.red = 0xF000;
-            raster.edgeA.green = raster.edgeB.blue = 0x8000;
-            raster.edgeB.u = 63u << 23;
-            raster.edgeB.v = 40u << 23;
-            raster.row = row;
+            SetGradientSpan(raster, 0, kWidth, row);
             span(raster);
         }
         benchmark::DoNotOptimize(pixels.data());
@@ -307,12 +288,14 @@ void CopyFrame(benchmark::State& state, SpanPath path) {
     }
 }
 
-// Keeps the median real time of every benchmark, by name.
+// Keeps the median real time of every benchmark by name (the time of its one run without repetitions).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if ((median || single) && !run.error_occurred) {
                 seconds_[run.run_name.function_name] =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }

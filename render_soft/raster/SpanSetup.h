@@ -72,7 +72,7 @@ inline uint32_t TexelStep(uint32_t a, uint32_t b, uint32_t r) {
 }
 
 // Fills the job for row state.row between edge A and edge B; false when the span draws nothing.
-inline bool PrepareSpan(const SoftRasterState& state, bool textured, SpanJob& job) {
+[[gnu::always_inline]] inline bool PrepareSpan(const SoftRasterState& state, bool textured, SpanJob& job) {
     const int64_t width = FrameWidth(state.frameSize);
     const SoftRasterEdge& a = state.edgeA;
     const SoftRasterEdge& b = state.edgeB;
