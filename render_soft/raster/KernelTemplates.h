@@ -3,6 +3,7 @@
 // The blend formulas and row loops, written once over a lane type (ScalarLanes, Sse2Lanes, NeonLanes) so
 // that every path computes the same bits. Included only by the files that instantiate a kernel set.
 
+#include "render_soft/raster/LanesScalar.h"
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/SpanSetup.h"
 
@@ -203,6 +204,14 @@ struct TexelsOneByOne {
         }
         return L::Load(texels);
     }
+    // The texels of the first count (below L::kCount) lanes, clamped; the spare lanes 0.
+    [[gnu::always_inline]] L FetchPart(int32_t count) {
+        uint64_t words[2] = {};
+        for (int32_t k = 0; k < count; ++k) {
+            words[k >> 2] |= uint64_t{walk.Next<true>()} << (16 * (k & 3));
+        }
+        return L::FromWords(words[0], words[1]);
+    }
 };
 
 // Untextured spans fetch nothing.
@@ -212,6 +221,7 @@ struct NoTexels {
     L Fetch() {
         return L::Splat(0);
     }
+    L FetchPart(int32_t) { return L::Splat(0); }
 };
 
 // kClamp false when the caller knows that every pixel's texel coordinates lie inside the texture; the
@@ -231,7 +241,7 @@ void BlendRow(const SpanJob& job, Texels texels) {
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
 
-    const auto pixels = [&](L dest, int32_t i, L texel) [[gnu::always_inline]] {
+    const auto pixels = [&](L dest, int32_t i, L texel) __attribute__((always_inline)) {
         if constexpr (kLanes % 4 != 0) {
             ditherLanes = L::Load(dither + ((job.x + i) & 3));
             halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
@@ -248,17 +258,26 @@ void BlendRow(const SpanJob& job, Texels texels) {
     if constexpr (kLanes > 1) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
-            const L texel = texels.template Fetch<true>();
+            const L texel = texels.FetchPart(rest);
             StorePart(job.dest + i, pixels(L::LoadPart(job.dest + i, rest), i, texel), rest);
         }
     }
 }
 
-// The lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
+// The lane type's own texel walk where it has one and the span has a whole block and the texture is narrow
+// enough, else one by one.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
+    // The fewest pixels of a textured span worth the vector set-up.
+    constexpr int32_t kFewestForVector = 4;
+    if constexpr (L::kCount > 1) {
+        if (job.count < kFewestForVector) {
+            BlendRow<ScalarLanes, Op, kClamp>(job, TexelsOneByOne<ScalarLanes>{job.texels});
+            return;
+        }
+    }
     if constexpr (requires { typename L::VectorTexelWalk; }) {
-        if (job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
+        if (job.count >= L::kCount && job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
             BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));
             return;
         }

@@ -23,6 +23,10 @@ struct NeonLanes {
         return {vmlaq_u16(vdupq_n_u16(start), vdupq_n_u16(step), vld1q_u16(kIndex))};
     }
     static NeonLanes Load(const uint16_t* p) { return {vld1q_u16(p)}; }
+    // Lanes 0..3 from the 16-bit parts of low, lowest first, lanes 4..7 from high.
+    static NeonLanes FromWords(uint64_t low, uint64_t high) {
+        return {vcombine_u16(vcreate_u16(low), vcreate_u16(high))};
+    }
     // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
     static NeonLanes LoadPart(const uint16_t* p, int32_t count) {
         const uint16x8_t zero = vdupq_n_u16(0);
@@ -151,6 +155,9 @@ public:
         texels = vsetq_lane_u16(texels_[index[7]], texels, 7);
         return {texels};
     }
+
+    // The tail of a span: all lanes clamped, the spare ones discarded by the caller.
+    [[gnu::always_inline]] NeonLanes FetchPart(int32_t) { return Fetch<true>(); }
 
 private:
     // start + (first + k) step for k = 0 .. 3, modulo 2^32.

@@ -25,6 +25,11 @@ struct Sse2Lanes {
     static Sse2Lanes Load(const uint16_t* p) {
         return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
     }
+    // Lanes 0..3 from the 16-bit parts of low, lowest first, lanes 4..7 from high.
+    static Sse2Lanes FromWords(uint64_t low, uint64_t high) {
+        return {_mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                                   _mm_cvtsi64_si128(static_cast<long long>(high)))};
+    }
     // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
     static Sse2Lanes LoadPart(const uint16_t* p, int32_t count) {
         __m128i v = _mm_setzero_si128();
@@ -149,12 +154,13 @@ public:
             return uint64_t{texels_[static_cast<uint32_t>(pair >> shift)]};
         };
         const auto four = [&](uint64_t a, uint64_t b) {
-            return static_cast<long long>(texel(a, 0) | texel(a, 32) << 16 | texel(b, 0) << 32 |
-                                          texel(b, 32) << 48);
+            return texel(a, 0) | texel(a, 32) << 16 | texel(b, 0) << 32 | texel(b, 32) << 48;
         };
-        return {_mm_unpacklo_epi64(_mm_cvtsi64_si128(four(indexPairs[0], indexPairs[1])),
-                                   _mm_cvtsi64_si128(four(indexPairs[2], indexPairs[3])))};
+        return Sse2Lanes::FromWords(four(indexPairs[0], indexPairs[1]), four(indexPairs[2], indexPairs[3]));
     }
+
+    // The tail of a span: all lanes clamped, the spare ones discarded by the caller.
+    [[gnu::always_inline]] Sse2Lanes FetchPart(int32_t) { return Fetch<true>(); }
 
 private:
     // start + (first + k) step for k = 0 .. 3, modulo 2^32.
