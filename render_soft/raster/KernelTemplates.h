@@ -268,8 +268,8 @@ void BlendRow(const SpanJob& job, Texels texels) {
 // enough, else one by one.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
-    // The fewest pixels of a textured span worth the vector set-up.
-    constexpr int32_t kFewestForVector = 4;
+    // Textured spans shorter than a block are not worth the vector set-up.
+    constexpr int32_t kFewestForVector = 8;
     if constexpr (L::kCount > 1) {
         if (job.count < kFewestForVector) {
             BlendRow<ScalarLanes, Op, kClamp>(job, TexelsOneByOne<ScalarLanes>{job.texels});
