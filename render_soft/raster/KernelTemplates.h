@@ -264,20 +264,18 @@ void BlendRow(const SpanJob& job, Texels texels) {
     }
 }
 
-// The lane type's own texel walk where it has one and the span has a whole block and the texture is narrow
-// enough, else one by one.
+// Textured spans shorter than a block are not worth the vector set-up and take the scalar row; the others
+// take the lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
-    // Textured spans shorter than a block are not worth the vector set-up.
-    constexpr int32_t kFewestForVector = 8;
     if constexpr (L::kCount > 1) {
-        if (job.count < kFewestForVector) {
+        if (job.count < L::kCount) {
             BlendRow<ScalarLanes, Op, kClamp>(job, TexelsOneByOne<ScalarLanes>{job.texels});
             return;
         }
     }
     if constexpr (requires { typename L::VectorTexelWalk; }) {
-        if (job.count >= L::kCount && job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
+        if (job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
             BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));
             return;
         }
