@@ -264,16 +264,9 @@ void BlendRow(const SpanJob& job, Texels texels) {
     }
 }
 
-// Textured spans shorter than a block are not worth the vector set-up and take the scalar row; the others
-// take the lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
+// The lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
-    if constexpr (L::kCount > 1) {
-        if (job.count < L::kCount) {
-            BlendRow<ScalarLanes, Op, kClamp>(job, TexelsOneByOne<ScalarLanes>{job.texels});
-            return;
-        }
-    }
     if constexpr (requires { typename L::VectorTexelWalk; }) {
         if (job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
             BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));
@@ -284,11 +277,7 @@ void BlendTexturedRow(const SpanJob& job) {
 }
 
 template <class L, class Op>
-void DrawSpan(SoftRasterState& state) {
-    SpanJob job;
-    if (!PrepareSpan(state, Op::kTextured, job)) {
-        return;
-    }
+void BlendJob(const SpanJob& job) {
     if constexpr (Op::kTextured) {
         const TexelWalk& t = job.texels;
         if (StaysBelow(t.u, t.du, job.count, (uint64_t{t.lastColumn} + 1) << 23) &&
@@ -300,6 +289,23 @@ void DrawSpan(SoftRasterState& state) {
     } else {
         BlendRow<L, Op, false>(job, NoTexels<L>{});
     }
+}
+
+template <class L, class Op>
+void DrawSpan(SoftRasterState& state) {
+    SpanJob job;
+    if (!PrepareSpan(state, Op::kTextured, job)) {
+        return;
+    }
+    // Spans too short to repay the vector set-up take the scalar row: textured ones shorter than a block,
+    // untextured single pixels.
+    if constexpr (L::kCount > 1) {
+        if (job.count < (Op::kTextured ? L::kCount : 2)) {
+            BlendJob<ScalarLanes, Op>(job);
+            return;
+        }
+    }
+    BlendJob<L, Op>(job);
 }
 
 template <class L, class Op>
