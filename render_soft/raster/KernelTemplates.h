@@ -204,15 +204,20 @@ struct TexelsOneByOne {
         }
         return L::Load(texels);
     }
-    // The texels of the first count (below L::kCount) lanes, clamped; the spare lanes 0.
-    [[gnu::always_inline]] L FetchPart(int32_t count) {
-        uint64_t words[2] = {};
-        for (int32_t k = 0; k < count; ++k) {
-            words[k >> 2] |= uint64_t{walk.Next<true>()} << (16 * (k & 3));
-        }
-        return L::FromWords(words[0], words[1]);
-    }
 };
+
+// The texels of pixels first .. first + count - 1 (count below L::kCount) of the span in the first lanes,
+// clamped, the spare lanes 0: the partial block at a span's end, walked one by one whatever the lane type.
+template <class L>
+[[gnu::always_inline]] inline L TailTexels(TexelWalk walk, int32_t first, int32_t count) {
+    walk.u += static_cast<uint32_t>(first) * walk.du;
+    walk.v += static_cast<uint32_t>(first) * walk.dv;
+    uint64_t words[2] = {};
+    for (int32_t k = 0; k < count; ++k) {
+        words[k >> 2] |= uint64_t{walk.Next<true>()} << (16 * (k & 3));
+    }
+    return L::FromWords(words[0], words[1]);
+}
 
 // Untextured spans fetch nothing.
 template <class L>
@@ -221,11 +226,9 @@ struct NoTexels {
     L Fetch() {
         return L::Splat(0);
     }
-    L FetchPart(int32_t) { return L::Splat(0); }
 };
 
-// kClamp false when the caller knows that every pixel's texel coordinates lie inside the texture; the
-// partial block at the end clamps, as its spare lanes may lie outside.
+// kClamp false when the caller knows that every pixel's texel coordinates lie inside the texture.
 template <class L, class Op, bool kClamp, class Texels>
 void BlendRow(const SpanJob& job, Texels texels) {
     constexpr int kLanes = L::kCount;
@@ -258,7 +261,10 @@ void BlendRow(const SpanJob& job, Texels texels) {
     if constexpr (kLanes > 1) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
-            const L texel = texels.FetchPart(rest);
+            L texel = L::Splat(0);
+            if constexpr (Op::kTextured) {
+                texel = TailTexels<L>(job.texels, i, rest);
+            }
             StorePart(job.dest + i, pixels(L::LoadPart(job.dest + i, rest), i, texel), rest);
         }
     }

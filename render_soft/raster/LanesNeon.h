@@ -156,9 +156,6 @@ public:
         return {texels};
     }
 
-    // The tail of a span: all lanes clamped, the spare ones discarded by the caller.
-    [[gnu::always_inline]] NeonLanes FetchPart(int32_t) { return Fetch<true>(); }
-
 private:
     // start + (first + k) step for k = 0 .. 3, modulo 2^32.
     static uint32x4_t Lanes(uint32_t start, uint32_t step, int first) {

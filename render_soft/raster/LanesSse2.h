@@ -159,9 +159,6 @@ public:
         return Sse2Lanes::FromWords(four(indexPairs[0], indexPairs[1]), four(indexPairs[2], indexPairs[3]));
     }
 
-    // The tail of a span: all lanes clamped, the spare ones discarded by the caller.
-    [[gnu::always_inline]] Sse2Lanes FetchPart(int32_t) { return Fetch<true>(); }
-
 private:
     // start + (first + k) step for k = 0 .. 3, modulo 2^32.
     static __m128i Lanes(uint32_t start, uint32_t step, int first) {
