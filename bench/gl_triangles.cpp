@@ -2,8 +2,7 @@
 // driver, GL 3.3 core), 256 to a draw call, waiting for each batch to finish: triangles per second to read
 // against the software rasterizer's.
 
-#include "platform/gpu/GpuDevice.h"
-#include "platform/gpu/GpuWindows.h"
+#include "tests/support/GpuBenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,56 +15,12 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = GpuBenchDevice::kWidth;
+constexpr int kHeight = GpuBenchDevice::kHeight;
 constexpr int kTriangles = 256;
 
-// The window and a 640 x 480 x 16 device drawing pixel coordinates; null when no GL context can be had.
-struct GlBench {
-    std::unique_ptr<platform::OffscreenGpuWindow> window;
-    std::unique_ptr<platform::GpuDevice> device;
-    std::unique_ptr<platform::GpuTexture> texture;
-    std::unique_ptr<platform::GpuVertexBuffer> colour;
-    std::unique_ptr<platform::GpuVertexBuffer> textured;
-};
-
-GlBench* Bench() {
-    static const std::unique_ptr<GlBench> bench = []() -> std::unique_ptr<GlBench> {
-        auto b = std::make_unique<GlBench>();
-        std::string error;
-        b->window = platform::OffscreenGpuWindow::Open(kWidth, kHeight, error);
-        if (!b->window) {
-            return nullptr;
-        }
-        b->device = std::make_unique<platform::GpuDevice>(b->window->Native());
-        platform::GpuDevice& d = *b->device;
-        if (!d.Connect() || !d.CheckVersion() || d.SetCooperation(false) != platform::CooperationResult::Ok ||
-            !d.CreatePrimary(false, false) || !d.CreateBackBuffer(kWidth, kHeight, 16, false) ||
-            !d.CreateDepthBuffer({16, 0}) || !d.AttachDepthBuffer() || !d.CreateRenderer() ||
-            !d.SetViewport(0, 0, kWidth, kHeight, 0, 1)) {
-            return nullptr;
-        }
-        // Pixel x, y to clip space, depth 0.5.
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        const float pixels[16] = {2.0f / kWidth, 0, 0, 0, 0, -2.0f / kHeight, 0, 0, 0, 0, 1, 0, -1, 1,
-                                  0.5f,          1};
-        d.SetWorld(identity);
-        d.SetView(identity);
-        d.SetProjection(pixels);
-        d.SetCullMode(platform::GpuCullMode::None);
-        const platform::GpuTextureFormat format{16, 0, 0xF800, 0x07E0, 0x001F};
-        b->texture = d.CreateTexture(64, 64, format);
-        auto image = platform::GpuImage::Create(64, 64, format);
-        std::mt19937 rng(2);
-        for (int i = 0; i < 64 * 64; ++i) {
-            const auto texel = static_cast<uint16_t>(rng());
-            std::memcpy(image->Bits() + 2 * i, &texel, 2);
-        }
-        b->texture->Load(*image);
-        b->colour = d.CreateVertexBuffer(platform::GpuVertexFormat::Colour, 3 * kTriangles);
-        b->textured = d.CreateVertexBuffer(platform::GpuVertexFormat::Textured, 3 * kTriangles);
-        return b;
-    }();
+GpuBenchDevice* Bench() {
+    static const std::unique_ptr<GpuBenchDevice> bench = GpuBenchDevice::Open(3 * kTriangles);
     return bench.get();
 }
 
@@ -86,7 +41,7 @@ std::vector<platform::GpuTexturedVertex> Triangles(int size) {
 }
 
 void DrawTriangles(benchmark::State& state, int size, bool textured) {
-    GlBench* bench = Bench();
+    GpuBenchDevice* bench = Bench();
     if (!bench) {
         state.SkipWithError("no OpenGL 3.3 context from SDL's offscreen driver");
         return;

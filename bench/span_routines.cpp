@@ -1,5 +1,6 @@
 // Span routines per blend mode and the frame-buffer copy, scalar against SIMD, in pixels per second.
 
+#include "tests/support/RasterBenchInputs.h"
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/Spans.h"
@@ -50,16 +51,7 @@ void RunSpans(benchmark::State& state, SpanRoutine span, SpanPath path) {
     raster.texture = &texture;
     int row = 0;
     for (auto _ : state) {
-        raster.edgeA = {};
-        raster.edgeB = {};
-        raster.edgeA.x = int64_t{(640 - width) / 2} * 65536;
-        raster.edgeB.x = raster.edgeA.x + int64_t{width} * 65536;
-        raster.edgeA.red = 0x1000;
-        raster.edgeB.red = 0xF000;
-        raster.edgeA.green = raster.edgeB.blue = 0x8000;
-        raster.edgeB.u = 63u << 23;
-        raster.edgeB.v = 40u << 23;
-        raster.row = row;
+        SetGradientSpan(raster, (640 - width) / 2, width, row);
         span(raster);
         row = row == 479 ? 0 : row + 1;
     }

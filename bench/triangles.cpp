@@ -1,5 +1,6 @@
 // Triangle set-up and row walking, small and large triangles, scalar against SIMD spans.
 
+#include "tests/support/RasterBenchInputs.h"
 #include "render_soft/raster/SoftRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -27,18 +28,6 @@ std::vector<Triangle> Triangles(int size) {
                               {x + size / 4, y + size, colour(), 5, 63}}});
     }
     return triangles;
-}
-
-TextureEntry OpaqueTexture() {
-    std::mt19937 rng(2);
-    TextureEntry texture;
-    texture.width = 64;
-    texture.height = 64;
-    for (int i = 0; i < 64 * 64; ++i) {
-        texture.texels.push_back(static_cast<uint16_t>((rng() & 0x7FFF) | 1));
-    }
-    texture.hasOpaque = 1;
-    return texture;
 }
 
 void DrawTriangles(benchmark::State& state, int size, bool textured, SpanPath path) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and tests need; does nothing when all are present.
+# Installs the Debian packages the build and tests need, and any named as arguments (CI-only tools); does
+# nothing when all are present.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgl-dev libopengl-dev libegl-dev libgl1-mesa-dri
+  "$@"
 )
 
 missing=()

@@ -16,6 +16,10 @@ constexpr std::array<GpuDepthFormat, 3> kDepthFormats{{{16, 0}, {24, 0}, {32, 8}
 // Samples per pixel of an antialiased target, when the device has that many.
 constexpr GLint kAntialiasSamples = 4;
 
+// Room for the streamed indices and pre-transformed vertices of several draws before a segment turns over.
+constexpr std::size_t kIndexSegmentBytes = 64 * 1024;
+constexpr std::size_t kScreenSegmentBytes = 256 * sizeof(GpuScreenVertex);
+
 constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 GLenum DepthStorage(const GpuDepthFormat& format) {
@@ -214,11 +218,10 @@ bool GpuDevice::CreateRenderer() {
         return false;
     }
     glGenVertexArrays(1, &screenArray_);
-    glGenBuffers(1, &screenBuffer_);
-    glGenBuffers(1, &indexBuffer_);
     glGenTextures(1, &overlayTexture_);
     glBindVertexArray(screenArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+    indexStream_ = std::make_unique<GpuStreamBuffer>(GL_ELEMENT_ARRAY_BUFFER, kIndexSegmentBytes);
+    screenStream_ = std::make_unique<GpuStreamBuffer>(GL_ARRAY_BUFFER, kScreenSegmentBytes);
     const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GpuScreenVertex), at(0));
@@ -278,11 +281,11 @@ void GpuDevice::DeleteTarget() {
 void GpuDevice::Release() {
     if (context_) {
         program_.reset();
+        screenStream_.reset();
+        indexStream_.reset();
         glDeleteVertexArrays(1, &screenArray_);
-        glDeleteBuffers(1, &screenBuffer_);
-        glDeleteBuffers(1, &indexBuffer_);
         glDeleteTextures(1, &overlayTexture_);
-        screenArray_ = screenBuffer_ = indexBuffer_ = overlayTexture_ = 0;
+        screenArray_ = overlayTexture_ = 0;
         DeleteTarget();
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -350,12 +353,9 @@ std::unique_ptr<GpuVertexBuffer> GpuDevice::CreateVertexBuffer(GpuVertexFormat f
         return nullptr;
     }
     ForgetGlErrors();
-    GLuint array = 0;
-    GLuint buffer = 0;
-    glGenVertexArrays(1, &array);
-    glGenBuffers(1, &buffer);
-    glBindVertexArray(array);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    std::unique_ptr<GpuVertexBuffer> vertices(new GpuVertexBuffer(format, count));
+    glBindVertexArray(vertices->array_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices->stream_.Name());
     const bool textured = format == GpuVertexFormat::Textured;
     const GLsizei stride = textured ? sizeof(GpuTexturedVertex) : sizeof(GpuColourVertex);
     const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
@@ -368,7 +368,6 @@ std::unique_ptr<GpuVertexBuffer> GpuDevice::CreateVertexBuffer(GpuVertexFormat f
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuTexturedVertex, u)));
     }
-    std::unique_ptr<GpuVertexBuffer> vertices(new GpuVertexBuffer(format, count, array, buffer));
     if (glGetError() != GL_NO_ERROR) {
         return nullptr;
     }
@@ -382,8 +381,11 @@ void GpuDevice::ShowTarget(std::int32_t x, std::int32_t y, std::int32_t width, s
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     const unsigned picture = ResolvedTarget();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only the part of the window that the target does not cover needs clearing.
+    if (x > 0 || y > 0 || x + width < drawableWidth || y + height < drawableHeight) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The target's top row goes to the top of the window, whose rows GL counts from the bottom.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, picture);
     glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, x, drawableHeight - y, x + width,

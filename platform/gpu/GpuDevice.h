@@ -96,7 +96,8 @@ public:
 
     // Clears the whole target to colour 0x00RRGGBB (alpha 0), depth and stencil, whatever the depth writes.
     void Clear(std::uint32_t colour, float depth, std::uint32_t stencil);
-    // Triangles of vertices 0 .. vertexCount - 1 of the buffer (unlocked); each index below vertexCount.
+    // Triangles of vertices 0 .. vertexCount - 1 of the buffer (unlocked). Each index must lie below
+    // vertexCount; the draw does not look through them.
     void DrawIndexed(GpuVertexBuffer& buffer, std::int32_t vertexCount, const std::uint16_t* indices,
                      std::int32_t indexCount);
     // A strip of pre-transformed vertices.
@@ -178,8 +179,8 @@ private:
     std::int32_t depthBits_ = 0;
     std::unique_ptr<GpuProgram> program_;
     unsigned screenArray_ = 0;
-    unsigned screenBuffer_ = 0;
-    unsigned indexBuffer_ = 0;
+    std::unique_ptr<GpuStreamBuffer> screenStream_;
+    std::unique_ptr<GpuStreamBuffer> indexStream_;
     unsigned overlayTexture_ = 0;
     int swapInterval_ = -1;
     bool primaryLost_ = false;

@@ -151,19 +151,16 @@ void GpuDevice::DrawIndexed(GpuVertexBuffer& buffer, std::int32_t vertexCount, c
         indexCount < 3) {
         return;
     }
-    if (std::any_of(indices, indices + indexCount, [&](std::uint16_t i) { return i >= vertexCount; })) {
-        return;
-    }
     UseDrawState(false);
     glBindVertexArray(buffer.array_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.buffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(buffer.VertexSize() * static_cast<std::size_t>(vertexCount)),
-                 buffer.vertices_.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(std::uint16_t) * indexCount),
-                 indices, GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    const std::size_t size = buffer.VertexSize();
+    const std::size_t first =
+        buffer.stream_.Write(buffer.vertices_.data(), size * static_cast<std::size_t>(vertexCount), size);
+    // The index buffer binding belongs to the vertex array bound above.
+    const std::size_t indexOffset = indexStream_->Write(
+        indices, sizeof(std::uint16_t) * static_cast<std::size_t>(indexCount), sizeof(std::uint16_t));
+    glDrawElementsBaseVertex(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT,
+                             reinterpret_cast<const void*>(indexOffset), static_cast<GLint>(first / size));
 }
 
 void GpuDevice::DrawScreenStrip(const GpuScreenVertex* vertices, std::int32_t count) {
@@ -172,10 +169,9 @@ void GpuDevice::DrawScreenStrip(const GpuScreenVertex* vertices, std::int32_t co
     }
     UseDrawState(true);
     glBindVertexArray(screenArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GpuScreenVertex) * count), vertices,
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
+    const std::size_t offset = screenStream_->Write(
+        vertices, sizeof(GpuScreenVertex) * static_cast<std::size_t>(count), sizeof(GpuScreenVertex));
+    glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(offset / sizeof(GpuScreenVertex)), count);
 }
 
 void GpuDevice::WriteBackBuffer(const DisplaySurface& surface) {
@@ -244,9 +240,8 @@ void GpuDevice::DrawTextureOver(unsigned texture, std::int32_t width, std::int32
                    static_cast<float>(state_.viewport[1]), static_cast<float>(state_.viewport[2]),
                    static_cast<float>(state_.viewport[3]), true, false, cutClear, 1.0f});
     glBindVertexArray(screenArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    const std::size_t offset = screenStream_->Write(quad, sizeof quad, sizeof(GpuScreenVertex));
+    glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(offset / sizeof(GpuScreenVertex)), 4);
     glEnable(GL_DEPTH_TEST);
     state_ = saved;
     ApplyState();

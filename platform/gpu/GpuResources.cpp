@@ -28,13 +28,14 @@ bool GpuTexture::Load(const GpuImage& image) {
     return glGetError() == GL_NO_ERROR;
 }
 
-GpuVertexBuffer::GpuVertexBuffer(GpuVertexFormat format, std::int32_t capacity, unsigned array,
-                                 unsigned buffer)
-    : format_(format), capacity_(capacity), array_(array), buffer_(buffer),
-      vertices_(VertexSize() * static_cast<std::size_t>(capacity)) {}
+GpuVertexBuffer::GpuVertexBuffer(GpuVertexFormat format, std::int32_t capacity)
+    : format_(format), capacity_(capacity),
+      stream_(GL_ARRAY_BUFFER, VertexSize() * static_cast<std::size_t>(capacity)),
+      vertices_(VertexSize() * static_cast<std::size_t>(capacity)) {
+    glGenVertexArrays(1, &array_);
+}
 
 GpuVertexBuffer::~GpuVertexBuffer() {
-    glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &array_);
 }
 

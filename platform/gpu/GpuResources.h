@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gpu/GpuImage.h"
+#include "platform/gpu/GpuStreamBuffer.h"
 #include "platform/gpu/GpuTypes.h"
 
 #include <cstdint>
@@ -34,8 +35,8 @@ private:
 };
 
 // A write-only vertex buffer in ordinary memory. Lock gives its vertices with their content discarded; a
-// draw takes the vertices written since. Made by GpuDevice::CreateVertexBuffer; must be gone before the
-// device is released.
+// draw streams the vertices written since into the GL buffer behind it. Made by
+// GpuDevice::CreateVertexBuffer; must be gone before the device is released.
 class GpuVertexBuffer {
 public:
     ~GpuVertexBuffer();
@@ -52,13 +53,13 @@ public:
 
 private:
     friend class GpuDevice;
-    GpuVertexBuffer(GpuVertexFormat format, std::int32_t capacity, unsigned array, unsigned buffer);
+    GpuVertexBuffer(GpuVertexFormat format, std::int32_t capacity);
     std::size_t VertexSize() const;
 
     GpuVertexFormat format_;
     std::int32_t capacity_;
-    unsigned array_;
-    unsigned buffer_;
+    unsigned array_ = 0;
+    GpuStreamBuffer stream_;
     std::vector<std::uint8_t> vertices_;
     bool locked_ = false;
 };

@@ -3,8 +3,11 @@
 // The blend formulas and row loops, written once over a lane type (ScalarLanes, Sse2Lanes, NeonLanes) so
 // that every path computes the same bits. Included only by the files that instantiate a kernel set.
 
+#include "render_soft/raster/LanesScalar.h"
 #include "render_soft/raster/SpanKernels.h"
+#include "render_soft/raster/SpanSetup.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace raster {
@@ -47,7 +50,7 @@ struct PixelInput {
 
 // Applies channel(c, t, d, D, Dh) -> X to the three channels and packs the levels.
 template <class L, class Channel>
-L BlendChannels(const PixelInput<L>& in, Channel channel) {
+[[gnu::always_inline]] inline L BlendChannels(const PixelInput<L>& in, Channel channel) {
     const Rgb<L> d = SplitChannels(in.dest);
     const Rgb<L> t = SplitChannels(in.texel);
     return PackLevels(channel(in.colour.red, t.red, d.red, in.dither, in.halfDither),
@@ -123,7 +126,7 @@ struct GT3Subtract {
 };
 
 template <class L>
-L HalfTexel(const PixelInput<L>& in) {
+[[gnu::always_inline]] inline L HalfTexel(const PixelInput<L>& in) {
     return BlendChannels(in, [](L c, L t, L d, L, L halfDither) {
         return ShiftLeft<1>(Modulate(c, t)) + halfDither + ShiftLeft<10>(d);
     });
@@ -152,56 +155,168 @@ struct GT3PerTexel {
     }
 };
 
-template <class L, class Op>
-void BlendRow(const SpanJob& job) {
-    constexpr int kLanes = L::kCount;
-    // Dither values from the first column on, long enough to load kLanes of them at any phase 0..3.
-    uint16_t dither[kLanes + 3];
-    uint16_t halfDither[kLanes + 3];
-    for (int i = 0; i < kLanes + 3; ++i) {
-        const int k = DitherMatrix[job.y & 3][(job.x + i) & 3];
-        dither[i] = static_cast<uint16_t>(k == 0 ? 0 : 512 * k - 1);
-        halfDither[i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 1);
+// Copies count < 2 kChunk pixels in pieces of fixed size, largest first.
+template <int kChunk>
+void CopyPart(uint16_t* to, const uint16_t* from, int32_t count) {
+    if constexpr (kChunk > 0) {
+        if ((count & kChunk) != 0) {
+            std::memcpy(to, from, sizeof(uint16_t) * kChunk);
+            to += kChunk;
+            from += kChunk;
+        }
+        CopyPart<kChunk / 2>(to, from, count);
     }
+}
+
+// Dither values of each row phase from column phase 0 on, long enough to load kLanes of them at any
+// phase 0..3.
+template <int kLanes>
+struct DitherRows {
+    uint16_t dither[4][kLanes + 3];
+    uint16_t halfDither[4][kLanes + 3];
+};
+
+template <int kLanes>
+inline constexpr DitherRows<kLanes> kDitherRows = [] {
+    DitherRows<kLanes> rows{};
+    for (int y = 0; y < 4; ++y) {
+        for (int i = 0; i < kLanes + 3; ++i) {
+            const int k = DitherMatrix[y][i & 3];
+            rows.dither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 512 * k - 1);
+            rows.halfDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 1);
+        }
+    }
+    return rows;
+}();
+
+// The texels of L::kCount pixels at a time, fetched one by one: for lane types without a vector walk, and
+// textures too wide for one.
+template <class L>
+struct TexelsOneByOne {
+    TexelWalk walk;
+
+    template <bool kClamp>
+    [[gnu::always_inline]] L Fetch() {
+        uint16_t texels[L::kCount];
+#pragma GCC unroll 16
+        for (int k = 0; k < L::kCount; ++k) {
+            texels[k] = walk.Next<kClamp>();
+        }
+        return L::Load(texels);
+    }
+};
+
+// The texels of pixels first .. first + count - 1 (count below L::kCount) of the span in the first lanes,
+// clamped, the spare lanes 0: the partial block at a span's end, walked one by one whatever the lane type.
+template <class L>
+[[gnu::always_inline]] inline L TailTexels(TexelWalk walk, int32_t first, int32_t count) {
+    walk.u += static_cast<uint32_t>(first) * walk.du;
+    walk.v += static_cast<uint32_t>(first) * walk.dv;
+    uint64_t words[2] = {};
+    for (int32_t k = 0; k < count; ++k) {
+        words[k >> 2] |= uint64_t{walk.Next<true>()} << (16 * (k & 3));
+    }
+    return L::FromWords(words[0], words[1]);
+}
+
+// Untextured spans fetch nothing.
+template <class L>
+struct NoTexels {
+    template <bool kClamp>
+    L Fetch() {
+        return L::Splat(0);
+    }
+};
+
+// kClamp false when the caller knows that every pixel's texel coordinates lie inside the texture.
+template <class L, class Op, bool kClamp, class Texels>
+void BlendRow(const SpanJob& job, Texels texels) {
+    constexpr int kLanes = L::kCount;
+    const uint16_t* dither = kDitherRows<kLanes>.dither[job.y & 3];
+    const uint16_t* halfDither = kDitherRows<kLanes>.halfDither[job.y & 3];
+    // Blocks start at multiples of kLanes, so with kLanes a multiple of 4 every block has the first one's
+    // dither phase.
+    L ditherLanes = L::Load(dither + (job.x & 3));
+    L halfDitherLanes = L::Load(halfDither + (job.x & 3));
     Rgb<L> colour{L::Ramp(job.colour[0], job.colourStep[0]), L::Ramp(job.colour[1], job.colourStep[1]),
                   L::Ramp(job.colour[2], job.colourStep[2])};
     const Rgb<L> step{L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[0])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
                       L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
 
-    const auto pixels = [&](const uint16_t* dest, const uint16_t* texels, int32_t phase) {
-        L texel = L::Splat(0);
-        if constexpr (Op::kTextured) {
-            texel = L::Load(texels);
+    const auto pixels = [&](L dest, int32_t i, L texel) __attribute__((always_inline)) {
+        if constexpr (kLanes % 4 != 0) {
+            ditherLanes = L::Load(dither + ((job.x + i) & 3));
+            halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
         }
-        return Op::Pixel(PixelInput<L>{L::Load(dest), texel, colour, L::Load(dither + phase),
-                                       L::Load(halfDither + phase)});
-    };
-    const auto texelsAt = [&](int32_t i) -> const uint16_t* {
-        if constexpr (Op::kTextured) {
-            return job.texels + i;
-        }
-        return nullptr;
+        return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes});
     };
 
     int32_t i = 0;
     for (; i + kLanes <= job.count; i += kLanes) {
-        Store(job.dest + i, pixels(job.dest + i, texelsAt(i), i & 3));
+        const L texel = texels.template Fetch<kClamp>();
+        Store(job.dest + i, pixels(L::Load(job.dest + i), i, texel));
         colour = {colour.red + step.red, colour.green + step.green, colour.blue + step.blue};
     }
     if constexpr (kLanes > 1) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
-            uint16_t dest[kLanes] = {};
-            uint16_t texels[kLanes] = {};
-            std::memcpy(dest, job.dest + i, sizeof(uint16_t) * rest);
+            L texel = L::Splat(0);
             if constexpr (Op::kTextured) {
-                std::memcpy(texels, job.texels + i, sizeof(uint16_t) * rest);
+                texel = TailTexels<L>(job.texels, i, rest);
             }
-            Store(dest, pixels(dest, texels, i & 3));
-            std::memcpy(job.dest + i, dest, sizeof(uint16_t) * rest);
+            StorePart(job.dest + i, pixels(L::LoadPart(job.dest + i, rest), i, texel), rest);
         }
     }
+}
+
+// The lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
+template <class L, class Op, bool kClamp>
+void BlendTexturedRow(const SpanJob& job) {
+    if constexpr (requires { typename L::VectorTexelWalk; }) {
+        if (job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
+            BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));
+            return;
+        }
+    }
+    BlendRow<L, Op, kClamp>(job, TexelsOneByOne<L>{job.texels});
+}
+
+template <class L, class Op>
+void BlendJob(const SpanJob& job) {
+    if constexpr (Op::kTextured) {
+        const TexelWalk& t = job.texels;
+        if (StaysBelow(t.u, t.du, job.count, (uint64_t{t.lastColumn} + 1) << 23) &&
+            StaysBelow(t.v, t.dv, job.count, (uint64_t{t.lastRow} + 1) << 23)) {
+            BlendTexturedRow<L, Op, false>(job);
+        } else {
+            BlendTexturedRow<L, Op, true>(job);
+        }
+    } else {
+        BlendRow<L, Op, false>(job, NoTexels<L>{});
+    }
+}
+
+template <class L, class Op>
+void DrawSpan(SoftRasterState& state) {
+    SpanJob job;
+    if (!PrepareSpan(state, Op::kTextured, job)) {
+        return;
+    }
+    // Spans too short to repay the vector set-up take the scalar row: textured ones shorter than a block,
+    // untextured single pixels.
+    if constexpr (L::kCount > 1) {
+        if (job.count < (Op::kTextured ? L::kCount : 2)) {
+            BlendJob<ScalarLanes, Op>(job);
+            return;
+        }
+    }
+    BlendJob<L, Op>(job);
+}
+
+template <class L, class Op>
+void DrawSpanRows(SoftRasterState& state, int32_t y0, int32_t y1) {
+    WalkRows(state, y0, y1, [](SoftRasterState& s) { DrawSpan<L, Op>(s); });
 }
 
 // RGB565 moves red and green up one bit and drops bit 15; RGB555 keeps the pixel as it is.
@@ -225,9 +340,9 @@ void CopyRow(uint16_t* dest, const uint16_t* source, int32_t destCount) {
         const int32_t rest = destCount - i;
         if (rest > 0) {
             uint16_t part[kLanes] = {};
-            std::memcpy(part, source + i, sizeof(uint16_t) * rest);
+            CopyPart<kLanes / 2>(part, source + i, rest);
             Store(part, ConvertPixels<L, k565>(L::Load(part)));
-            std::memcpy(dest + i, part, sizeof(uint16_t) * rest);
+            CopyPart<kLanes / 2>(dest + i, part, rest);
         }
     }
 }
@@ -244,18 +359,24 @@ void WidenRow(uint16_t* dest, const uint16_t* source, int32_t destCount) {
     if (rest > 0) {
         uint16_t part[kLanes] = {};
         uint16_t doubled[2 * kLanes];
-        std::memcpy(part, source + k, sizeof(uint16_t) * ((rest + 1) / 2));
+        CopyPart<kLanes>(part, source + k, (rest + 1) / 2);
         StoreDoubled(doubled, ConvertPixels<L, k565>(L::Load(part)));
-        std::memcpy(dest + 2 * k, doubled, sizeof(uint16_t) * rest);
+        CopyPart<kLanes>(dest + 2 * k, doubled, rest);
     }
 }
 
+template <class L, class... Ops>
+SpanKernels MakeSpanKernelsOf() {
+    return {{&DrawSpan<L, Ops>...},
+            {&DrawSpanRows<L, Ops>...},
+            {{&CopyRow<L, false>, &WidenRow<L, false>}, {&CopyRow<L, true>, &WidenRow<L, true>}}};
+}
+
+// The kernels in SpanMode order.
 template <class L>
 SpanKernels MakeSpanKernels() {
-    return {{&BlendRow<L, G3Opaque>, &BlendRow<L, G3Add>, &BlendRow<L, G3Half>, &BlendRow<L, GT3Opaque>,
-             &BlendRow<L, GT3Keyed>, &BlendRow<L, GT3Add>, &BlendRow<L, GT3Subtract>, &BlendRow<L, GT3Half>,
-             &BlendRow<L, GT3PerTexel>},
-            {{&CopyRow<L, false>, &WidenRow<L, false>}, {&CopyRow<L, true>, &WidenRow<L, true>}}};
+    return MakeSpanKernelsOf<L, G3Opaque, G3Add, G3Half, GT3Opaque, GT3Keyed, GT3Add, GT3Subtract, GT3Half,
+                             GT3PerTexel>();
 }
 
 } // namespace raster

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "render_soft/raster/SpanSetup.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace raster {
+
+class Sse2TexelWalk;
 
 // Eight 16-bit lanes in one SSE2 register.
 struct Sse2Lanes {
     static constexpr int kCount = 8;
+    using VectorTexelWalk = Sse2TexelWalk;
     __m128i value;
 
     static Sse2Lanes Splat(uint16_t v) { return {_mm_set1_epi16(static_cast<short>(v))}; }
@@ -19,10 +25,53 @@ struct Sse2Lanes {
     static Sse2Lanes Load(const uint16_t* p) {
         return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
     }
+    // Lanes 0..3 from the 16-bit parts of low, lowest first, lanes 4..7 from high.
+    static Sse2Lanes FromWords(uint64_t low, uint64_t high) {
+        return {_mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
+                                   _mm_cvtsi64_si128(static_cast<long long>(high)))};
+    }
+    // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
+    static Sse2Lanes LoadPart(const uint16_t* p, int32_t count) {
+        __m128i v = _mm_setzero_si128();
+        int32_t at = count;
+        if ((count & 1) != 0) {
+            at -= 1;
+            v = _mm_cvtsi32_si128(p[at]);
+        }
+        if ((count & 2) != 0) {
+            at -= 2;
+            int32_t pair = 0;
+            std::memcpy(&pair, p + at, sizeof pair);
+            v = _mm_or_si128(_mm_slli_si128(v, 4), _mm_cvtsi32_si128(pair));
+        }
+        if ((count & 4) != 0) {
+            v = _mm_or_si128(_mm_slli_si128(v, 8), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        }
+        return {v};
+    }
 };
 
 inline void Store(uint16_t* p, Sse2Lanes a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.value);
+}
+// Writes the first count (below 8) lanes.
+inline void StorePart(uint16_t* p, Sse2Lanes a, int32_t count) {
+    __m128i v = a.value;
+    int32_t at = 0;
+    if ((count & 4) != 0) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        v = _mm_srli_si128(v, 8);
+        at = 4;
+    }
+    if ((count & 2) != 0) {
+        const int32_t pair = _mm_cvtsi128_si32(v);
+        std::memcpy(p + at, &pair, sizeof pair);
+        v = _mm_srli_si128(v, 4);
+        at += 2;
+    }
+    if ((count & 1) != 0) {
+        p[at] = static_cast<uint16_t>(_mm_cvtsi128_si32(v));
+    }
 }
 inline void StoreDoubled(uint16_t* p, Sse2Lanes a) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_unpacklo_epi16(a.value, a.value));
@@ -63,5 +112,75 @@ inline Sse2Lanes Equal(Sse2Lanes a, Sse2Lanes b) {
 inline Sse2Lanes Select(Sse2Lanes mask, Sse2Lanes a, Sse2Lanes b) {
     return {_mm_or_si128(_mm_and_si128(mask.value, a.value), _mm_andnot_si128(mask.value, b.value))};
 }
+
+// The texels of eight pixels at a time, their positions found in 32-bit lanes: column + row x width as one
+// 16-bit multiply-add, so the texture is at most 32767 texels wide.
+class Sse2TexelWalk {
+public:
+    static constexpr size_t kWidestTexture = 32767;
+
+    explicit Sse2TexelWalk(const TexelWalk& walk)
+        : texels_(walk.texels), du_(_mm_set1_epi32(static_cast<int>(8 * walk.du))),
+          dv_(_mm_set1_epi32(static_cast<int>(8 * walk.dv))),
+          lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),
+          lastRow_(_mm_set1_epi32(static_cast<int>(std::min<uint32_t>(walk.lastRow, 511)))),
+          widthPairs_(_mm_set1_epi32(static_cast<int>(1 | walk.width << 16))) {
+        for (int half = 0; half < 2; ++half) {
+            u_[half] = Lanes(walk.u, walk.du, 4 * half);
+            v_[half] = Lanes(walk.v, walk.dv, 4 * half);
+        }
+    }
+
+    template <bool kClamp>
+    [[gnu::always_inline]] Sse2Lanes Fetch() {
+        // Indexes move to integer registers and texels back to the vector two and four at a time, sparing
+        // the shuffle unit.
+        uint64_t indexPairs[4];
+        for (int half = 0; half < 2; ++half) {
+            __m128i column = _mm_srli_epi32(u_[half], 23);
+            __m128i row = _mm_srli_epi32(v_[half], 23);
+            if constexpr (kClamp) {
+                column = Min(column, lastColumn_);
+                row = Min(row, lastRow_);
+            }
+            const __m128i index = _mm_madd_epi16(_mm_or_si128(column, _mm_slli_epi32(row, 16)), widthPairs_);
+            indexPairs[2 * half] = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
+            indexPairs[2 * half + 1] =
+                static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+            u_[half] = _mm_add_epi32(u_[half], du_);
+            v_[half] = _mm_add_epi32(v_[half], dv_);
+        }
+        const auto texel = [&](uint64_t pair, int shift) {
+            return uint64_t{texels_[static_cast<uint32_t>(pair >> shift)]};
+        };
+        const auto four = [&](uint64_t a, uint64_t b) {
+            return texel(a, 0) | texel(a, 32) << 16 | texel(b, 0) << 32 | texel(b, 32) << 48;
+        };
+        return Sse2Lanes::FromWords(four(indexPairs[0], indexPairs[1]), four(indexPairs[2], indexPairs[3]));
+    }
+
+private:
+    // start + (first + k) step for k = 0 .. 3, modulo 2^32.
+    static __m128i Lanes(uint32_t start, uint32_t step, int first) {
+        const auto lane = [&](int k) {
+            return static_cast<int>(start + static_cast<uint32_t>(first + k) * step);
+        };
+        return _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+    }
+    // Both below 2^31.
+    static __m128i Min(__m128i a, __m128i b) {
+        const __m128i greater = _mm_cmpgt_epi32(a, b);
+        return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+    }
+
+    const uint16_t* texels_;
+    __m128i u_[2];
+    __m128i v_[2];
+    __m128i du_;
+    __m128i dv_;
+    __m128i lastColumn_;
+    __m128i lastRow_;
+    __m128i widthPairs_;
+};
 
 } // namespace raster

@@ -1,5 +1,7 @@
 #include "render_soft/raster/SoftRenderer.h"
 
+#include "render_soft/raster/Reciprocals.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -27,23 +29,12 @@ void SetEdgeStart(SoftRasterEdge& edge, const GT3Vertex& p) {
 // Steps per row from p down to q (q.y > p.y), truncated toward zero so the edge never passes q.
 void SetEdgeSlope(SoftRasterEdge& edge, const GT3Vertex& p, const GT3Vertex& q) {
     const int64_t dy = int64_t{q.y} - p.y;
-    edge.dx = (int64_t{q.x} - p.x) * 65536 / dy;
-    edge.dRed = static_cast<uint16_t>(ChannelDifference(p.colour, q.colour, 16) * 256 / dy);
-    edge.dGreen = static_cast<uint16_t>(ChannelDifference(p.colour, q.colour, 8) * 256 / dy);
-    edge.dBlue = static_cast<uint16_t>(ChannelDifference(p.colour, q.colour, 0) * 256 / dy);
-    edge.du = static_cast<uint32_t>((int64_t{q.u} - p.u) * (int64_t{1} << 23) / dy);
-    edge.dv = static_cast<uint32_t>((int64_t{q.v} - p.v) * (int64_t{1} << 23) / dy);
-}
-
-// Moves the edge down by rows; the same as advancing it one row at a time.
-void AdvanceEdge(SoftRasterEdge& edge, int64_t rows) {
-    const uint64_t count = static_cast<uint64_t>(rows);
-    edge.x += rows * edge.dx;
-    edge.u = static_cast<uint32_t>(edge.u + count * edge.du);
-    edge.v = static_cast<uint32_t>(edge.v + count * edge.dv);
-    edge.red = static_cast<uint16_t>(edge.red + count * edge.dRed);
-    edge.green = static_cast<uint16_t>(edge.green + count * edge.dGreen);
-    edge.blue = static_cast<uint16_t>(edge.blue + count * edge.dBlue);
+    edge.dx = DivideTowardZero((int64_t{q.x} - p.x) * 65536, dy);
+    edge.dRed = static_cast<uint16_t>(DivideTowardZero(ChannelDifference(p.colour, q.colour, 16) * 256, dy));
+    edge.dGreen = static_cast<uint16_t>(DivideTowardZero(ChannelDifference(p.colour, q.colour, 8) * 256, dy));
+    edge.dBlue = static_cast<uint16_t>(DivideTowardZero(ChannelDifference(p.colour, q.colour, 0) * 256, dy));
+    edge.du = static_cast<uint32_t>(DivideTowardZero((int64_t{q.u} - p.u) * (int64_t{1} << 23), dy));
+    edge.dv = static_cast<uint32_t>(DivideTowardZero((int64_t{q.v} - p.v) * (int64_t{1} << 23), dy));
 }
 
 GT3Vertex Untextured(const G3Vertex& p) {
@@ -57,14 +48,14 @@ void CSoftRenderer::DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const Text
     if (texture == nullptr || !texture->HasTexels()) {
         return;
     }
-    state_.span = ChooseGT3Span(blendMode, *texture);
+    state_.mode = ChooseGT3Mode(blendMode, *texture);
     state_.texture = texture;
     const GT3Vertex p[3] = {p0, p1, p2};
     DrawTriangle(p, doubleSided);
 }
 
 void CSoftRenderer::DrawG3(G3Vertex p0, G3Vertex p1, G3Vertex p2, BlendMode blendMode, uint32_t doubleSided) {
-    state_.span = ChooseG3Span(blendMode);
+    state_.mode = ChooseG3Mode(blendMode);
     state_.texture = nullptr;
     const GT3Vertex p[3] = {Untextured(p0), Untextured(p1), Untextured(p2)};
     DrawTriangle(p, doubleSided);
@@ -144,7 +135,7 @@ void CSoftRenderer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3
     if (p2.y <= p0.y) {
         return;
     }
-    state_.span = &SpanGT3PerTexel;
+    state_.mode = SpanMode::GT3PerTexel;
     state_.texture = texture;
     // The right-hand edge sits one texel further, so the last pixel of a row reaches the last column.
     p1.u = static_cast<uint16_t>(p1.u + 1);
@@ -156,35 +147,6 @@ void CSoftRenderer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3
     DrawRows(p0.y, p2.y);
 }
 
-// Rows y0 up to, not including, y1. Rows above the frame buffer are skipped in one step.
 void CSoftRenderer::DrawRows(int32_t y0, int32_t y1) {
-    int64_t rows = int64_t{y1} - y0;
-    if (y0 >= height_ || rows <= 0) {
-        return;
-    }
-    int64_t y = y0;
-    if (y < 0) {
-        const int64_t skipped = std::min(rows, -y);
-        AdvanceEdge(state_.edgeA, skipped);
-        AdvanceEdge(state_.edgeB, skipped);
-        rows -= skipped;
-        y += skipped;
-        if (rows == 0) {
-            return;
-        }
-    }
-    while (true) {
-        state_.row = static_cast<int32_t>(y);
-        state_.span(state_);
-        ++y;
-        --rows;
-        if (y == height_) {
-            return;
-        }
-        AdvanceEdge(state_.edgeA, 1);
-        AdvanceEdge(state_.edgeB, 1);
-        if (rows == 0) {
-            return;
-        }
-    }
+    kernels_->rows[static_cast<int>(state_.mode)](state_, y0, y1);
 }

@@ -5,16 +5,7 @@
 // The pixel loops behind the spans and the present copy. Each exists as portable scalar code and, where the
 // target has one, as SIMD code; both give the same bits for every input.
 
-// One row of one primitive, clipped to the frame buffer and ready to blend.
-struct SpanJob {
-    uint16_t* dest;         // first pixel of the row segment
-    const uint16_t* texels; // one gathered texel per pixel; null for untextured spans
-    int32_t count;          // pixels to write
-    int32_t x;              // frame-buffer column of the first pixel
-    int32_t y;              // frame-buffer row
-    uint16_t colour[3];     // red, green, blue at the first pixel, 5.11 fixed point
-    uint16_t colourStep[3]; // change per pixel, added modulo 2^16
-};
+struct SoftRasterState;
 
 enum class SpanMode {
     G3Opaque,
@@ -36,14 +27,18 @@ constexpr bool IsTextured(SpanMode mode) {
 // The ordered dither K, indexed by frame-buffer row and column, both modulo 4.
 inline constexpr uint8_t DitherMatrix[4][4] = {{1, 3, 0, 2}, {0, 2, 1, 3}, {2, 0, 3, 1}, {3, 1, 2, 0}};
 
-using BlendKernel = void (*)(const SpanJob& job);
+// Draws row state.row between the state's edges.
+using SpanKernel = void (*)(SoftRasterState& state);
+// Draws rows y0 up to, not including, y1, moving the edges down one row after each.
+using RowsKernel = void (*)(SoftRasterState& state, int32_t y0, int32_t y1);
 
 // Converts one frame-buffer row into destCount pixels of a display line.
 using CopyRowKernel = void (*)(uint16_t* dest, const uint16_t* source, int32_t destCount);
 
 struct SpanKernels {
-    BlendKernel blend[kSpanModeCount]; // indexed by SpanMode
-    CopyRowKernel copyRow[2][2];       // [0 RGB555, 1 RGB565][0 one to one, 1 each pixel doubled across]
+    SpanKernel span[kSpanModeCount]; // indexed by SpanMode
+    RowsKernel rows[kSpanModeCount];
+    CopyRowKernel copyRow[2][2]; // [0 RGB555, 1 RGB565][0 one to one, 1 each pixel doubled across]
 };
 
 enum class SpanPath { Scalar, Simd };

@@ -5,8 +5,6 @@
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/TextureTable.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 // One edge of the section being walked. x is held in 64 bits so that vertices far off screen neither
@@ -31,20 +29,15 @@ struct SoftRasterState;
 // Draws row state.row between edge A (left) and edge B (right).
 using SpanRoutine = void (*)(SoftRasterState& state);
 
-// Texels gathered for one span; a span never exceeds the widest frame buffer.
-inline constexpr size_t kScratchTexels = 1000;
-static_assert(FrameWidth(SoftFrameSize::Size640x480) <= static_cast<int32_t>(kScratchTexels));
-
 struct SoftRasterState {
     SoftRasterEdge edgeA;
     SoftRasterEdge edgeB;
     int32_t row = 0;
-    SpanRoutine span = nullptr;
+    SpanMode mode = SpanMode::G3Opaque;                   // the span kernel a triangle's rows use
     uint16_t* frameBuffer = nullptr;                      // rows of FrameWidth(frameSize) pixels
     SoftFrameSize frameSize = SoftFrameSize::Size640x480; // its width is the clip width
     const TextureEntry* texture = nullptr;                // textured spans draw nothing without texels
     const SpanKernels* kernels = &KernelsFor(StartupSpanPath());
-    std::array<uint16_t, kScratchTexels> scratch{};
 };
 
 void SpanG3Opaque(SoftRasterState& state);
@@ -57,5 +50,8 @@ void SpanGT3Subtract(SoftRasterState& state);
 void SpanGT3Half(SoftRasterState& state);
 void SpanGT3PerTexel(SoftRasterState& state);
 
+SpanMode ChooseG3Mode(BlendMode blendMode);
+SpanMode ChooseGT3Mode(BlendMode blendMode, const TextureEntry& texture);
+// The span routine of the chosen mode.
 SpanRoutine ChooseG3Span(BlendMode blendMode);
 SpanRoutine ChooseGT3Span(BlendMode blendMode, const TextureEntry& texture);
