@@ -235,10 +235,10 @@ void DrawOurs(benchmark::State& state, size_t workload, SpanPath path) {
         for (size_t i = 0; i < vertices.size(); i += 3) {
             const GT3Vertex* p = &vertices[i];
             if (w.textured) {
-                renderer.DrawGT3(p[0], p[1], p[2], &texture, BlendOpaque, 0);
+                renderer.DrawGT3(p[0], p[1], p[2], &texture, BlendMode::Opaque, 0);
             } else {
                 renderer.DrawG3({p[0].x, p[0].y, p[0].colour}, {p[1].x, p[1].y, p[1].colour},
-                                {p[2].x, p[2].y, p[2].colour}, BlendOpaque, 0);
+                                {p[2].x, p[2].y, p[2].colour}, BlendMode::Opaque, 0);
             }
         }
         benchmark::DoNotOptimize(renderer.Pixels());

@@ -74,10 +74,10 @@ constexpr SpanRoutine kSpanRoutines[kSpanModeCount] = {&SpanG3Opaque,    &SpanG3
 
 } // namespace
 
-SpanRoutine ChooseG3Span(uint32_t blendMode) {
+SpanRoutine ChooseG3Span(BlendMode blendMode) {
     return kSpanRoutines[static_cast<int>(ChooseG3Mode(blendMode))];
 }
 
-SpanRoutine ChooseGT3Span(uint32_t blendMode, const TextureEntry& texture) {
+SpanRoutine ChooseGT3Span(BlendMode blendMode, const TextureEntry& texture) {
     return kSpanRoutines[static_cast<int>(ChooseGT3Mode(blendMode, texture))];
 }
