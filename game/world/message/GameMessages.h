@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scope/ScopeMessages.h"
 #include "foundation/math/Vector3.h"
 
 #include <cstdint>
@@ -34,10 +35,9 @@ inline constexpr uint32_t TouchDamageMessage = 0x22000012;
 inline constexpr uint32_t StateNoticeMessage = 0x22000013;
 // p1 -> Vector3 velocity.
 inline constexpr uint32_t BounceMessage = 0x22000020;
-// p1 = where to write the state, p2 = 0 for a waiting client, 1 for the others; the result is the byte count.
-inline constexpr uint32_t SaveStateMessage = 0x22000030;
-// p1 = the client's saved state, or null when none was saved.
-inline constexpr uint32_t RestoreStateMessage = 0x22000031;
+// SaveStateMessage (p1 = where to write the state, p2 = 0 for a waiting client, 1 for the others; the result
+// is the byte count) and RestoreStateMessage (p1 = the client's saved state, or null) are the scope
+// library's.
 
 // Scene control, to the scene controller.
 inline constexpr uint32_t NextSceneMessage = 0x22001000;
