@@ -1,17 +1,18 @@
 #include "tests/support/EngineHarness.h"
 
 #include "core/app/CoreRegistrar.h"
-#include "core/app/TrackReplay.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/Registry.h"
-#include "core/resource/ResourceFactory.h"
+#include "core/component/EngineReset.h"
 #include "platform/Registry.h"
 
-EngineHarness::EngineHarness() {
+EngineHarness::EngineHarness(LibraryRegistrar firstRegistrar) {
     ResetEngine();
     platform::InstallClock(&clock_);
     platform::Registry::Install(platform::Registry{});
     config_.windows = &window_;
+    if (firstRegistrar) {
+        firstRegistrar();
+    }
     RegisterCoreLibrary();
 }
 
@@ -40,11 +41,4 @@ std::optional<int> EngineHarness::Run(int passes, uint32_t millisecondsPerPass) 
         }
     }
     return std::nullopt;
-}
-
-void EngineHarness::ResetEngine() {
-    ResetComponentTable();
-    CComponentRegistry::Instance().RemoveAll();
-    ResetResourceFactories();
-    SetTrackReplay({});
 }

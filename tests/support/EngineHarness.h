@@ -9,13 +9,16 @@
 #include <optional>
 
 // A fresh engine in this process, on a headless window, a manual millisecond clock and an empty registry.
-// The construction empties the component table, the root registry and the resource-factory list and runs
-// the library registrars; a test may register components of its own before Start, as a registrar would.
+// The construction resets the engine's process-wide state and runs the library registrars (first the one
+// given, as the game's registrar runs before the core's); a test may register components of its own before
+// Start, as a registrar would.
 // The destruction shuts the engine down if it still runs, deletes every table component that was never
 // started and empties everything again, so the next test starts fresh.
 class EngineHarness {
 public:
-    EngineHarness();
+    using LibraryRegistrar = void (*)();
+
+    explicit EngineHarness(LibraryRegistrar firstRegistrar = nullptr);
     ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;
@@ -34,8 +37,6 @@ public:
     CApplication& App() { return *application_; }
 
 private:
-    static void ResetEngine();
-
     platform::ManualClock clock_{1000};
     platform::HeadlessWindowSystem window_;
     ApplicationConfig config_;
