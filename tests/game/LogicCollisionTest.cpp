@@ -4,6 +4,7 @@
 #include "game/world/collision/LogicCollisionSystem.h"
 #include "game/world/collision/ParticleCollD.h"
 #include "game/world/message/GameMessages.h"
+#include "tests/game/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -313,6 +314,29 @@ TEST_F(LogicCollisionTest, ADestroyedNodeLeavesItsList) {
     AddBox(0.0f, kStatic | 1, 2, &a);
     system.RunPasses();
     EXPECT_TRUE(a.contacts.empty());
+}
+
+class LogicCollisionInGameTest : public GameFixture {};
+
+TEST_F(LogicCollisionInGameTest, ThePassesRunOnTheActorManagersUpdate) {
+    StartEngine();
+    CLogicCollisionSystem* system = LogicCollision();
+    ASSERT_NE(system, nullptr);
+    system->SetStaticMask(kStatic);
+    Owner a;
+    Owner b;
+    Box still(0.0f, kStatic | 1, 2, &a);
+    Box moving(0.5f, 2, 1, &b);
+    system->Add(&still.node);
+    system->Add(&moving.node);
+    Frames(1);
+    EXPECT_TRUE(a.contacts.empty()) << "no scene is active";
+    SendScene(Actors(), SceneActiveMessage);
+    Frames(2);
+    EXPECT_EQ(a.contacts.size(), 2u);
+    EXPECT_EQ(b.contacts.size(), 2u);
+    system->Remove(&still.node);
+    system->Remove(&moving.node);
 }
 
 } // namespace
