@@ -3,6 +3,7 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/io/IORegistrar.h"
+#include "core/io/Location.h"
 #include "core/scope/ScopeManager.h"
 #include "core/scope/ScopeMessages.h"
 #include "core/scope/ScopeRegistrar.h"
@@ -19,6 +20,8 @@
 #include "game/world/projectile/ProjectileSystem.h"
 #include "platform/Trace.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/TempFolder.h"
+#include "tools/archive/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +29,9 @@
 #include <string>
 
 // A fresh engine with the game library registered first, as the programs do, then the core, IO and scope
-// libraries; headless window, manual millisecond clock, traces captured. StartEngine runs the start-up
-// (without the data archive); Frames runs frames on the manual clock.
+// libraries; headless window, manual millisecond clock, traces captured, a temporary installation folder.
+// StartEngine runs the start-up (without the data archive unless the test sets Config().startGame); Frames
+// runs frames on the manual clock; WriteArchive puts an archive from the writer into the folder.
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr uint32_t kFrameMilliseconds = 20;
@@ -35,6 +39,14 @@ protected:
     GameFixture() : engine(RegisterGameLibrary) {
         RegisterIOLibrary();
         RegisterScopeLibrary();
+        ResetLocations();
+        SetLocationFolder(folder.Path());
+    }
+    ~GameFixture() override { ResetLocations(); }
+
+    void WriteArchive(const archive::ArchiveWriter& writer, const std::string& name = "Varn5.cd") {
+        const archive::Bytes bytes = writer.Build();
+        folder.Write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
     void StartEngine() { ASSERT_EQ(engine.Start(), std::nullopt); }
@@ -83,6 +95,7 @@ protected:
 
     bool Traced(const std::string& text) const { return traces.Text().find(text) != std::string::npos; }
 
+    testing_support::TempFolder folder;
     platform::TraceCapture traces;
     EngineHarness engine;
 };

@@ -19,8 +19,9 @@ EngineHarness::EngineHarness(LibraryRegistrar firstRegistrar) {
 EngineHarness::~EngineHarness() {
     ShutdownComponents();
     application_.reset();
-    // Shutting down empties the slots of what it deleted; what is left never started.
-    for (size_t i = 0; i < GetComponentCount(); ++i) {
+    // Shutting down empties the slots of what it deleted; what is left never started. Later entries go first,
+    // as components may still look up earlier ones while they are destroyed.
+    for (size_t i = GetComponentCount(); i-- > 0;) {
         delete GetComponentEntry(i).instance;
     }
     ResetEngine();
