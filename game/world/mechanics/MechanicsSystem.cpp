@@ -16,10 +16,6 @@ namespace {
 constexpr size_t kConnectionReserve = 20;
 constexpr size_t kEndpointReserve = 40;
 
-IRVActorManager* ActorManager() {
-    return GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-}
-
 } // namespace
 
 CMechanicsSystem::CMechanicsSystem() {
@@ -29,8 +25,8 @@ CMechanicsSystem::CMechanicsSystem() {
 }
 
 CMechanicsSystem::~CMechanicsSystem() {
-    if (IRVActorManager* manager = ActorManager()) {
-        manager->Unregister(this);
+    if (actorManager_) {
+        actorManager_->Unregister(this);
     }
 }
 
@@ -56,8 +52,9 @@ uintptr_t CMechanicsSystem::Receive(IRVUnknown*, uint32_t message, uintptr_t p1,
 void CMechanicsSystem::Start() {
     clientInfo_.flags = kClientWantsUpdate;
     clientInfo_.clientPriority = kSchedulingPriority;
-    if (IRVActorManager* manager = ActorManager()) {
-        manager->Register(this, &clientInfo_);
+    actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
+    if (actorManager_) {
+        actorManager_->Register(this, &clientInfo_);
     }
 }
 

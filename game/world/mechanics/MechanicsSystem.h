@@ -9,6 +9,7 @@
 
 class CMechanicConnection;
 class IRVActor;
+class IRVActorManager;
 
 // Steps the level's ropes and the actors hung on them in fixed small time steps.
 class IRVMechanicsSystem : public IRVClient {
@@ -56,4 +57,5 @@ private:
     CActorManagerClientInfo clientInfo_;
     std::vector<CMechanicConnection*> connections_;
     std::vector<Endpoint> endpoints_;
+    IRVActorManager* actorManager_ = nullptr;
 };

@@ -16,10 +16,6 @@
 
 namespace {
 
-IRVActorManager* ActorManager() {
-    return GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-}
-
 bool IsGroundQuadTree(const ICollD& descriptor) {
     return CollDShape(descriptor.GetTypeCode()) == kCollDShapeQuadTree;
 }
@@ -42,8 +38,8 @@ CPhysicCollisionSystem::CPhysicCollisionSystem() {
 }
 
 CPhysicCollisionSystem::~CPhysicCollisionSystem() {
-    if (IRVActorManager* manager = ActorManager()) {
-        manager->Unregister(this);
+    if (actorManager_) {
+        actorManager_->Unregister(this);
     }
     for (CListControl* list : {&bodies_, &obstacles_}) {
         for (CElement* node = list->GetFirst(); node; node = node->next) {
@@ -78,8 +74,9 @@ void CPhysicCollisionSystem::Start() {
     clientInfo_.flags = kClientWantsUpdate;
     clientInfo_.clientPriority = kUpdatePriority;
     clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
-    if (IRVActorManager* manager = ActorManager()) {
-        manager->Register(this, &clientInfo_);
+    actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
+    if (actorManager_) {
+        actorManager_->Register(this, &clientInfo_);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CPhysicCollDElement;
+class IRVActorManager;
 class IRVTimer;
 struct BodyState;
 
@@ -81,4 +82,5 @@ private:
     GroundQuadTreeSet ground_;
     CActorManagerClientInfo clientInfo_;
     IRVTimer* clock_ = nullptr;
+    IRVActorManager* actorManager_ = nullptr;
 };

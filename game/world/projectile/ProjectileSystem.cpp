@@ -16,14 +16,6 @@
 
 namespace {
 
-IRVActorManager* ActorManager() {
-    return GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-}
-
-IRVScopeManager* ScopeManager() {
-    return GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
-}
-
 float HorizontalLength(const Vector3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -39,11 +31,11 @@ CProjectileSystem::CProjectileSystem() {
 }
 
 CProjectileSystem::~CProjectileSystem() {
-    if (IRVActorManager* manager = ActorManager()) {
-        manager->Unregister(this);
+    if (actorManager_) {
+        actorManager_->Unregister(this);
     }
-    if (IRVScopeManager* scopes = ScopeManager()) {
-        scopes->Unregister(this);
+    if (scopeManager_) {
+        scopeManager_->Unregister(this);
     }
 }
 
@@ -82,14 +74,15 @@ void CProjectileSystem::Start() {
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
     logic_ = GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
     animationHandler_ = GetInterfaceAs<IRVAnimationHandler>(AnimationHandlerId, IRVAnimationHandlerId);
-    actorManager_ = ActorManager();
+    actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
+    scopeManager_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
     clientInfo_.clientPriority = kSchedulingPriority;
     clientInfo_.flags = kClientWantsUpdate | kClientWantsPostUpdate | kClientWantsDraw;
     if (actorManager_) {
         actorManager_->Register(this, &clientInfo_);
     }
-    if (IRVScopeManager* scopes = ScopeManager()) {
-        scopes->Register(this, 0);
+    if (scopeManager_) {
+        scopeManager_->Register(this, 0);
     }
 }
 

@@ -15,6 +15,7 @@ class IRVActorManager;
 class IRVAnimationHandler;
 class IRVLogicCollisionSystem;
 class IRVPhysicCollisionSystem;
+class IRVScopeManager;
 struct ContactRecord;
 
 // Flies every thrown or shot object of a level.
@@ -98,4 +99,5 @@ private:
     IRVLogicCollisionSystem* logic_ = nullptr;
     IRVActorManager* actorManager_ = nullptr;
     IRVAnimationHandler* animationHandler_ = nullptr;
+    IRVScopeManager* scopeManager_ = nullptr;
 };
