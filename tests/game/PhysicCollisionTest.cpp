@@ -1,4 +1,5 @@
 #include "FlatGround.h"
+#include "PhysicBody.h"
 
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
@@ -43,57 +44,6 @@ public:
     uint32_t deltaTicks = 30;
 };
 
-// A body: its owner sets the wanted position, the system's resolved position becomes the current one.
-class Body final : public IRVClient {
-public:
-    static constexpr float kHalfWidth = 5.0f;
-
-    explicit Body(const Vector3& at) : wanted(at), current(at), descriptor(this) {
-        state.headHeight = 40.0f;
-        state.stepHeight = 10.0f;
-        state.groundZ = at.z;
-        state.ceilingZ = kNoCeiling;
-        element.descriptor = &descriptor;
-        element.owner = this;
-    }
-
-    int32_t QueryInterface(uint32_t, void** out) override { return AnswerInterface(out, nullptr); }
-    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t) override {
-        EXPECT_EQ(sender, nullptr);
-        if (message == BodyPositionMessage) {
-            current = *reinterpret_cast<const Vector3*>(p1);
-            wanted = current;
-            ++positions;
-        } else if (message == PlatformCarryMessage) {
-            yawChanges.push_back(*reinterpret_cast<const float*>(p1));
-        }
-        return 0;
-    }
-
-    Vector3 wanted;
-    Vector3 current;
-    BodyState state;
-    int positions = 0;
-    std::vector<float> yawChanges;
-
-private:
-    class Descriptor final : public CAnimatedAxisBoxCollD {
-    public:
-        explicit Descriptor(Body* body)
-            : CAnimatedAxisBoxCollD(&body->wanted, &body->current, &kBox), body_(body) {}
-        int32_t IsBody() const override { return 1; }
-        BodyState* GetBodyState() const override { return &body_->state; }
-
-    private:
-        static constexpr BoundingBox kBox{{-kHalfWidth, -kHalfWidth, 0.0f}, {kHalfWidth, kHalfWidth, 40.0f}};
-        Body* body_;
-    };
-
-public:
-    Descriptor descriptor;
-    CPhysicCollDElement element;
-};
-
 // An obstacle box whose placement moves from current to next over a frame.
 struct Obstacle {
     Obstacle(const Vector3& at, const BoundingBox& box) : extent(box), descriptor(&next, &current, &extent) {
@@ -124,8 +74,8 @@ protected:
     }
     ~PhysicCollisionTest() override { ResetEngine(); }
 
-    Body& AddBody(const Vector3& at) {
-        Body& body = bodies.emplace_back(at);
+    PhysicBody& AddBody(const Vector3& at) {
+        PhysicBody& body = bodies.emplace_back(at);
         system.Add(&body.element);
         return body;
     }
@@ -148,7 +98,7 @@ protected:
     std::deque<std::unique_ptr<FlatGround>> grounds;
     std::deque<CPhysicCollDElement> groundElements;
     std::deque<Obstacle> obstacles;
-    std::deque<Body> bodies;
+    std::deque<PhysicBody> bodies;
 };
 
 void ExpectAt(const Vector3& v, float x, float y, float z) {
@@ -209,7 +159,7 @@ TEST(BoxSweepTest, SquareAgainstRectangle) {
 
 TEST_F(PhysicCollisionTest, StandingStillOnFlatGroundStaysAtGroundHeight) {
     AddGround(-100, -100, 100, 100, 0);
-    Body& body = AddBody({0, 0, 0});
+    PhysicBody& body = AddBody({0, 0, 0});
     for (int i = 0; i < 3; ++i) {
         Frame();
     }
@@ -223,7 +173,7 @@ TEST_F(PhysicCollisionTest, StandingStillOnFlatGroundStaysAtGroundHeight) {
 
 TEST_F(PhysicCollisionTest, HighAboveTheGroundIsAirborne) {
     AddGround(-100, -100, 100, 100, 0);
-    Body& body = AddBody({0, 0, 50});
+    PhysicBody& body = AddBody({0, 0, 50});
     Frame();
     // Its wanted height (the probe is not applied to an airborne body).
     ExpectAt(body.current, 0, 0, 50);
@@ -236,7 +186,7 @@ TEST_F(PhysicCollisionTest, HighAboveTheGroundIsAirborne) {
 
 TEST_F(PhysicCollisionTest, StoppedGameClockChangesNothing) {
     AddGround(-100, -100, 100, 100, 0);
-    Body& body = AddBody({0, 0, 50});
+    PhysicBody& body = AddBody({0, 0, 50});
     clock.deltaTicks = 0;
     Frame();
     EXPECT_EQ(body.positions, 0);
@@ -245,7 +195,7 @@ TEST_F(PhysicCollisionTest, StoppedGameClockChangesNothing) {
 TEST_F(PhysicCollisionTest, BodyOnAMovingTurningPlatformIsCarried) {
     AddGround(-200, -200, 200, 200, 0);
     Obstacle& platform = AddObstacle({0, 0, 30}, kPlatformBox);
-    Body& body = AddBody({3, 0, 30});
+    PhysicBody& body = AddBody({3, 0, 30});
     Frame();
     ExpectAt(body.current, 3, 0, 30);
     EXPECT_EQ(body.state.support, &platform.descriptor);
@@ -275,7 +225,7 @@ TEST_F(PhysicCollisionTest, BodyOnAMovingTurningPlatformIsCarried) {
 TEST_F(PhysicCollisionTest, RemovedSupportCarriesNothing) {
     AddGround(-200, -200, 200, 200, 0);
     Obstacle& platform = AddObstacle({0, 0, 30}, kPlatformBox);
-    Body& body = AddBody({0, 0, 30});
+    PhysicBody& body = AddBody({0, 0, 30});
     Frame();
     ASSERT_EQ(body.state.support, &platform.descriptor);
     system.Remove(&platform.element);
@@ -288,8 +238,8 @@ TEST_F(PhysicCollisionTest, RemovedSupportCarriesNothing) {
 TEST_F(PhysicCollisionTest, ConveyorDriftsOnlyABodyAtItsGroundHeight) {
     FlatGround& ground = AddGround(-100, -100, 100, 100, 0);
     ground.surfaces[0].conveyorVelocity = {30, 0, 0};
-    Body& onGround = AddBody({0, 0, 0});
-    Body& above = AddBody({0, 50, 1});
+    PhysicBody& onGround = AddBody({0, 0, 0});
+    PhysicBody& above = AddBody({0, 50, 1});
     Frame();
     // The other body floats one unit above the ground it found.
     above.current.z = 1.0f;
@@ -303,7 +253,7 @@ TEST_F(PhysicCollisionTest, ConveyorDriftsOnlyABodyAtItsGroundHeight) {
 TEST_F(PhysicCollisionTest, WallStopsTheBodyAndTheRestOfTheMoveSlides) {
     AddGround(-100, -100, 100, 100, 0);
     Obstacle& wall = AddObstacle({10, 0, 0}, kWallBox);
-    Body& body = AddBody({0, 0, 0});
+    PhysicBody& body = AddBody({0, 0, 0});
     // 10 units along x: the body's side (x 5) meets the wall (x 10) halfway; 10 along y slides on.
     body.wanted = {10, 10, 0};
     Frame();
@@ -320,7 +270,7 @@ TEST_F(PhysicCollisionTest, LowObstacleIsSteppedOntoAndHighOneOverheadIsACeiling
     AddGround(-100, -100, 100, 100, 0);
     AddObstacle({10, 0, 0}, {{0, -50, 0}, {10, 50, 8}});
     AddObstacle({0, 0, 60}, {{-30, -30, 0}, {30, 30, 10}});
-    Body& body = AddBody({0, 0, 0});
+    PhysicBody& body = AddBody({0, 0, 0});
     body.wanted = {10, 0, 0};
     Frame();
     ExpectAt(body.current, 10, 0, 8);
@@ -330,7 +280,7 @@ TEST_F(PhysicCollisionTest, LowObstacleIsSteppedOntoAndHighOneOverheadIsACeiling
 
 TEST_F(PhysicCollisionTest, BodyOutsideAllGroundKeepsItsLastGround) {
     AddGround(-100, -100, 100, 100, 0);
-    Body& body = AddBody({500, 500, 7});
+    PhysicBody& body = AddBody({500, 500, 7});
     body.state.groundZ = 7.0f;
     Frame();
     ExpectAt(body.current, 500, 500, 7);
@@ -338,7 +288,7 @@ TEST_F(PhysicCollisionTest, BodyOutsideAllGroundKeepsItsLastGround) {
 }
 
 TEST_F(PhysicCollisionTest, WithoutGroundABodyKeepsXYAtHeightZero) {
-    Body& body = AddBody({20, 30, 5});
+    PhysicBody& body = AddBody({20, 30, 5});
     Frame();
     ExpectAt(body.current, 20, 30, 0);
 }
@@ -366,7 +316,7 @@ TEST_F(PhysicCollisionTest, GroundSetTakesFiveAndRemovesInAnyOrder) {
 
 TEST_F(PhysicCollisionTest, ElementsLeaveByRemoveOrDestruction) {
     AddGround(-100, -100, 100, 100, 0);
-    Body& body = AddBody({0, 0, 0});
+    PhysicBody& body = AddBody({0, 0, 0});
     system.SetElementFlag(&body.element, 7);
     EXPECT_EQ(body.element.flag, 7);
     system.Remove(&body.element);
@@ -376,7 +326,7 @@ TEST_F(PhysicCollisionTest, ElementsLeaveByRemoveOrDestruction) {
     Frame();
     EXPECT_EQ(body.positions, 0);
     {
-        Body temporary({0, 0, 0});
+        PhysicBody temporary({0, 0, 0});
         system.Add(&temporary.element);
     }
     Frame();
@@ -384,8 +334,8 @@ TEST_F(PhysicCollisionTest, ElementsLeaveByRemoveOrDestruction) {
 
 TEST_F(PhysicCollisionTest, BodyRemovedFromInsideItsMessagesEndsCleanly) {
     AddGround(-100, -100, 100, 100, 0);
-    Body& first = AddBody({0, 0, 0});
-    Body& second = AddBody({10, 0, 0});
+    PhysicBody& first = AddBody({0, 0, 0});
+    PhysicBody& second = AddBody({10, 0, 0});
     class Remover final : public IRVClient {
     public:
         Remover(CPhysicCollisionSystem& system, CPhysicCollDElement& gone) : system_(system), gone_(gone) {}

@@ -1,10 +1,10 @@
 #include "FlatGround.h"
+#include "TestCharacter.h"
 
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/scope/ScopeMessages.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/animation/AnimationHandler.h"
@@ -16,8 +16,6 @@
 #include "game/world/physics/PhysicCollDElement.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/projectile/ProjectileSystem.h"
-#include "graphics/character/Character.h"
-#include "tools/archive/CharacterRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -111,24 +109,7 @@ protected:
     }
     ~ProjectileTest() override { ResetEngine(); }
 
-    // A character with one part and a clip per duration.
-    CCharacter* MakeCharacter(std::vector<float> durations) {
-        archive::CharacterData data;
-        data.partCount = 1;
-        for (float duration : durations) {
-            archive::PartSetData set;
-            set.duration = duration;
-            set.parts.resize(1);
-            data.sets.push_back(set);
-        }
-        archive::RecordBuilder record;
-        archive::AppendCharacter(record, data);
-        const std::vector<uint8_t>& bytes = images.emplace_back(record.GetBytes());
-        CCharacter* character = arena.Make<CCharacter>();
-        std::string error;
-        EXPECT_TRUE(character->Bind(ByteView(bytes.data(), bytes.size()), arena, error)) << error;
-        return character;
-    }
+    CCharacter* MakeCharacter(const std::vector<float>& durations) { return characters.Make(durations); }
     void Fire(CCharacter* character, const Vector3& from, const Vector3& to, float speed, float arc,
               int32_t damage = 1, CCharacter* shadow = nullptr) {
         projectiles.Fire(character, &from, &to, speed, arc, damage, kPlayerSide, shadow, 2.0f);
@@ -146,8 +127,7 @@ protected:
     CProjectileSystem projectiles;
     FlatGround ground;
     CPhysicCollDElement groundElement;
-    ObjectArena arena;
-    std::deque<std::vector<uint8_t>> images;
+    TestCharacters characters;
 };
 
 TEST_F(ProjectileTest, StraightAndArcedLaunches) {
