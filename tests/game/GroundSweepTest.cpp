@@ -1,11 +1,13 @@
 #include "game/world/collision/AxisBoxCollD.h"
 #include "game/world/ground/GroundQuadTreeSet.h"
 #include "game/world/physics/BodyState.h"
+#include "platform/Trace.h"
 #include "tests/game/FlatGround.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -124,13 +126,17 @@ protected:
 TEST_F(CorridorTest, AWalkOverFiveWalkableTrianglesIsFreeWhateverLiesBeyond) {
     Body body(5.0f, 50.0f, 0.0f, 4.0f);
     Vector2 n{0.0f, 0.0f};
+    platform::TraceCapture traces;
     EXPECT_EQ(set.WalkToEdge(body, {9.0f, 54.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, n), 1.0f);
+    EXPECT_NE(traces.Text().find("walk bound reached"), std::string::npos);
     EXPECT_LT(set.WalkToEdge(body, {49.0f, 54.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, n), 1.0f)
         << "from further on the walk reaches the hole";
 }
 
 TEST_F(CorridorTest, WithNoSlideOnWalkableGroundTheBodyStays) {
     Body body(5.0f, 50.0f, 0.0f, 4.0f);
+    const GroundSurface* ground = &grounds[0].surfaces[0];
+    ASSERT_EQ(grounds[0].descriptor.GetSurface(0), ground);
     EXPECT_EQ(Sweep(body, 100.0f, 0.0f), 0.0f);
     EXPECT_EQ(contact.quadTree, &grounds[0].descriptor) << "the ground under the body's own position";
     EXPECT_EQ(normal.x, 9.0f);
