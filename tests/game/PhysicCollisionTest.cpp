@@ -7,6 +7,7 @@
 #include "core/timer/Timer.h"
 #include "game/world/collision/AxisBoxCollD.h"
 #include "game/world/collision/BoxCollD.h"
+#include "game/world/collision/MovingBoxCollD.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/physics/BodyState.h"
 #include "game/world/physics/BoxSweep.h"
@@ -120,7 +121,8 @@ TEST(BoxSweepTest, AxisIntervalCases) {
         {0, 10, 15, 20, 10, 1, 0.5f, 2.0f},            // gap 5 closed halfway; the far side is not passed
         {0, 10, 15, 20, 30, 1, 5.0f / 30, 20.0f / 30}, // passes through
         {0, 10, 15, 20, 5, 0, 2.0f, 2.0f},             // the gap equals the move: not closed
-        {0, 10, 10, 20, 10, 0, -1.0f, 2.0f},           // touching faces overlap already
+        {0, 10, 10, 20, 10, 1, 0.0f, 2.0f},            // touching and closing in: enters at 0
+        {0, 10, 10, 20, 0, 0, -1.0f, -1.0f},           // touching, standing still: never meets ahead
         {0, 10, 15, 20, 0, 0, -1.0f, -1.0f},           // no motion, apart: they never meet
         {0, 10, 15, 20, -10, 0, -1.0f, -1.0f},         // moving away
         {20, 30, 0, 15, -10, 1, 0.5f, 2.0f},           // approaching from above
@@ -222,6 +224,26 @@ TEST_F(PhysicCollisionTest, BodyOnAMovingTurningPlatformIsCarried) {
     EXPECT_NEAR(body.yawChanges[1], 0.9f, 1e-4f);
 }
 
+TEST_F(PhysicCollisionTest, BodyIsCarriedByAMovingBoxUntilItsNextSnapshot) {
+    AddGround(-200, -200, 200, 200, 0);
+    ObjectTransform placement{{0, 0, 30}, {{1, 0, 0, 0, 1, 0, 0, 0, 1}}};
+    CBoxCollD source(&placement, &kPlatformBox);
+    CMovingBoxCollD moving(&source);
+    CPhysicCollDElement element;
+    element.descriptor = &moving;
+    system.Add(&element);
+    PhysicBody& body = AddBody({3, 0, 30});
+    Frame();
+    ASSERT_EQ(body.state.support, &moving);
+    // The source moves; the moving box still holds the placement of its last snapshot.
+    placement.position = {10, -4, 30};
+    Frame();
+    ExpectAt(body.current, 13, -4, 30);
+    moving.Update();
+    Frame();
+    ExpectAt(body.current, 13, -4, 30);
+}
+
 TEST_F(PhysicCollisionTest, RemovedSupportCarriesNothing) {
     AddGround(-200, -200, 200, 200, 0);
     Obstacle& platform = AddObstacle({0, 0, 30}, kPlatformBox);
@@ -264,6 +286,17 @@ TEST_F(PhysicCollisionTest, WallStopsTheBodyAndTheRestOfTheMoveSlides) {
     body.wanted = {10, 10, 0};
     Frame();
     ExpectAt(body.current, 10, 10, 0);
+}
+
+TEST_F(PhysicCollisionTest, BodyInACornerStopsAtBothWalls) {
+    AddGround(-100, -100, 100, 100, 0);
+    AddObstacle({10, 0, 0}, {{0, -50, -100}, {10, 50, 100}});
+    AddObstacle({0, 10, 0}, {{-50, 0, -100}, {50, 10, 100}});
+    PhysicBody& body = AddBody({0, 0, 0});
+    // Both walls are met at 0.25; the first stops the body, whose slide then starts touching the second.
+    body.wanted = {20, 20, 0};
+    Frame();
+    ExpectAt(body.current, 0, 5, 0);
 }
 
 TEST_F(PhysicCollisionTest, LowObstacleIsSteppedOntoAndHighOneOverheadIsACeiling) {

@@ -21,7 +21,9 @@ int32_t SweepAxisInterval(float aMin, float aMax, float bMin, float bMax, float 
     } else if (pass < v && pass / v < exit) {
         exit = pass / v;
     }
-    if (gap <= 0.0f) {
+    // Touching while closing in is an entry at 0, not an overlap: otherwise a body that a slide left
+    // touching a second wall (a corner) would pass through it on the next sweep.
+    if (gap < 0.0f || (gap == 0.0f && v == 0.0f)) {
         return 0;
     }
     if (gap >= v) {

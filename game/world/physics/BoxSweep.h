@@ -9,8 +9,8 @@
 
 // The interval [aMin, aMax] moving at speed against [bMin, bMax]. Lowers exit to the fraction at which the
 // intervals part (-1.0 when they never meet ahead); raises entry to the fraction at which they meet and
-// answers 1 when they meet during the move; answers 0 when they overlap already (entry unchanged) or do not
-// meet during the move (entry 2.0).
+// answers 1 when they meet during the move (touching intervals closing in meet at 0); answers 0 when they
+// overlap already or touch without closing in (entry unchanged) or do not meet during the move (entry 2.0).
 int32_t SweepAxisInterval(float aMin, float aMax, float bMin, float bMax, float speed, float& entry,
                           float& exit);
 
