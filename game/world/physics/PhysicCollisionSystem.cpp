@@ -3,6 +3,7 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/timer/Timer.h"
+#include "foundation/util/Trace.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/collision/CollD.h"
 #include "game/world/collision/GroundSurface.h"
@@ -201,7 +202,8 @@ void CPhysicCollisionSystem::StepBody(CPhysicCollDElement& element) {
     float entry = 0.0f;
     const float r = -box->min.x;
     SweepResult sweep{start, {0.0f, 0.0f, 0.0f}, 0.0f, kNoCeiling};
-    for (int32_t i = 0; i < kSweepLimit; ++i) {
+    int32_t sweeps = 0;
+    for (; sweeps < kSweepLimit; ++sweeps) {
         const int32_t ok = SweepBody(element, start, sweepMove, entry, sweep);
         ceiling = sweep.ceiling;
         if (!ok) {
@@ -222,6 +224,9 @@ void CPhysicCollisionSystem::StepBody(CPhysicCollDElement& element) {
         sweepMove = sweep.slide;
         entry = sweep.time;
         ground = sweep.position.z;
+    }
+    if (sweeps == kSweepLimit) {
+        Trace("CPhysicCollisionSystem: sweep bound reached, the body stops short\n");
     }
     state->groundZ = ground;
     state->ceilingZ = ceiling;
