@@ -2,6 +2,8 @@
 #include "game/world/collision/AxisBoxCollD.h"
 #include "game/world/collision/BoxCollD.h"
 #include "game/world/collision/CharacterCollD.h"
+#include "game/world/collision/CollDRecord.h"
+#include "game/world/collision/CollDStored.h"
 #include "game/world/collision/GroundSurface.h"
 #include "game/world/collision/GroundSurfaceRecord.h"
 #include "game/world/collision/MovingBoxCollD.h"
@@ -9,6 +11,7 @@
 #include "game/world/collision/QuadTreeCollD.h"
 #include "graphics/character/Character.h"
 #include "tools/archive/CharacterRecords.h"
+#include "tools/archive/CollDRecords.h"
 #include "tools/archive/GroundSurfaceRecords.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +214,21 @@ TEST_F(CharacterCollDTest, FitsOneChildPerBoxedPartAndOrsEveryPartsBits) {
             EXPECT_EQ(compound.GetChildPart(i), i);
         }
     }
+}
+
+TEST(CollisionDescriptorTest, OrientedBoxesTakeTheirMasksAsStored) {
+    archive::RecordBuilder record;
+    record.U32(0x1234);
+    const size_t at = archive::AppendBoxCollD(record, CollDRecord::kBoxSize, {0x10, 0x8});
+    const std::vector<uint8_t>& bytes = record.GetBytes();
+    const ByteView stored = ByteView(bytes.data(), bytes.size()).From(at);
+    CBoxCollD box;
+    ASSERT_TRUE(ReadStoredMasks(stored, box));
+    EXPECT_EQ(box.GetCategory(), 0x10u);
+    EXPECT_EQ(box.GetCollideMask(), 0x8u);
+    CBoxCollD untouched;
+    EXPECT_FALSE(ReadStoredMasks(stored.Sub(0, CollDRecord::kCollideMask), untouched));
+    EXPECT_EQ(untouched.GetCategory(), 0u);
 }
 
 } // namespace

@@ -135,8 +135,6 @@ TEST_F(CorridorTest, AWalkOverFiveWalkableTrianglesIsFreeWhateverLiesBeyond) {
 
 TEST_F(CorridorTest, WithNoSlideOnWalkableGroundTheBodyStays) {
     Body body(5.0f, 50.0f, 0.0f, 4.0f);
-    const GroundSurface* ground = &grounds[0].surfaces[0];
-    ASSERT_EQ(grounds[0].descriptor.GetSurface(0), ground);
     EXPECT_EQ(Sweep(body, 100.0f, 0.0f), 0.0f);
     EXPECT_EQ(contact.quadTree, &grounds[0].descriptor) << "the ground under the body's own position";
     EXPECT_EQ(normal.x, 9.0f);

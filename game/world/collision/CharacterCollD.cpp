@@ -1,14 +1,12 @@
 #include "game/world/collision/CharacterCollD.h"
 
 #include "foundation/util/Trace.h"
+#include "game/world/collision/CollDRecord.h"
 #include "graphics/character/Character.h"
 
 CCharacterCollD::CCharacterCollD(CCharacter* character, const Vector3* position)
     : CAxisBoxCollD(position, character->GetSetBox()) {
-    character_ = character;
-    partSet_ = character->GetCurrentSet();
-    partCount_ = character->GetPartCount();
-    UpdateBones();
+    Bind(character);
 }
 
 ICollD* CCharacterCollD::GetChild(int32_t index) const {
@@ -20,8 +18,11 @@ ICollD* CCharacterCollD::GetChild(int32_t index) const {
 
 void CCharacterCollD::BindCharacter(CCharacter* character, const Vector3* position) {
     Set(position, character->GetSetBox());
+    Bind(character);
+}
+
+void CCharacterCollD::Bind(CCharacter* character) {
     character_ = character;
-    partSet_ = character->GetCurrentSet();
     partCount_ = character->GetPartCount();
     UpdateBones();
 }
@@ -62,3 +63,5 @@ void CCharacterCollD::UpdateBones() {
     SetCategory(category);
     SetCollideMask(mask);
 }
+
+static_assert(CCharacterCollD::kChildLimit == CollDRecord::kCharacterChildCount);

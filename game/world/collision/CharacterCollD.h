@@ -24,14 +24,13 @@ public:
     // boxed one get no child (one trace line); their bits still count in the compound's masks.
     void UpdateBones();
 
-    // The stored masks of the ten children (the owner's record supplies them).
-    CBoxCollD& ChildBox(int32_t index) { return children_[static_cast<size_t>(index)]; }
     int32_t GetChildPart(int32_t index) const { return childParts_[static_cast<size_t>(index)]; }
     CCharacter* GetCharacter() const { return character_; }
 
 private:
+    void Bind(CCharacter* character);
+
     CCharacter* character_ = nullptr;
-    int32_t partSet_ = 0;
     int32_t partCount_ = 0;
     int32_t childrenInUse_ = 0;
     std::array<CBoxCollD, kChildLimit> children_{};
