@@ -90,6 +90,10 @@ void CPhysicCollisionSystem::Add(CPhysicCollDElement* element) {
         ground_.Add(element->descriptor);
         return;
     }
+    // A node is in one list at most: adding it again would tie the list in a loop.
+    if (element->list_) {
+        return;
+    }
     CListControl& list = ListFor(*element);
     list.Insert(element, 0);
     element->system_ = this;
@@ -187,7 +191,7 @@ void CPhysicCollisionSystem::StepBody(CPhysicCollDElement& element) {
     Vector3 start;
     body.GetCurrentPosition(start);
     float ground = state->groundZ;
-    float ceiling = state->ceilingZ;
+    float ceiling = kNoCeiling;
     if (ground == start.z && state->surface) {
         Vector3 drift;
         Vector3MulScalar(drift, state->surface->conveyorVelocity,
