@@ -1,32 +1,22 @@
 #pragma once
 
-#include "game/world/collision/CollD.h"
+#include "game/world/collision/MaskedCollD.h"
 
 // An axis-aligned box placed by a position only. It may carry one child descriptor.
-class CAxisBoxCollD : public ICollD {
+class CAxisBoxCollD : public CMaskedCollD {
 public:
     // Category and collide mask 0xFFFFFFFF, enabled, no surface, no child, no placement or extent.
-    CAxisBoxCollD() = default;
+    CAxisBoxCollD() : CMaskedCollD(0xFFFFFFFF) {}
     CAxisBoxCollD(const Vector3* position, const BoundingBox* extent)
-        : position_(position), extent_(extent) {}
+        : CMaskedCollD(0xFFFFFFFF), position_(position), extent_(extent) {}
 
     uint32_t GetTypeCode() const override { return kCollDShapeBox; }
-    uint32_t GetCategory() const override { return category_; }
-    uint32_t GetCollideMask() const override { return collideMask_; }
-    void SetCategory(uint32_t category) override { category_ = category; }
-    void SetCollideMask(uint32_t mask) override { collideMask_ = mask; }
-    void SetEnabled(int32_t enabled) override { enabled_ = enabled; }
-    int32_t IsEnabled() const override { return enabled_; }
-    int32_t IsBody() const override { return 0; }
     Vector3& GetPosition(Vector3& out) const override;
     ObjectTransform& GetTransform(ObjectTransform& out) const override;
-    Vector3& GetCurrentPosition(Vector3& out) const override { return GetPosition(out); }
-    ObjectTransform& GetCurrentTransform(ObjectTransform& out) const override { return GetTransform(out); }
     // The child whatever the index.
     ICollD* GetChild(int32_t) const override { return child_; }
     int32_t GetChildCount() const override { return child_ ? 1 : 0; }
     CollDExtent GetExtent() const override { return {extent_, nullptr, nullptr}; }
-    BodyState* GetBodyState() const override { return nullptr; }
     const GroundSurface* GetSurface(int32_t) const override { return surface_; }
 
     virtual void Set(const Vector3* position, const BoundingBox* extent);
@@ -39,10 +29,7 @@ protected:
     const BoundingBox* extent_ = nullptr;
 
 private:
-    uint32_t category_ = 0xFFFFFFFF;
-    uint32_t collideMask_ = 0xFFFFFFFF;
     const GroundSurface* surface_ = nullptr;
-    int32_t enabled_ = 1;
     ICollD* child_ = nullptr;
 };
 
