@@ -136,7 +136,7 @@ float GroundQuadTreeSet::WalkToEdge(const ICollD& body, const Vector3& p, const 
         const float d0 = -(a.x * n.x + a.y * n.y);
         const float d1 = (m.x - a.x) * n.x + (m.y - a.y) * n.y;
         normal = n;
-        // A move parallel to the edge never reaches it.
+        // A move parallel to the edge (possible only through rounding) counts as stopped at once.
         const float t = d0 != d1 ? d0 / (d0 - d1) : 0.0f;
         return t > 0.0f ? t : kBlockedFraction;
     }
