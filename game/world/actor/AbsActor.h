@@ -48,7 +48,8 @@ public:
 
 // Base of every actor built from scene data. The constructor copies the stored owner reference; Link
 // resolves it (ResolveOwner). A free actor (owner reference 0) registers with the actor manager as the last
-// step of its own Link; an owned one is stepped by its owner.
+// step of its own Link; an owned one is stepped by its owner. An actor leaves the manager when its embedded
+// client node is destroyed, without a message: its destructor does not call Unregister.
 class CAbsActor : public IRVActor, public CResourceObject {
 public:
     explicit CAbsActor(ByteView record);
