@@ -6,6 +6,7 @@
 #include "core/io/Location.h"
 #include "core/scope/ScopeManager.h"
 #include "core/scope/ScopeMessages.h"
+#include "core/scope/ScopeProxy.h"
 #include "core/scope/ScopeRegistrar.h"
 #include "core/timer/Timer.h"
 #include "game/front/registrar/GameRegistrar.h"
@@ -42,7 +43,20 @@ protected:
         ResetLocations();
         SetLocationFolder(folder.Path());
     }
-    ~GameFixture() override { ResetLocations(); }
+    // The scope tree left at the end is released and destroyed before the components shut down.
+    ~GameFixture() override {
+        IRVScopeManager* scopes = Scopes();
+        if (IRVScopeProxy* root = scopes ? scopes->GetRoot() : nullptr) {
+            root->Release();
+            for (int frame = 0; frame < 500 && root->GetState() != ScopeDead; ++frame) {
+                engine.Run(1, kFrameMilliseconds);
+            }
+            EXPECT_EQ(root->GetState(), ScopeDead) << "the scope tree never finished its release";
+            scopes->DestroyProxy(root);
+            scopes->SetRoot(nullptr);
+        }
+        ResetLocations();
+    }
 
     void WriteArchive(const archive::ArchiveWriter& writer, const std::string& name = "Varn5.cd") {
         const archive::Bytes bytes = writer.Build();
