@@ -38,10 +38,11 @@ TEST_F(GameRegistrarTest, TheSevenComponentsComeFirstInTheirOrderAndTheFactoryLe
     EXPECT_NE(dynamic_cast<GameResourceFactory*>(GetResourceFactory(0)), nullptr);
 }
 
-TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAfterTheRootScope) {
+TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAndTheFactoryBuildsTheRoot) {
     archive::ArchiveWriter writer;
     archive::ScopeImageBuilder root(1);
     root.AddRecord(static_cast<int16_t>(GameClassId::NoObject), archive::RecordBuilder().U32(0xABCD));
+    root.AddRecord(static_cast<int16_t>(GameClassId::ScorePanel), archive::RecordBuilder().U32(0));
     writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
     WriteArchive(writer);
     engine.Config().startGame = StartGameWorld;
@@ -50,7 +51,10 @@ TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAfterTheRootScop
     ASSERT_NE(Scopes()->GetRoot(), nullptr);
     Frames(5);
     EXPECT_EQ(Scopes()->GetRoot()->GetState(), ScopeActive);
-    EXPECT_FALSE(Traced("GameResourceFactory")) << traces.Text();
+    // The class that is not built yet is refused with one line; the empty class builds nothing silently.
+    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10804): CScorePanel"))
+        << traces.Text();
+    EXPECT_EQ(traces.Text().find("GameResourceFactory"), traces.Text().rfind("GameResourceFactory"));
 }
 
 // Builds nothing into the record view; enough for the classes that are refused.
