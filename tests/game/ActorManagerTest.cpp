@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,22 @@ TEST_F(ActorManagerTest, WindowsAreInclusiveAtBothEndsInTruncatedThousandths) {
         EXPECT_EQ(!log.empty(), c.active) << c.trackTime;
         EXPECT_EQ(Frame(), c.active ? Log({"a update", "a post", "a draw"}) : Log{}) << c.trackTime;
         actors->Unregister(&client);
+    }
+}
+
+TEST_F(ActorManagerTest, TrackTimesOutsideTheIntegerRangeSaturate) {
+    struct Case {
+        float trackTime;
+        int32_t thousandths;
+    };
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+                          {std::numeric_limits<float>::infinity(), INT32_MAX},
+                          {-std::numeric_limits<float>::infinity(), INT32_MIN},
+                          {3e9f, INT32_MAX},
+                          {-2147483.648f, -2147483648}};
+    for (const Case& c : cases) {
+        actors->SetTrackTime(c.trackTime);
+        EXPECT_EQ(actors->GetTrackThousandths(), c.thousandths) << c.trackTime;
     }
 }
 

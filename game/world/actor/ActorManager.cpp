@@ -10,6 +10,7 @@
 #include "game/world/message/GameMessages.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -165,9 +166,9 @@ void CActorManager::SetTrackTime(float t) {
     // Truncation toward zero; a value that is not finite or out of range saturates.
     if (std::isnan(thousandths)) {
         trackThousandths_ = 0;
-    } else if (thousandths >= 2147483520.0f) {
+    } else if (thousandths >= 2147483648.0f) {
         trackThousandths_ = INT32_MAX;
-    } else if (thousandths <= -2147483648.0f) {
+    } else if (thousandths < -2147483648.0f) {
         trackThousandths_ = INT32_MIN;
     } else {
         trackThousandths_ = static_cast<int32_t>(thousandths);
