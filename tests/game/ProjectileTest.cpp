@@ -173,10 +173,9 @@ TEST_F(ProjectileTest, ArcLandsOnTargetAndPlaysItsImpactClip) {
 
 TEST_F(ProjectileTest, LaunchesThatDoNotHappen) {
     CCharacter* stone = MakeCharacter({1.0f});
-    // Straight above, no speed, a negative speed.
+    // Straight above; no speed.
     Fire(stone, {0, 0, 0}, {0, 0, 100}, 500, 0);
     Fire(stone, {0, 0, 0}, {300, 400, 0}, 0, 0);
-    Fire(stone, {0, 0, 0}, {300, 400, 0}, -5, 0);
     EXPECT_EQ(projectiles.GetActiveCount(), 0);
     // A sixth while five fly.
     for (int i = 0; i < 6; ++i) {

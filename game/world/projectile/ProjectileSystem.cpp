@@ -93,10 +93,10 @@ void CProjectileSystem::Fire(CCharacter* projectile, const Vector3* start, const
     Vector3Subtract(d, *end, *start);
     d.z = 0.0f;
     const float distance = HorizontalLength(d);
-    // A speed of 0 (or below) would make the flight last forever.
-    if (!projectile || !(speed > 0.0f)) {
+    if (!projectile) {
         return;
     }
+    // A speed of 0 would make the flight last forever.
     const float flightTime = distance / speed;
     if (flightTime == 0.0f || !std::isfinite(flightTime)) {
         return;

@@ -23,7 +23,7 @@ class IRVProjectileSystem : public IRVClient {
 public:
     // Flies the projectile from start to end at speed (units per second) on an arc that rises arc / 2 above
     // the straight line at mid-flight, hitting what its collide mask names for damage. Nothing is launched
-    // when all slots fly, when the points have no horizontal distance or when the speed is not positive.
+    // when all slots fly, when the points have no horizontal distance or when the speed is 0.
     virtual void Fire(CCharacter* projectile, const Vector3* start, const Vector3* end, float speed,
                       float arc, int32_t damage, uint32_t collideMask, CCharacter* shadow,
                       float shadowScale) = 0;
