@@ -288,6 +288,19 @@ TEST_F(PhysicCollisionTest, WallStopsTheBodyAndTheRestOfTheMoveSlides) {
     ExpectAt(body.current, 10, 10, 0);
 }
 
+TEST_F(PhysicCollisionTest, AxisBoxWallStopsTheBodyToo) {
+    AddGround(-100, -100, 100, 100, 0);
+    const Vector3 at{10, 0, 0};
+    CAxisBoxCollD wall(&at, &kWallBox);
+    CPhysicCollDElement element;
+    element.descriptor = &wall;
+    system.Add(&element);
+    PhysicBody& body = AddBody({0, 0, 0});
+    body.wanted = {10, 10, 0};
+    Frame();
+    ExpectAt(body.current, 0, 10, 0);
+}
+
 TEST_F(PhysicCollisionTest, BodyInACornerStopsAtBothWalls) {
     AddGround(-100, -100, 100, 100, 0);
     AddObstacle({10, 0, 0}, {{0, -50, -100}, {10, 50, 100}});
