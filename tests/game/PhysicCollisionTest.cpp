@@ -274,31 +274,28 @@ TEST_F(PhysicCollisionTest, ConveyorDriftsOnlyABodyAtItsGroundHeight) {
 
 TEST_F(PhysicCollisionTest, WallStopsTheBodyAndTheRestOfTheMoveSlides) {
     AddGround(-100, -100, 100, 100, 0);
-    Obstacle& wall = AddObstacle({10, 0, 0}, kWallBox);
-    PhysicBody& body = AddBody({0, 0, 0});
-    // 10 units along x: the body's side (x 5) meets the wall (x 10) halfway; 10 along y slides on.
-    body.wanted = {10, 10, 0};
-    Frame();
-    ExpectAt(body.current, 0, 10, 0);
-
-    // Disabled, the wall is ignored.
-    wall.descriptor.SetEnabled(0);
-    body.wanted = {10, 10, 0};
-    Frame();
-    ExpectAt(body.current, 10, 10, 0);
-}
-
-TEST_F(PhysicCollisionTest, AxisBoxWallStopsTheBodyToo) {
-    AddGround(-100, -100, 100, 100, 0);
+    Obstacle& oriented = AddObstacle({10, 0, 0}, kWallBox);
     const Vector3 at{10, 0, 0};
-    CAxisBoxCollD wall(&at, &kWallBox);
-    CPhysicCollDElement element;
-    element.descriptor = &wall;
-    system.Add(&element);
+    CAxisBoxCollD axis(&at, &kWallBox);
+    CPhysicCollDElement axisElement;
+    axisElement.descriptor = &axis;
+    system.Add(&axisElement);
     PhysicBody& body = AddBody({0, 0, 0});
-    body.wanted = {10, 10, 0};
-    Frame();
-    ExpectAt(body.current, 0, 10, 0);
+    // 10 units along x: the body's side (x 5) meets the wall (x 10) halfway; 10 along y slides on. The
+    // oriented wall alone, then the axis-aligned one alone, then neither (a disabled one is ignored).
+    const struct {
+        int32_t orientedEnabled;
+        int32_t axisEnabled;
+        float x;
+    } cases[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 10}};
+    for (const auto& c : cases) {
+        oriented.descriptor.SetEnabled(c.orientedEnabled);
+        axis.SetEnabled(c.axisEnabled);
+        body.current = {0, 0, 0};
+        body.wanted = {10, 10, 0};
+        Frame();
+        ExpectAt(body.current, c.x, 10, 0);
+    }
 }
 
 TEST_F(PhysicCollisionTest, BodyInACornerStopsAtBothWalls) {
