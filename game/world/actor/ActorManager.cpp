@@ -230,12 +230,10 @@ void CActorManager::Start() {
     if (scopeManager_) {
         scopeManager_->Register(this, 0);
     }
+    clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
 }
 
 void CActorManager::ReadFrameTime() {
-    if (!clock_) {
-        clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
-    }
     frameSeconds_ = clock_ ? static_cast<float>(clock_->GetDeltaSeconds()) : 0.0f;
     frameTicks_ = clock_ ? clock_->GetDeltaTicks() : 0;
 }
