@@ -182,18 +182,28 @@ void GameFrame(benchmark::State& state) {
     // Warm-up: whatever grows on the first frames has grown.
     engine.Run(10, 16);
 
+    auto contacts = [&frameActors] {
+        size_t total = 0;
+        for (const FrameActor& actor : frameActors) {
+            total += actor.contacts;
+        }
+        return total;
+    };
+    const size_t contactsBefore = contacts();
     const size_t before = allocations.load();
     for (auto _ : state) {
         engine.Run(1, 16);
     }
     const size_t during = allocations.load() - before;
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(during) / static_cast<double>(state.iterations()));
-    size_t contacts = 0;
-    for (const FrameActor& actor : frameActors) {
-        contacts += actor.contacts;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(during) / frames);
+    state.counters["contacts_per_frame"] =
+        benchmark::Counter(static_cast<double>(contacts() - contactsBefore) / frames);
+    double airborne = 0;
+    for (const FrameBody& body : bodies) {
+        airborne += body.current.z > 1.0f ? 1.0 : 0.0;
     }
-    benchmark::DoNotOptimize(contacts);
+    state.counters["bodies_off_the_ground"] = benchmark::Counter(airborne);
 }
 
 BENCHMARK(GameFrame)->Unit(benchmark::kMicrosecond);
