@@ -1,9 +1,9 @@
 #include "core/app/Application.h"
 #include "core/app/CoreRegistrar.h"
-#include "core/app/StartGame.h"
 #include "core/io/IORegistrar.h"
 #include "core/scope/ScopeRegistrar.h"
 #include "devices/sound/SoundRegistrar.h"
+#include "game/front/registrar/GameRegistrar.h"
 #include "graphics/engine/GraphicsRegistrar.h"
 #include "menu/registrar/MenuRegistrar.h"
 #include "platform/Files.h"
@@ -75,6 +75,7 @@ int main() {
     ProgramDevices devices(input, *windows);
 
     // The library registrars, in their fixed order.
+    RegisterGameLibrary();
     RegisterCoreLibrary();
     RegisterGraphicsLibrary(DisplaySetup{windows.get(), [&windows] { return MakeProgramFrame(*windows); }},
                             &ProgramSurfaces());
@@ -88,6 +89,6 @@ int main() {
     config.windows = windows.get();
     config.devices = &devices;
     config.openDisplay = OpenGraphicsDisplay;
-    config.startGame = StartGame;
+    config.startGame = StartGameWorld;
     return RunApplication(config);
 }

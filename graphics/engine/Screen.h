@@ -11,6 +11,8 @@ class IRVDisplay : public IRVUnknown {
 public:
     virtual void SetAspect(float aspect) = 0;
     virtual float GetAspectBase() const = 0;
+    // Ignores the mode (the start of the game passes 2) and returns 0.
+    virtual int32_t SetDisplayMode(int32_t mode) = 0;
 };
 
 // The graphics engine's display object.
@@ -24,6 +26,7 @@ public:
     // Aspect ratio index = trunc(base / aspect) when that is 1.5 or more, else 0.
     void SetAspect(float aspect) override;
     float GetAspectBase() const override { return aspectBase_; }
+    int32_t SetDisplayMode(int32_t) override { return 0; }
 
     // Stores the display size; x factor = width x 4096 / 320 (x 0.75 when narrow), y factor = 9433 above 256
     // rows, else 4716, both 4.12 fixed point. Returns 1.

@@ -5,19 +5,23 @@
 #include "core/component/EngineReset.h"
 #include "platform/Registry.h"
 
-EngineHarness::EngineHarness() {
+EngineHarness::EngineHarness(LibraryRegistrar firstRegistrar) {
     ResetEngine();
     platform::InstallClock(&clock_);
     platform::Registry::Install(platform::Registry{});
     config_.windows = &window_;
+    if (firstRegistrar) {
+        firstRegistrar();
+    }
     RegisterCoreLibrary();
 }
 
 EngineHarness::~EngineHarness() {
     ShutdownComponents();
     application_.reset();
-    // Shutting down empties the slots of what it deleted; what is left never started.
-    for (size_t i = 0; i < GetComponentCount(); ++i) {
+    // Shutting down empties the slots of what it deleted; what is left never started. Later entries go first,
+    // as components may still look up earlier ones while they are destroyed.
+    for (size_t i = GetComponentCount(); i-- > 0;) {
         delete GetComponentEntry(i).instance;
     }
     ResetEngine();

@@ -9,13 +9,16 @@
 #include <optional>
 
 // A fresh engine in this process, on a headless window, a manual millisecond clock and an empty registry.
-// The construction resets the engine (ResetEngine) and runs the core library's registrar; a test may run
-// other registrars and register components of its own before Start, as the program would. The destruction
-// shuts the engine down if it still runs, deletes every table component that was never started and resets
-// the engine again, so the next test starts fresh.
+// The construction resets the engine (ResetEngine) and runs the library registrars: first the one given (the
+// game's registrar runs before the core's), then the core's; a test may run other registrars and register
+// components of its own before Start, as the program would. The destruction shuts the engine down if it
+// still runs, deletes every table component that was never started and resets the engine again, so the next
+// test starts fresh.
 class EngineHarness {
 public:
-    EngineHarness();
+    using LibraryRegistrar = void (*)();
+
+    explicit EngineHarness(LibraryRegistrar firstRegistrar = nullptr);
     ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
     EngineHarness& operator=(const EngineHarness&) = delete;

@@ -1,0 +1,53 @@
+#include "game/front/registrar/GameRegistrar.h"
+
+#include "core/app/StartGame.h"
+#include "core/component/ComponentTable.h"
+#include "core/component/Ids.h"
+#include "game/front/state/GameStateHandler.h"
+#include "game/world/actor/ActorManager.h"
+#include "game/world/animation/AnimationHandler.h"
+#include "game/world/collision/LogicCollisionSystem.h"
+#include "game/world/factory/GameResourceFactory.h"
+#include "game/world/mechanics/MechanicsSystem.h"
+#include "game/world/message/GameIds.h"
+#include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/projectile/ProjectileSystem.h"
+#include "graphics/engine/GraphicEngine.h"
+#include "graphics/engine/GraphicsIds.h"
+#include "graphics/engine/Screen.h"
+
+namespace {
+
+constexpr uint8_t kActorManagerPriority = 6;
+constexpr uint8_t kGameComponentPriority = 15;
+constexpr int32_t kStartDisplayMode = 2;
+
+} // namespace
+
+void RegisterGameLibrary() {
+    static GameResourceFactory factory;
+    RegisterComponent(ActorManagerId, new CActorManager, kActorManagerPriority);
+    RegisterComponent(LogicCollisionSystemId, new CLogicCollisionSystem, kGameComponentPriority);
+    RegisterComponent(PhysicCollisionSystemId, new CPhysicCollisionSystem, kGameComponentPriority);
+    RegisterComponent(ProjectileSystemId, new CProjectileSystem, kGameComponentPriority);
+    RegisterComponent(GameStateHandlerId, new CGameStateHandler, kGameComponentPriority);
+    RegisterComponent(AnimationHandlerId, new CAnimationHandler, kGameComponentPriority);
+    RegisterComponent(MechanicsSystemId, new CMechanicsSystem, kGameComponentPriority);
+    AddResourceFactory(&factory);
+}
+
+bool StartGameWorld(std::string& failure) {
+    if (auto* engine = GetInterfaceAs<IRVGraphicSystem>(GraphicEngineComponentId, GraphicSystemInterfaceId)) {
+        if (IRVDisplay* display = engine->GetDisplay()) {
+            display->SetDisplayMode(kStartDisplayMode);
+        }
+    }
+    if (!StartGame(failure)) {
+        return false;
+    }
+    if (auto* logic =
+            GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId)) {
+        logic->SetStaticMask(kStaticCollisionMask);
+    }
+    return true;
+}

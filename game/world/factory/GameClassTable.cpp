@@ -1,0 +1,100 @@
+#include "game/world/factory/GameClassTable.h"
+
+#include "game/world/mechanics/MechanicConnection.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+template <typename T>
+CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& error) {
+    return T::Build(construction, error);
+}
+
+// Every class id of the game factory, with its class name. The builder is null for a class that is not built
+// yet; 10811 is accepted and builds nothing.
+constexpr GameClassEntry kGameClassTable[] = {
+    {GameClassId::MainActor, "CMainActor", nullptr},
+    {GameClassId::MainBehaviourJump, "CMainBehaviourJump", nullptr},
+    {GameClassId::MainBehaviourFall, "CMainBehaviourFall", nullptr},
+    {GameClassId::MainBehaviourGrndMove, "CMainBehaviourGrndMove", nullptr},
+    {GameClassId::MainBehaviourAim, "CMainBehaviourAim", nullptr},
+    {GameClassId::MainBehaviourRandom, "CMainBehaviourRandom", nullptr},
+    {GameClassId::MainActorGun, "CMainActorGun", nullptr},
+    {GameClassId::SpectatorCam, "CSpectatorCam", nullptr},
+    {GameClassId::TwoSplineCam, "C2SplineCam", nullptr},
+    {GameClassId::OneSplineCam, "C1SplineCam", nullptr},
+    {GameClassId::EventSequence, "CEventSequence", nullptr},
+    {GameClassId::EventCreateDecal, "CEventCreateDecal", nullptr},
+    {GameClassId::EventCreateProjectile, "CEventCreateProjectile", nullptr},
+    {GameClassId::EventPlaySample, "CEventPlaySample", nullptr},
+    {GameClassId::EventList, "CEventList", nullptr},
+    {GameClassId::EventBounce, "CEventBounce", nullptr},
+    {GameClassId::EventRumble, "CEventRumble", nullptr},
+    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen", nullptr},
+    {GameClassId::EventNotify, "CEventNotify", nullptr},
+    {GameClassId::EventDamage, "CEventDamage", nullptr},
+    {GameClassId::TriggerBox, "CTriggerBox", nullptr},
+    {GameClassId::TriggerControler, "CTriggerControler", nullptr},
+    {GameClassId::ActorTrigger, "CActorTrigger", nullptr},
+    {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
+    {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
+    {GameClassId::PowerUp, "CPowerUp", nullptr},
+    {GameClassId::StateActor, "CStateActor", nullptr},
+    {GameClassId::FollowBehavior, "CFollowBehavior", nullptr},
+    {GameClassId::GuardBehavior, "CGuardBehavior", nullptr},
+    {GameClassId::AimBehavior, "CAimBehavior", nullptr},
+    {GameClassId::ShootBehavior, "CShootBehavior", nullptr},
+    {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", nullptr},
+    {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
+    {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
+    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
+    {GameClassId::GroundSegment, "CGroundSegment", nullptr},
+    {GameClassId::Backmap, "CBackmap", nullptr},
+    {GameClassId::Ornamental, "COrnamental", nullptr},
+    {GameClassId::OrnamentalStatic, "COrnamentalStatic", nullptr},
+    {GameClassId::OrnamentalFixed, "COrnamentalFixed", nullptr},
+    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", nullptr},
+    {GameClassId::Platform, "CPlatform", nullptr},
+    {GameClassId::PlatformStatic, "CPlatformStatic", nullptr},
+    {GameClassId::PlatformFixed, "CPlatformFixed", nullptr},
+    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", nullptr},
+    {GameClassId::StateVisual, "CStateVisual", nullptr},
+    {GameClassId::SlideOutBridge, "CSlideOutBridge", nullptr},
+    {GameClassId::JumpPad, "CJumpPad", nullptr},
+    {GameClassId::Speaker, "CSpeaker", nullptr},
+    {GameClassId::LoudSpeaker, "CLoudSpeaker", nullptr},
+    {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
+    {GameClassId::MainActorSled, "CMainActorSled", nullptr},
+    {GameClassId::AISled, "CAISled", nullptr},
+    {GameClassId::ScyllaHead, "CScyllaHead", nullptr},
+    {GameClassId::ScorePanel, "CScorePanel", nullptr},
+    {GameClassId::MemoryCardMenu, "CMemoryCardMenu", nullptr},
+    {GameClassId::MainMenu, "CMainMenu", nullptr},
+    {GameClassId::EndOfLevelMenu, "CEndOfLevelMenu", nullptr},
+    {GameClassId::StartMenu, "CStartMenu", nullptr},
+    {GameClassId::IngameMenu, "CIngameMenu", nullptr},
+    {GameClassId::SettingsMenu, "CSettingsMenu", nullptr},
+    {GameClassId::NoObject, nullptr, nullptr},
+    {GameClassId::TrackPosition, "CTrackPosition", nullptr},
+    {GameClassId::RaceStarter, "CRaceStarter", nullptr},
+    {GameClassId::ScorePanelRace, "CScorePanelRace", nullptr},
+    {GameClassId::SelectMenu, "CSelectMenu", nullptr},
+    {GameClassId::SceneController, "CSceneController", nullptr},
+    {GameClassId::MoviePlayer, "CMoviePlayer", nullptr},
+};
+
+} // namespace
+
+std::span<const GameClassEntry> GetGameClassTable() {
+    return kGameClassTable;
+}
+
+const GameClassEntry* FindGameClass(int16_t typeCode) {
+    const auto* entry = std::lower_bound(
+        std::begin(kGameClassTable), std::end(kGameClassTable), typeCode,
+        [](const GameClassEntry& e, int16_t code) { return static_cast<int16_t>(e.id) < code; });
+    return entry != std::end(kGameClassTable) && static_cast<int16_t>(entry->id) == typeCode ? entry
+                                                                                             : nullptr;
+}

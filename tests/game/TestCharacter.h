@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/util/ObjectArena.h"
+#include "graphics/character/Character.h"
+#include "tools/archive/CharacterRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+// Characters of one part without transformation or visual, one clip per duration, bound over records kept
+// here.
+class TestCharacters {
+public:
+    CCharacter* Make(const std::vector<float>& durations) {
+        archive::CharacterData data;
+        data.partCount = 1;
+        for (float duration : durations) {
+            archive::PartSetData set;
+            set.duration = duration;
+            set.parts.resize(1);
+            data.sets.push_back(set);
+        }
+        archive::RecordBuilder record;
+        archive::AppendCharacter(record, data);
+        const std::vector<uint8_t>& bytes = images_.emplace_back(record.GetBytes());
+        CCharacter* character = arena_.Make<CCharacter>();
+        std::string error;
+        EXPECT_TRUE(character->Bind(ByteView(bytes.data(), bytes.size()), arena_, error)) << error;
+        return character;
+    }
+
+private:
+    ObjectArena arena_;
+    std::deque<std::vector<uint8_t>> images_;
+};
