@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int ImagesPerStream = 4;
+constexpr int kImagesPerStream = 4;
 
 // Counts the scope images reported.
 class CountingManager : public CAbsClient {
@@ -32,7 +32,7 @@ public:
 // One stream: scope images of 1 MiB, 256 x 256 textures and 64 KiB samples, about 5 MiB in all.
 archive::ArchiveWriter BenchArchive() {
     archive::StreamBuilder stream;
-    for (int i = 0; i < ImagesPerStream; ++i) {
+    for (int i = 0; i < kImagesPerStream; ++i) {
         stream.AddScopeImage(archive::Bytes(1 << 20, static_cast<uint8_t>(i)));
         stream.AddTexture(static_cast<uint32_t>(i), 256, 256, std::vector<uint32_t>(256 * 256, 0x80402010u));
         stream.AddSample(static_cast<uint32_t>(i),
@@ -74,7 +74,7 @@ void ChunkParsing(benchmark::State& state) {
         }
         parser.Update();
         parser.Update();
-        if (manager.images != ImagesPerStream) {
+        if (manager.images != kImagesPerStream) {
             state.SkipWithError("the archive was not received whole");
             break;
         }

@@ -4,14 +4,13 @@
 // offscreen window of Mesa's OpenGL driver; beside it, a bare frame of the GPU layer to read it against.
 // "allocations/frame" counts the calls of operator new in the steady frames: it should be 0.
 
-#include "tests/support/GpuBenchDevice.h"
-#include "tests/support/SoftBenchFrame.h"
 #include "platform/gpu/GpuDevice.h"
 #include "platform/gpu/GpuWindows.h"
 #include "render_d3d/frame/D3DFrame.h"
 #include "render_d3d/surface/D3DSurfaceBuilder.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
 #include "tests/support/DemoStage.h"
+#include "tests/support/GpuBenchDevice.h"
 #include "tests/support/SoftBenchFrame.h"
 
 #include <benchmark/benchmark.h>

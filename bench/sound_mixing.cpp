@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr std::uint32_t OutputRate = 44100;
-constexpr std::size_t BlockFrames = 1024;
+constexpr std::uint32_t kOutputRate = 44100;
+constexpr std::size_t kBlockFrames = 1024;
 
 platform::WaveFormat Format(std::uint16_t channels, std::uint32_t rate) {
     platform::WaveFormat format;
-    format.formatTag = platform::WaveFormat::PcmTag;
+    format.formatTag = platform::WaveFormat::kPcmTag;
     format.channels = channels;
     format.samplesPerSecond = rate;
     format.bitsPerSample = 16;
@@ -26,7 +26,7 @@ platform::WaveFormat Format(std::uint16_t channels, std::uint32_t rate) {
 
 void MixVoices(benchmark::State& state) {
     const auto voices = static_cast<std::size_t>(state.range(0));
-    platform::Mixer mixer(OutputRate);
+    platform::Mixer mixer(kOutputRate);
     std::vector<std::uint8_t> pcm(2 * 2 * 22050);
     for (std::size_t i = 0; i < pcm.size(); ++i) {
         pcm[i] = static_cast<std::uint8_t>(i * 37);
@@ -41,12 +41,12 @@ void MixVoices(benchmark::State& state) {
         buffers.back()->SetFrequency(v % 4 == 0 ? 0 : 11025 + 1000 * static_cast<std::uint32_t>(v));
         buffers.back()->Play(true);
     }
-    std::vector<float> out(2 * BlockFrames);
+    std::vector<float> out(2 * kBlockFrames);
     for (auto _ : state) {
-        mixer.Mix(out.data(), BlockFrames);
+        mixer.Mix(out.data(), kBlockFrames);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * voices * BlockFrames));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * voices * kBlockFrames));
 }
 
 BENCHMARK(MixVoices)->Arg(1)->Arg(8)->Arg(32)->Arg(64);

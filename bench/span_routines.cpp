@@ -1,9 +1,9 @@
 // Span routines per blend mode and the frame-buffer copy, scalar against SIMD, in pixels per second.
 
-#include "tests/support/RasterBenchInputs.h"
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/Spans.h"
+#include "tests/support/RasterBenchInputs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Triangle set-up and row walking, small and large triangles, scalar against SIMD spans.
 
-#include "tests/support/RasterBenchInputs.h"
 #include "render_soft/raster/SoftRenderer.h"
+#include "tests/support/RasterBenchInputs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,10 +6,10 @@
 //
 // bench_versus_llvmpipe [Google Benchmark flags]; seven repetitions unless --benchmark_repetitions says.
 
-#include "tests/support/GpuBenchDevice.h"
-#include "tests/support/RasterBenchInputs.h"
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/Spans.h"
+#include "tests/support/GpuBenchDevice.h"
+#include "tests/support/RasterBenchInputs.h"
 
 #include <benchmark/benchmark.h>
 

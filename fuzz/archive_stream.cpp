@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr size_t BlockSize = 64;
-constexpr int MaxUpdates = 64;
+constexpr size_t kBlockSize = 64;
+constexpr int kMaxUpdates = 64;
 
 // Reads every byte handed on, so that a wrong size shows as an overread under the sanitizers.
 uint32_t Touch(const uint8_t* bytes, size_t size) {
@@ -76,10 +76,10 @@ const std::filesystem::path& Folder() {
 
 std::vector<uint8_t> Expand(const uint8_t* data, size_t size) {
     std::vector<uint8_t> file;
-    for (size_t offset = 0; offset < size; offset += BlockSize) {
-        const size_t block = std::min(BlockSize, size - offset);
+    for (size_t offset = 0; offset < size; offset += kBlockSize) {
+        const size_t block = std::min(kBlockSize, size - offset);
         const size_t start = file.size();
-        file.resize(start + (block == BlockSize ? SectorSize : block));
+        file.resize(start + (block == kBlockSize ? kSectorSize : block));
         std::copy(data + offset, data + offset + block, file.begin() + static_cast<std::ptrdiff_t>(start));
     }
     return file;
@@ -115,12 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parser.AddReceiver(&texture);
         parser.AddReceiver(&sample);
         std::vector<uint8_t> target(4096);
-        const uint32_t offsets[] = {0, static_cast<uint32_t>(data[0]) * SectorSize};
+        const uint32_t offsets[] = {0, static_cast<uint32_t>(data[0]) * kSectorSize};
         for (uint32_t offset : offsets) {
             parser.Begin();
             scope.SetTarget(offset ? target.data() : nullptr, static_cast<uint32_t>(target.size()));
             stream->StartStream(location, &parser, offset);
-            for (int update = 0; update < MaxUpdates && stream->IsBusy(); ++update) {
+            for (int update = 0; update < kMaxUpdates && stream->IsBusy(); ++update) {
                 control.Receive(nullptr, UpdateMessage, 0, 0);
                 parser.Update();
             }

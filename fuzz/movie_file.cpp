@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr std::int32_t Width = 64, Height = 48;
-constexpr std::uint32_t FramesPlayed = 32;
-constexpr std::uint32_t MixerRate = 22050;
+constexpr std::int32_t kWidth = 64, kHeight = 48;
+constexpr std::uint32_t kFramesPlayed = 32;
+constexpr std::uint32_t kMixerRate = 22050;
 
 const std::filesystem::path& MovieFile() {
     static const testing_support::TempFolder folder;
@@ -32,19 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(MovieFile(), std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     platform::ManualMoviePacer pacer;
-    platform::Mixer mixer(MixerRate);
+    platform::Mixer mixer(kMixerRate);
     std::string error;
     auto movie = platform::Movie::Open(platform::FileHandle::OpenForReading(MovieFile()),
                                        size > 0 ? data[0] % 3 : 0, &mixer, pacer, error);
     if (!movie) {
         return 0;
     }
-    std::vector<std::uint8_t> surface(2 * Width * Height);
-    const platform::MovieTarget target{surface.data(), 2 * Width, Width, Height,
+    std::vector<std::uint8_t> surface(2 * kWidth * kHeight);
+    const platform::MovieTarget target{surface.data(), 2 * kWidth, kWidth, kHeight,
                                        platform::MovieSurfaceType::Rgb565};
-    const platform::MovieRect rect{0, 0, std::min(movie->Width(), Width), std::min(movie->Height(), Height)};
+    const platform::MovieRect rect{0, 0, std::min(movie->Width(), kWidth),
+                                   std::min(movie->Height(), kHeight)};
     std::vector<float> sound(2 * 256);
-    for (std::uint32_t frame = 0; frame < FramesPlayed && movie->FrameNumber() < movie->FrameCount();
+    for (std::uint32_t frame = 0; frame < kFramesPlayed && movie->FrameNumber() < movie->FrameCount();
          ++frame) {
         while (movie->Wait()) {
         }

@@ -28,8 +28,8 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/window/HeadlessWindowSystem.h"
 #include "render_soft/frame/SoftFrame.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/ResolverStub.h"
+#include "tests/support/TempFolder.h"
 
 #include <filesystem>
 #include <iterator>
@@ -61,7 +61,7 @@ struct Scene {
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         engine->OpenDisplay(640, 480, 16);
         const std::vector<uint32_t> texels(4 * 4, 0xFF8040C0u);
-        for (uint32_t id = 0; id < TextureTableSize; ++id) {
+        for (uint32_t id = 0; id < kTextureTableSize; ++id) {
             frame->UploadTexture(id, 4, 4, 32, reinterpret_cast<const uint8_t*>(texels.data()), 1);
         }
     }

@@ -6,7 +6,7 @@
 // One camera-facing quad, projected by billboards and environment effects into pixels of the 640 x 480
 // display (y downwards). Corner 0 is the texture's bottom left, 1 its top left, 2 its bottom right, 3 its
 // top right.
-struct BillboardCorner {
+struct BillBoardCorner {
     uint8_t red;
     uint8_t green;
     uint8_t blue;
@@ -16,7 +16,7 @@ struct BillboardCorner {
 };
 
 struct BillboardQuad {
-    BillboardCorner corners[4];
+    BillBoardCorner corners[4];
     float depth;        // depth key of the render frame
     uint16_t textureId; // row of the texture table
     uint16_t unused0;

@@ -16,14 +16,14 @@ bool StartGame(std::string& failure) {
     }
     // The device control opens locations with this function; called here directly, it says what happened.
     std::string problem;
-    IRVLocation* archive = OpenLocation(DataArchiveName, problem);
-    if (archive && archive->GetSize() < SectorSize) {
+    IRVLocation* archive = OpenLocation(kDataArchiveName, problem);
+    if (archive && archive->GetSize() < kSectorSize) {
         devices->CloseLocation(archive);
         archive = nullptr;
         problem = "it holds less than one sector";
     }
     if (!archive) {
-        failure = std::string("Could not read the data archive ") + DataArchiveName + ": " + problem + ".";
+        failure = std::string("Could not read the data archive ") + kDataArchiveName + ": " + problem + ".";
         return false;
     }
     scopes->CreateScope(nullptr, archive, 0, SystemScopeKind);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-inline constexpr char DataArchiveName[] = "Varn5.cd";
+inline constexpr char kDataArchiveName[] = "Varn5.cd";
 
 // Starts the game once the components are initialised: opens the data archive "Varn5.cd" as a named
 // location through the device control and has the scope manager create the root scope (kind 2) at its

@@ -9,7 +9,7 @@
 namespace {
 
 struct ComponentTable {
-    std::array<ComponentTableEntry, ComponentTableCapacity> entries{};
+    std::array<ComponentTableEntry, kComponentTableCapacity> entries{};
     size_t count = 0;
     bool started = false;
 };
@@ -43,7 +43,7 @@ void RegisterComponent(uint32_t componentId, IRVClient* instance, uint8_t initPr
 
 void InitializeComponents() {
     ComponentTable& table = Table();
-    for (unsigned priority = 0; priority <= HighestInitPriority; ++priority) {
+    for (unsigned priority = 0; priority <= kHighestInitPriority; ++priority) {
         for (size_t i = 0; i < table.count; ++i) {
             ComponentTableEntry& entry = table.entries[i];
             if (!entry.initialised && entry.initPriority == priority) {
@@ -56,7 +56,7 @@ void InitializeComponents() {
 
 void ShutdownComponents() {
     ComponentTable& table = Table();
-    for (int priority = HighestInitPriority; priority >= 0; --priority) {
+    for (int priority = kHighestInitPriority; priority >= 0; --priority) {
         for (size_t i = 0; i < table.count; ++i) {
             ComponentTableEntry& entry = table.entries[i];
             if (entry.initialised && entry.initPriority == priority) {

@@ -12,8 +12,8 @@ struct ComponentTableEntry {
     uint32_t initialised;
 };
 
-inline constexpr size_t ComponentTableCapacity = 20;
-inline constexpr uint8_t HighestInitPriority = 20;
+inline constexpr size_t kComponentTableCapacity = 20;
+inline constexpr uint8_t kHighestInitPriority = 20;
 
 // Appends a component; once the table has been started the component is initialised at once. A registration
 // past the table's capacity is refused with a trace.

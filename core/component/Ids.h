@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Component ids are 0xSSCC0000, interface ids 0xSSCCII00; a message id is its interface id plus a small number.
+// Component ids are 0xSSCC0000, interface ids 0xSSCCII00; a message id is its interface id plus a small
+// number.
 
 inline constexpr uint32_t IRVUnknownId = 0x1000100;
 inline constexpr uint32_t IRVClientId = 0x1000200;

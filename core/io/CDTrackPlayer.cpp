@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float OpeningVolume = 0.5f;
+constexpr float kOpeningVolume = 0.5f;
 
 constexpr int32_t kStartTrack = 1;
 
@@ -20,7 +20,7 @@ CCDTrackPlayer::CCDTrackPlayer() {
         session_ = disc->Open();
     }
     if (session_ != 0) {
-        SetVolume(OpeningVolume);
+        SetVolume(kOpeningVolume);
     }
 }
 
@@ -38,20 +38,20 @@ void CCDTrackPlayer::ResetCurrentTrack() {
 }
 
 int32_t CCDTrackPlayer::Play() {
-    if (currentTrack == NoTrack) {
-        return NoTrack;
+    if (currentTrack == kNoTrack) {
+        return kNoTrack;
     }
     platform::DiscAudio* disc = platform::GetDiscAudio();
     if (disc && disc->Play(session_, currentTrack & 0xFF)) {
         return 0;
     }
     CloseSession();
-    return PlayFailed;
+    return kPlayFailed;
 }
 
 int32_t CCDTrackPlayer::Stop() {
-    if (currentTrack == NoTrack) {
-        return NoTrack;
+    if (currentTrack == kNoTrack) {
+        return kNoTrack;
     }
     CloseSession();
     return 0;

@@ -19,17 +19,17 @@ public:
     CCDTrackPlayer(const CCDTrackPlayer&) = delete;
     CCDTrackPlayer& operator=(const CCDTrackPlayer&) = delete;
 
-    static constexpr int32_t NoTrack = -1;
+    static constexpr int32_t kNoTrack = -1;
     // Play's answer when the track cannot be played.
-    static constexpr int32_t PlayFailed = 1;
+    static constexpr int32_t kPlayFailed = 1;
 
     void SetTrack(int32_t track);
     // Makes track 1 current again, as at program start.
     static void ResetCurrentTrack();
-    // Plays the current track from its start to its end: 0, or NoTrack without a track. When the device
-    // refuses, the session is closed and PlayFailed is the answer.
+    // Plays the current track from its start to its end: 0, or kNoTrack without a track. When the device
+    // refuses, the session is closed and kPlayFailed is the answer.
     int32_t Play();
-    // Stops the track and closes the session: 0, or NoTrack without a track. The player is spent: every
+    // Stops the track and closes the session: 0, or kNoTrack without a track. The player is spent: every
     // later Play fails.
     int32_t Stop();
     int16_t GetReserved() { return 0; }

@@ -20,9 +20,9 @@ std::filesystem::path& Folder() {
 
 // The zero-filled upper-case form of a name; false for no name or one that does not fit with its terminator.
 bool MakeName(const char* caller, const char* name, LocationName& out) {
-    const size_t length = name ? strnlen(name, LocationNameSize) : 0;
-    if (!name || length == LocationNameSize) {
-        TraceFormat("%s: no name or a name of %zu characters or more, refused\n", caller, LocationNameSize);
+    const size_t length = name ? strnlen(name, kLocationNameSize) : 0;
+    if (!name || length == kLocationNameSize) {
+        TraceFormat("%s: no name or a name of %zu characters or more, refused\n", caller, kLocationNameSize);
         return false;
     }
     out.fill('\0');

@@ -24,8 +24,8 @@ public:
     virtual std::shared_ptr<const platform::FileHandle> GetFile() const = 0;
 };
 
-inline constexpr size_t LocationNameSize = 128;
-using LocationName = std::array<char, LocationNameSize>;
+inline constexpr size_t kLocationNameSize = 128;
+using LocationName = std::array<char, kLocationNameSize>;
 
 class CPcLocation final : public IRVLocation {
 public:

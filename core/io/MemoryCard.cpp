@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* SaveName = "save.sav";
+constexpr const char* kSaveName = "save.sav";
 
 // The save file's path: the existing file of that name, else the name in the current folder.
 std::optional<fs::path> SavePath() {
@@ -24,7 +24,7 @@ std::optional<fs::path> SavePath() {
     if (error) {
         return std::nullopt;
     }
-    return platform::FindInFolder(folder, SaveName).value_or(folder / SaveName);
+    return platform::FindInFolder(folder, kSaveName).value_or(folder / kSaveName);
 }
 
 // An existing file that cannot be opened for update is one the user keeps from being written.
@@ -50,7 +50,7 @@ int32_t CMemoryCardPC::Read(uint8_t* destination, uint32_t size, void*) {
     std::unique_ptr<platform::FileHandle> file =
         path ? platform::FileHandle::OpenForReading(*path, failure) : nullptr;
     if (!file || file->ReadAt(0, destination, size) < size) {
-        TraceFormat("CMemoryCardPC: %s: %s, the card reads as empty\n", SaveName,
+        TraceFormat("CMemoryCardPC: %s: %s, the card reads as empty\n", kSaveName,
                     file ? "shorter than the image" : failure.c_str());
         std::fill_n(destination, size, uint8_t{0});
         return 0;
@@ -61,11 +61,11 @@ int32_t CMemoryCardPC::Read(uint8_t* destination, uint32_t size, void*) {
 int32_t CMemoryCardPC::Write(const uint8_t* source, uint32_t size) {
     const std::optional<fs::path> path = SavePath();
     if (!path || IsProtected(*path)) {
-        TraceFormat("CMemoryCardPC: %s cannot be written, the save is kept as it was\n", SaveName);
+        TraceFormat("CMemoryCardPC: %s cannot be written, the save is kept as it was\n", kSaveName);
         return 0;
     }
     if (!platform::WriteFileReplacing(*path, source, size)) {
-        TraceFormat("CMemoryCardPC: writing %s failed, the previous save is kept\n", SaveName);
+        TraceFormat("CMemoryCardPC: writing %s failed, the previous save is kept\n", kSaveName);
         return 0;
     }
     return 1;

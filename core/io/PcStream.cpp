@@ -10,19 +10,19 @@
 
 namespace {
 
-constexpr uint32_t WindowBytes = StreamWindowSectors * SectorSize;
+constexpr uint32_t kWindowBytes = kStreamWindowSectors * kSectorSize;
 
 } // namespace
 
 CPcStream::CPcStream(IRVDeviceControl* owner)
-    : owner_(owner), window_(std::make_unique<uint8_t[]>(WindowBytes)) {}
+    : owner_(owner), window_(std::make_unique<uint8_t[]>(kWindowBytes)) {}
 
 void CPcStream::StartStream(IRVLocation* location, IRVStreamReceiver* receiver, uint32_t byteOffset) {
     if (!location || !receiver) {
         Trace("CPcStream::StartStream: no location or no receiver, nothing started\n");
         return;
     }
-    current_ = static_cast<int32_t>(location->GetFirstSector() + byteOffset / SectorSize);
+    current_ = static_cast<int32_t>(location->GetFirstSector() + byteOffset / kSectorSize);
     std::shared_ptr<const platform::FileHandle> file = location->GetFile();
     if (file != file_) {
         first_ = -1;
@@ -59,7 +59,7 @@ void CPcStream::Update() {
     if (!IsActive()) {
         return;
     }
-    for (uint32_t round = 0; round < SectorsPerUpdate; ++round) {
+    for (uint32_t round = 0; round < kSectorsPerUpdate; ++round) {
         FillWindow(current_);
         DeliverSector();
     }
@@ -70,15 +70,15 @@ uint32_t CPcStream::Read(void* destination, uint32_t words) {
     if (bytes == 0) {
         return readPosition_;
     }
-    if (!InWindow(current_) || bytes > SectorSize - readPosition_) {
+    if (!InWindow(current_) || bytes > kSectorSize - readPosition_) {
         Trace("CPcStream::Read: read outside the sector being delivered, refused\n");
         return readPosition_;
     }
-    if (static_cast<uint64_t>(current_) * SectorSize + readPosition_ + bytes > size_) {
+    if (static_cast<uint64_t>(current_) * kSectorSize + readPosition_ + bytes > size_) {
         Trace("CPcStream::Read: read past the end of the file, refused\n");
         return readPosition_;
     }
-    const size_t start = static_cast<size_t>(current_ - first_) * SectorSize + readPosition_;
+    const size_t start = static_cast<size_t>(current_ - first_) * kSectorSize + readPosition_;
     std::memcpy(destination, window_.get() + start, static_cast<size_t>(bytes));
     readPosition_ += static_cast<uint32_t>(bytes);
     return readPosition_;
@@ -93,16 +93,16 @@ bool CPcStream::IsActive() const {
 }
 
 void CPcStream::FillWindow(int32_t sector) {
-    const uint64_t start = static_cast<uint64_t>(sector) * SectorSize;
+    const uint64_t start = static_cast<uint64_t>(sector) * kSectorSize;
     if (InWindow(sector) || start > size_) {
         return;
     }
     if (file_) {
         file_->ReadAt(start, window_.get(),
-                      static_cast<size_t>(std::min<uint64_t>(WindowBytes, size_ - start)));
+                      static_cast<size_t>(std::min<uint64_t>(kWindowBytes, size_ - start)));
     }
     first_ = sector;
-    end_ = sector + static_cast<int32_t>(StreamWindowSectors);
+    end_ = sector + static_cast<int32_t>(kStreamWindowSectors);
 }
 
 void CPcStream::DeliverSector() {
@@ -115,6 +115,6 @@ void CPcStream::DeliverSector() {
         return;
     }
     readPosition_ = 0;
-    receiver_->OnData(this, SectorSize, 4);
+    receiver_->OnData(this, kSectorSize, 4);
     ++current_;
 }

@@ -5,8 +5,8 @@
 class IRVLocation;
 class IRVStreamReceiver;
 
-inline constexpr uint32_t StreamWindowSectors = 16;
-inline constexpr uint32_t SectorsPerUpdate = 6;
+inline constexpr uint32_t kStreamWindowSectors = 16;
+inline constexpr uint32_t kSectorsPerUpdate = 6;
 
 // A device that streams a location sector by sector to a receiver, which pulls the bytes it wants out of the
 // sector being delivered.

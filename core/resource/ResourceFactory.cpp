@@ -7,7 +7,7 @@
 namespace {
 
 struct ResourceFactoryList {
-    std::array<IRVResourceFactory*, ResourceFactoryCapacity> factories{};
+    std::array<IRVResourceFactory*, kResourceFactoryCapacity> factories{};
     size_t count = 0;
 };
 

@@ -14,7 +14,7 @@ public:
     virtual int32_t Construct(const ResourceConstruction& construction, CResourceObject*& built) = 0;
 };
 
-inline constexpr size_t ResourceFactoryCapacity = 10;
+inline constexpr size_t kResourceFactoryCapacity = 10;
 
 // Appends a factory to the process-wide list, asked in this order for every entry; an eleventh is refused
 // with a trace.

@@ -110,7 +110,7 @@ void CSceneScopeProxy::SaveCheckpoint() {
         if (child->GetState() >= ScopeReleased) {
             continue;
         }
-        if (savedSegments_.size() == SavedSegmentCapacity) {
+        if (savedSegments_.size() == kSavedSegmentCapacity) {
             TraceFormat("Scene 0x%08X: checkpoint keeps two segments, segment 0x%08X not kept\n", GetId(),
                         child->GetId());
             continue;

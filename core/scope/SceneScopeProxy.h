@@ -14,7 +14,7 @@
 class CSceneScopeProxy : public CScopeProxyBase {
 public:
     // Segments a checkpoint keeps: as many as the buffer holds.
-    static constexpr size_t SavedSegmentCapacity = 2;
+    static constexpr size_t kSavedSegmentCapacity = 2;
 
     CSceneScopeProxy(IRVScopeManager* manager, IRVLocation* location, uint32_t id);
 

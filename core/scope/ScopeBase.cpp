@@ -49,8 +49,8 @@ bool CSceneScope::Load(std::string& error) {
     }
     for (int32_t index = 0; index < kSceneSegmentCapacity; ++index) {
         chunkSizes_[index] = image_.U32(kSceneChunkSizesOffset + 4 * static_cast<size_t>(index));
-        if (index < segmentCount_ && (chunkSizes_[index] < ChunkHeaderSize ||
-                                      chunkSizes_[index] - ChunkHeaderSize > MaxChunkPayloadSize)) {
+        if (index < segmentCount_ && (chunkSizes_[index] < kChunkHeaderSize ||
+                                      chunkSizes_[index] - kChunkHeaderSize > kMaxChunkPayloadSize)) {
             error = "scene segment chunk size outside what a chunk can hold";
             return false;
         }
@@ -59,7 +59,7 @@ bool CSceneScope::Load(std::string& error) {
 }
 
 uint32_t CSceneScope::GetSegmentPayloadSize(int32_t index) const {
-    return index >= 0 && index < segmentCount_ ? chunkSizes_[index] - ChunkHeaderSize : 0;
+    return index >= 0 && index < segmentCount_ ? chunkSizes_[index] - kChunkHeaderSize : 0;
 }
 
 uint32_t CSceneScope::GetSegmentId(uint32_t index) const {

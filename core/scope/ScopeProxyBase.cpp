@@ -20,7 +20,7 @@ CScopeProxyBase::CScopeProxyBase(IRVScopeManager* manager, IRVLocation* location
     : manager_(manager), id_(id), location_(location) {}
 
 CScopeProxyBase::~CScopeProxyBase() {
-    if (requestId_ != NoRequest) {
+    if (requestId_ != kNoRequest) {
         manager_->Receive(this, ScopeLoadCancelMessage, requestId_, 0);
     }
 }
@@ -36,13 +36,13 @@ uintptr_t CScopeProxyBase::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, 
         Update();
         break;
     case ScopeLoadedMessage:
-        if (state_ == ScopeLoading && requestId_ != NoRequest && p2 == requestId_ && p1) {
-            requestId_ = NoRequest;
+        if (state_ == ScopeLoading && requestId_ != kNoRequest && p2 == requestId_ && p1) {
+            requestId_ = kNoRequest;
             AcceptImage(*reinterpret_cast<ScopeImage*>(p1));
         }
         break;
     case ScopeLoadFailedMessage:
-        if (state_ == ScopeLoading && requestId_ != NoRequest && p2 == requestId_) {
+        if (state_ == ScopeLoading && requestId_ != kNoRequest && p2 == requestId_) {
             FailLoad("its stream delivered no usable scope image");
         }
         break;
@@ -146,7 +146,7 @@ void CScopeProxyBase::DropImage() {
 
 void CScopeProxyBase::FailLoad(const char* reason) {
     TraceFormat("Scope 0x%08X: load failed: %s\n", id_, reason);
-    requestId_ = NoRequest;
+    requestId_ = kNoRequest;
     state_ = ScopeLoading;
 }
 
@@ -175,9 +175,9 @@ void CScopeProxyBase::SetState(int32_t state) {
         Activate();
     } else if (state == ScopeReleased) {
         if (!header_) {
-            if (state_ == ScopeLoading && requestId_ != NoRequest) {
+            if (state_ == ScopeLoading && requestId_ != kNoRequest) {
                 manager_->Receive(this, ScopeLoadCancelMessage, requestId_, 0);
-                requestId_ = NoRequest;
+                requestId_ = kNoRequest;
             }
         } else if (active_) {
             active_ = false;

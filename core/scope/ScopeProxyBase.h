@@ -81,7 +81,7 @@ protected:
 
 private:
     // Request ids are never 0, which is the refusal.
-    static constexpr uint32_t NoRequest = 0;
+    static constexpr uint32_t kNoRequest = 0;
 
     void Update();
     void DestroyDeadChildren();
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<uint8_t[]> imageBlock_;
     uint32_t id_;
     IRVLocation* location_;
-    uint32_t requestId_ = NoRequest;
+    uint32_t requestId_ = kNoRequest;
     int32_t childCount_ = 0;
     bool resources_ = false;
     bool active_ = false;

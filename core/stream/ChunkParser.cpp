@@ -13,7 +13,7 @@ int32_t CMediaChunkParser::OnData(IRVStreamDevice* stream, uint32_t budget, uint
             Reject(stream, "the stream header cannot be read");
             break;
         }
-        chunksLeft_ = streamHeader_[StreamChunkCountOffset / 4];
+        chunksLeft_ = streamHeader_[kStreamChunkCountOffset / 4];
         state_ = chunksLeft_ == 0 ? Done : ExpectChunkHeader;
         break;
     case ExpectChunkHeader:
@@ -45,14 +45,14 @@ void CMediaChunkParser::ReadChunkHeader(IRVStreamDevice* stream, uint32_t& budge
         Reject(stream, "the chunk header cannot be read");
         return;
     }
-    const uint32_t headerSize = chunkHeader_[ChunkHeaderSizeOffset / 4];
-    const uint32_t payloadSize = chunkHeader_[ChunkPayloadSizeOffset / 4];
-    const auto type = static_cast<int32_t>(chunkHeader_[ChunkTypeOffset / 4] & 0xFF);
-    if (headerSize < ChunkHeaderSize || headerSize % 4 != 0 || headerSize > budget) {
+    const uint32_t headerSize = chunkHeader_[kChunkHeaderSizeOffset / 4];
+    const uint32_t payloadSize = chunkHeader_[kChunkPayloadSizeOffset / 4];
+    const auto type = static_cast<int32_t>(chunkHeader_[kChunkTypeOffset / 4] & 0xFF);
+    if (headerSize < kChunkHeaderSize || headerSize % 4 != 0 || headerSize > budget) {
         Reject(stream, "bad chunk header size");
         return;
     }
-    if (payloadSize > MaxChunkPayloadSize) {
+    if (payloadSize > kMaxChunkPayloadSize) {
         Reject(stream, "chunk payload too large");
         return;
     }
@@ -70,8 +70,8 @@ void CMediaChunkParser::ReadChunkHeader(IRVStreamDevice* stream, uint32_t& budge
         Reject(stream, "chunk header larger than its receiver's header buffer");
         return;
     }
-    std::memcpy(header.data, chunkHeader_.data(), ChunkHeaderSize);
-    if (!Take(stream, header.data + ChunkHeaderSize, (headerSize - ChunkHeaderSize) / 4)) {
+    std::memcpy(header.data, chunkHeader_.data(), kChunkHeaderSize);
+    if (!Take(stream, header.data + kChunkHeaderSize, (headerSize - kChunkHeaderSize) / 4)) {
         Reject(stream, "the chunk header cannot be read");
         return;
     }

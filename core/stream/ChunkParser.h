@@ -11,7 +11,7 @@
 //
 // The parser checks what the stream says before it trusts it. A chunk whose header size is below 16, not a
 // multiple of 4 or larger than the sector or the receiver's header buffer, or whose payload is larger than
-// MaxChunkPayloadSize or than the receiver's payload buffer, and a stream whose bytes cannot be read (it
+// kMaxChunkPayloadSize or than the receiver's payload buffer, and a stream whose bytes cannot be read (it
 // ends inside a chunk), end the stream as a failed load: the parser finishes the stream, and a stream that
 // ends before its last chunk aborts every receiver, so the scope receiver reports
 // ScopeReceiveAbortedMessage. A chunk of a type without a receiver is skipped. A chunk count of 0 ends the

@@ -7,7 +7,7 @@ namespace {
 
 ISampleSink* installedSink = nullptr;
 
-constexpr size_t PayloadSlack = 4;
+constexpr size_t kPayloadSlack = 4;
 
 } // namespace
 
@@ -24,7 +24,7 @@ uint32_t SSampleEvent::GetId() const {
 }
 
 uint32_t SSampleEvent::GetPayloadSize() const {
-    return ByteView(header.data(), header.size()).U32(ChunkPayloadSizeOffset);
+    return ByteView(header.data(), header.size()).U32(kChunkPayloadSizeOffset);
 }
 
 CSampleReceiver::~CSampleReceiver() {
@@ -41,8 +41,8 @@ ChunkBuffer CSampleReceiver::GetPayloadBuffer() {
         return {};
     }
     const uint32_t payload = current_->GetPayloadSize();
-    current_->data = AllocatePayload(payload, PayloadSlack);
-    return {current_->data.get(), payload + PayloadSlack};
+    current_->data = AllocatePayload(payload, kPayloadSlack);
+    return {current_->data.get(), payload + kPayloadSlack};
 }
 
 void CSampleReceiver::EndChunk() {

@@ -10,7 +10,7 @@
 // WAVE image.
 class SSampleEvent : public CElement {
 public:
-    std::array<uint8_t, SampleChunkHeaderSize> header{};
+    std::array<uint8_t, kSampleChunkHeaderSize> header{};
     std::unique_ptr<uint8_t[]> data;
 
     uint32_t GetId() const;

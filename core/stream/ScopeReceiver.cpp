@@ -10,7 +10,7 @@ ChunkBuffer CScopeReceiver::BeginChunk() {
 }
 
 ChunkBuffer CScopeReceiver::GetPayloadBuffer() {
-    const uint32_t payload = ByteView(header_.data(), header_.size()).U32(ChunkPayloadSizeOffset);
+    const uint32_t payload = ByteView(header_.data(), header_.size()).U32(kChunkPayloadSizeOffset);
     if (!buffer_) {
         owned_ = AllocatePayload(payload, 0);
         buffer_ = owned_.get();

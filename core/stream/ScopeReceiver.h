@@ -35,7 +35,7 @@ private:
     void Clear();
 
     IRVClient* scopeManager_;
-    std::array<uint8_t, ChunkHeaderSize> header_{};
+    std::array<uint8_t, kChunkHeaderSize> header_{};
     uint8_t* buffer_ = nullptr;
     uint32_t bufferSize_ = 0;
     std::unique_ptr<uint8_t[]> owned_;

@@ -8,7 +8,7 @@ namespace {
 
 ITextureUpload* installedUpload = nullptr;
 
-constexpr size_t PayloadSlack = 4;
+constexpr size_t kPayloadSlack = 4;
 
 } // namespace
 
@@ -33,7 +33,7 @@ uint16_t CTxtEvent::GetHeight() const {
 }
 
 uint32_t CTxtEvent::GetPayloadSize() const {
-    return ByteView(header.data(), header.size()).U32(ChunkPayloadSizeOffset);
+    return ByteView(header.data(), header.size()).U32(kChunkPayloadSizeOffset);
 }
 
 CTextureReceiver::~CTextureReceiver() {
@@ -51,13 +51,13 @@ ChunkBuffer CTextureReceiver::GetPayloadBuffer() {
     }
     const uint32_t payload = current_->GetPayloadSize();
     const uint64_t expected = uint64_t{current_->GetWidth()} * current_->GetHeight() * 4;
-    if (current_->GetId() >= TextureTableSize || payload != expected) {
+    if (current_->GetId() >= kTextureTableSize || payload != expected) {
         TraceFormat("CTextureReceiver: texture %u (%ux%u, %u bytes) refused\n", current_->GetId(),
                     unsigned{current_->GetWidth()}, unsigned{current_->GetHeight()}, payload);
         return {};
     }
-    current_->texels = AllocatePayload(payload, PayloadSlack);
-    return {current_->texels.get(), payload + PayloadSlack};
+    current_->texels = AllocatePayload(payload, kPayloadSlack);
+    return {current_->texels.get(), payload + kPayloadSlack};
 }
 
 void CTextureReceiver::EndChunk() {

@@ -10,7 +10,7 @@
 // texels.
 class CTxtEvent : public CElement {
 public:
-    std::array<uint8_t, TextureChunkHeaderSize> header{};
+    std::array<uint8_t, kTextureChunkHeaderSize> header{};
     std::unique_ptr<uint8_t[]> texels;
     uint32_t uploaded = 0;
 

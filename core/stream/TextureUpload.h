@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Rows of the render frame's texture table: texture ids are 0 to 1023.
-inline constexpr uint32_t TextureTableSize = 1024;
+inline constexpr uint32_t kTextureTableSize = 1024;
 
 // Where received textures go: the render frame's texture upload, which the render frames implement. The
 // program installs it at start-up; without one, received textures are dropped.

@@ -9,11 +9,11 @@
 namespace {
 
 // The 32-bit floats nearest to 0.3 and to 1/300.
-constexpr double TicksPerMillisecond = 0.30000001192092896;
-constexpr double SecondsPerTick = static_cast<double>(0.0033333334f);
+constexpr double kTicksPerMillisecond = 0.30000001192092896;
+constexpr double kSecondsPerTick = static_cast<double>(0.0033333334f);
 
-constexpr int32_t MaxFrameMilliseconds = 100;
-constexpr uint32_t CommitAboveMilliseconds = 16;
+constexpr int32_t kMaxFrameMilliseconds = 100;
+constexpr uint32_t kCommitAboveMilliseconds = 16;
 
 IRVComponentServer* SystemServer() {
     return GetInterfaceAs<IRVComponentServer>(SystemServerId, IRVComponentServerId);
@@ -50,15 +50,15 @@ void CDefaultTimer::Advance() {
     const uint32_t now = platform::CurrentClock().Milliseconds();
     // The signed difference survives the 32-bit wrap of the millisecond clock; a clock that went backwards
     // adds nothing.
-    const int32_t delta = std::clamp(static_cast<int32_t>(now - lastReading_), 0, MaxFrameMilliseconds);
+    const int32_t delta = std::clamp(static_cast<int32_t>(now - lastReading_), 0, kMaxFrameMilliseconds);
     lastReading_ = now;
     pending_ += static_cast<uint32_t>(delta);
-    if (pending_ > CommitAboveMilliseconds) {
+    if (pending_ > kCommitAboveMilliseconds) {
         elapsed_ += pending_;
         pending_ = 0;
     }
     previousTicks_ = currentTicks_;
-    currentTicks_ = static_cast<uint32_t>(static_cast<double>(elapsed_) * TicksPerMillisecond);
+    currentTicks_ = static_cast<uint32_t>(static_cast<double>(elapsed_) * kTicksPerMillisecond);
 }
 
 uint32_t CDefaultTimer::GetTicks() {
@@ -66,11 +66,11 @@ uint32_t CDefaultTimer::GetTicks() {
 }
 
 double CDefaultTimer::GetSeconds() {
-    return static_cast<double>(currentTicks_) * SecondsPerTick;
+    return static_cast<double>(currentTicks_) * kSecondsPerTick;
 }
 
 double CDefaultTimer::GetDeltaSeconds() {
-    return static_cast<double>(GetDeltaTicks()) * SecondsPerTick;
+    return static_cast<double>(GetDeltaTicks()) * kSecondsPerTick;
 }
 
 uint32_t CDefaultTimer::GetDeltaTicks() {

@@ -81,9 +81,9 @@ void CControllerEngine::ListDevices(const std::vector<platform::InputDeviceInsta
         if (!device) {
             continue;
         }
-        if (devices_.size() == MaxInputDevices) {
+        if (devices_.size() == kMaxInputDevices) {
             TraceFormat("CControllerEngine: input device %s refused, %zu devices are in use\n",
-                        device->GetInstanceGuid().ToString().c_str(), MaxInputDevices);
+                        device->GetInstanceGuid().ToString().c_str(), kMaxInputDevices);
             continue;
         }
         devices_.push_back(std::move(device));
@@ -96,13 +96,13 @@ void CControllerEngine::FatalInputError(const char* error) {
 }
 
 void CControllerEngine::AddPadReceiver(IRVClient* client, uint32_t port) {
-    if (port < PadPortCount && client) {
+    if (port < kPadPortCount && client) {
         ports_[port].receivers.Insert(new SPadReceiverElem(client), 0);
     }
 }
 
 void CControllerEngine::RemovePadReceiver(IRVClient* client, uint32_t port) {
-    if (port >= PadPortCount) {
+    if (port >= kPadPortCount) {
         return;
     }
     CListControl& receivers = ports_[port].receivers;
@@ -115,13 +115,13 @@ void CControllerEngine::RemovePadReceiver(IRVClient* client, uint32_t port) {
 }
 
 void CControllerEngine::LockPad(uint32_t port) {
-    if (port < PadPortCount) {
+    if (port < kPadPortCount) {
         ++ports_[port].lockCount;
     }
 }
 
 void CControllerEngine::UnlockPad(uint32_t port) {
-    if (port < PadPortCount) {
+    if (port < kPadPortCount) {
         --ports_[port].lockCount;
     }
 }
@@ -142,16 +142,16 @@ void CControllerEngine::GetButtonMap(int32_t, uint32_t out[16]) {
 
 void CControllerEngine::UpdatePad() {
     buttons_ = 0;
-    analog_.fill(PadAxisCentre);
+    analog_.fill(kPadAxisCentre);
     for (const auto& device : devices_) {
         device->Update();
         if (buttons_ == 0) {
             buttons_ = device->GetButtons();
         }
-        if (analog_[0] == PadAxisCentre) {
+        if (analog_[0] == kPadAxisCentre) {
             analog_[0] = static_cast<uint8_t>(device->GetAxisX());
         }
-        if (analog_[1] == PadAxisCentre) {
+        if (analog_[1] == kPadAxisCentre) {
             analog_[1] = static_cast<uint8_t>(device->GetAxisY());
         }
     }
@@ -163,7 +163,7 @@ void CControllerEngine::UpdatePad() {
         if (!port.receivers.GetFirst()) {
             continue;
         }
-        port.state = port.lockCount != 0 ? NeutralPadState : merged;
+        port.state = port.lockCount != 0 ? kNeutralPadState : merged;
         const uintptr_t state = reinterpret_cast<uintptr_t>(&port.state);
         ForEachNode<SPadReceiverElem>(
             port.receivers, [&](SPadReceiverElem* node) { node->client->Receive(this, 0, state, 0); });

@@ -14,8 +14,8 @@
 #include <vector>
 
 // The most input devices in use; the high-level controller keeps one button word for each.
-inline constexpr size_t MaxInputDevices = 8;
-inline constexpr uint32_t PadPortCount = 4;
+inline constexpr size_t kMaxInputDevices = 8;
+inline constexpr uint32_t kPadPortCount = 4;
 
 // Node of a pad port's receiver list.
 class SPadReceiverElem : public CElement {
@@ -27,7 +27,7 @@ public:
 // One of the four pad ports: while locked it hands its receivers the neutral state.
 struct PadPort {
     int16_t lockCount = 0;
-    PadState state = NeutralPadState;
+    PadState state = kNeutralPadState;
     CListControl receivers;
 };
 
@@ -71,7 +71,7 @@ public:
     void SetVibrationEnabled(uint32_t value) override { vibrationEnabled_ = value; }
 
     // Nothing fills the button maps: every map reads as zeros and there is no map table.
-    int32_t GetButtonMapCount() { return ButtonMapCount; }
+    int32_t GetButtonMapCount() { return kButtonMapCount; }
     int32_t GetButtonMapIndex() { return buttonMapIndex_; }
     void SetButtonMapIndex(int32_t index) { buttonMapIndex_ = index; }
     const uint32_t* GetButtonMapTable() { return nullptr; }
@@ -87,7 +87,7 @@ public:
     const InputDeviceList& GetDeviceList() const { return devices_; }
 
 private:
-    static constexpr int32_t ButtonMapCount = 2;
+    static constexpr int32_t kButtonMapCount = 2;
 
     void UpdatePad();
     void ListDevices(const std::vector<platform::InputDeviceInstance>& instances);
@@ -100,8 +100,8 @@ private:
     int32_t buttonMapIndex_ = 0;
     uint32_t buttons_ = 0;
     int32_t option_ = 0;
-    std::array<uint8_t, 4> analog_{PadAxisCentre, PadAxisCentre, PadAxisCentre, PadAxisCentre};
-    std::array<PadPort, PadPortCount> ports_;
+    std::array<uint8_t, 4> analog_{kPadAxisCentre, kPadAxisCentre, kPadAxisCentre, kPadAxisCentre};
+    std::array<PadPort, kPadPortCount> ports_;
     uint32_t vibrationEnabled_ = 0;
     InputErrorTexts errorTexts_;
 };

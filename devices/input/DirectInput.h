@@ -25,17 +25,17 @@ enum InputMapSlot : std::size_t {
 using InputMap = std::array<uint8_t, InputMapSlotCount>;
 
 // The pad button of each map slot.
-inline constexpr std::array<uint32_t, InputMapSlotCount> InputMapButtons{
+inline constexpr std::array<uint32_t, InputMapSlotCount> kInputMapButtons{
     PadButtonUp,       PadButtonDown,   PadButtonLeft,   PadButtonRight, PadButtonStart,
     PadButtonTriangle, PadButtonSquare, PadButtonCircle, PadButtonCross};
 
 // Arrows, Escape, A, D, S, Space.
-inline constexpr InputMap KeyboardDefaultMap{200, 208, 203, 205, 1, 30, 32, 31, 57};
+inline constexpr InputMap kKeyboardDefaultMap{200, 208, 203, 205, 1, 30, 32, 31, 57};
 // Directions come from the axes.
-inline constexpr InputMap JoystickDefaultMap{0, 0, 0, 0, 0, 4, 3, 1, 2};
+inline constexpr InputMap kJoystickDefaultMap{0, 0, 0, 0, 0, 4, 3, 1, 2};
 
 // How often a device is asked to acquire before it is given up for this attempt.
-inline constexpr int AcquireAttempts = 1001;
+inline constexpr int kAcquireAttempts = 1001;
 
 // Polls a keyboard or joystick device; one that is lost or not acquired is asked to acquire again for the
 // next update. True when it was polled.
@@ -77,7 +77,7 @@ public:
 
 protected:
     CKNGUID instanceGuid_;
-    int32_t axisX_ = PadAxisCentre;
-    int32_t axisY_ = PadAxisCentre;
+    int32_t axisX_ = kPadAxisCentre;
+    int32_t axisY_ = kPadAxisCentre;
     uint32_t buttons_ = 0;
 };

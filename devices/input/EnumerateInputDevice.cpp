@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr const char* AppKey = "604";
+constexpr const char* kAppKey = "604";
 
 // Device types of "Input_GUID%iType" and "Input_Device%i".
-constexpr int32_t KeyboardType = 0;
-constexpr int32_t JoystickType = 1;
+constexpr int32_t kKeyboardType = 0;
+constexpr int32_t kJoystickType = 1;
 
 // The map slot of each configurable key index; the start slot is not configurable.
-constexpr InputMapSlot KeySlots[] = {MapUp,     MapDown,  MapLeft,   MapRight,
-                                     MapCircle, MapCross, MapSquare, MapTriangle};
-constexpr size_t FirstJoystickKey = 4;
+constexpr InputMapSlot kKeySlots[] = {MapUp,     MapDown,  MapLeft,   MapRight,
+                                      MapCircle, MapCross, MapSquare, MapTriangle};
+constexpr size_t kFirstJoystickKey = 4;
 
 // The GUID of the last listed device of that type; false when the settings list none.
 bool ConfiguredGuid(const CKNAppSettings& settings, int32_t type, CKNGUID& out) {
@@ -34,7 +34,7 @@ bool ConfiguredGuid(const CKNAppSettings& settings, int32_t type, CKNGUID& out) 
 }
 
 bool IsUsable(int32_t type, int32_t value) {
-    if (type == KeyboardType) {
+    if (type == kKeyboardType) {
         return value > 0 && value < int32_t{platform::kKeyCodeCount} &&
                platform::IsKeyCode(static_cast<uint8_t>(value));
     }
@@ -43,7 +43,7 @@ bool IsUsable(int32_t type, int32_t value) {
 
 // Writes the configured keys (or buttons) of that device type, from key index first on, into the map.
 void ApplyConfiguredKeys(const CKNAppSettings& settings, int32_t type, size_t first, InputMap& map) {
-    for (size_t index = first; index < std::size(KeySlots); ++index) {
+    for (size_t index = first; index < std::size(kKeySlots); ++index) {
         int32_t value = 0;
         int32_t device = 0;
         if (!settings.GetInputKey(static_cast<int32_t>(index), value, device) || device != type) {
@@ -51,10 +51,10 @@ void ApplyConfiguredKeys(const CKNAppSettings& settings, int32_t type, size_t fi
         }
         if (!IsUsable(type, value)) {
             TraceFormat("EnumerateInputDevice: Input_Key%zu value %d is no %s, ignored\n", index + 1, value,
-                        type == KeyboardType ? "key" : "joystick button");
+                        type == kKeyboardType ? "key" : "joystick button");
             continue;
         }
-        map[KeySlots[index]] = static_cast<uint8_t>(value);
+        map[kKeySlots[index]] = static_cast<uint8_t>(value);
     }
 }
 
@@ -65,13 +65,13 @@ std::unique_ptr<CDirectInput> CreateKeyboard(platform::InputSystem& input,
     if (!device) {
         return nullptr;
     }
-    config.map = KeyboardDefaultMap;
+    config.map = kKeyboardDefaultMap;
     if (settings.HasDeviceSettings()) {
         CKNGUID configured;
-        if (!ConfiguredGuid(settings, KeyboardType, configured) || configured != config.guid) {
+        if (!ConfiguredGuid(settings, kKeyboardType, configured) || configured != config.guid) {
             return nullptr;
         }
-        ApplyConfiguredKeys(settings, KeyboardType, 0, config.map);
+        ApplyConfiguredKeys(settings, kKeyboardType, 0, config.map);
     }
     return std::make_unique<CKeyboard>(config.guid, std::move(device));
 }
@@ -84,11 +84,11 @@ std::unique_ptr<CDirectInput> CreateJoystick(platform::InputSystem& input,
     if (!device) {
         return nullptr;
     }
-    config.map = JoystickDefaultMap;
+    config.map = kJoystickDefaultMap;
     CKNGUID configured;
-    if (settings.HasDeviceSettings() && ConfiguredGuid(settings, JoystickType, configured) &&
+    if (settings.HasDeviceSettings() && ConfiguredGuid(settings, kJoystickType, configured) &&
         configured == config.guid) {
-        ApplyConfiguredKeys(settings, JoystickType, FirstJoystickKey, config.map);
+        ApplyConfiguredKeys(settings, kJoystickType, kFirstJoystickKey, config.map);
     }
     return std::make_unique<CJoystick>(config.guid, std::move(device));
 }
@@ -97,7 +97,7 @@ std::unique_ptr<CDirectInput> CreateJoystick(platform::InputSystem& input,
 
 std::unique_ptr<CDirectInput> EnumerateInputDevice(platform::InputSystem& input,
                                                    const platform::InputDeviceInstance& instance) {
-    const CKNAppSettings settings(AppKey);
+    const CKNAppSettings settings(kAppKey);
     InputDeviceConfig config{CKNGUID(instance.guid), {}};
     std::unique_ptr<CDirectInput> device;
     if (instance.kind == platform::InputDeviceKind::Keyboard) {

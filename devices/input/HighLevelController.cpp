@@ -21,7 +21,7 @@ uintptr_t AddressOf(const void* value) {
 
 CRVHighLevelController::CRVHighLevelController()
     : deviceControl_(GetInterfaceAs<IRVDeviceControl>(DeviceControlId, IRVDeviceControlId)) {
-    clients_.reserve(HighLevelClientCapacity);
+    clients_.reserve(kHighLevelClientCapacity);
     if (IRVComponentServer* server = SystemServer()) {
         server->Register(this, 0);
     }
@@ -59,9 +59,9 @@ int32_t CRVHighLevelController::Append(IRVClient* client, uint32_t mask) {
     if (!client) {
         return 0;
     }
-    if (clients_.size() == HighLevelClientCapacity) {
+    if (clients_.size() == kHighLevelClientCapacity) {
         TraceFormat("CRVHighLevelController: %zu clients registered, client refused\n",
-                    HighLevelClientCapacity);
+                    kHighLevelClientCapacity);
         return 0;
     }
     clients_.push_back({client, mask, false});
@@ -151,7 +151,7 @@ void CRVHighLevelController::SendAxes(CDirectInput& device) {
     const uint8_t y = static_cast<uint8_t>(device.GetAxisY());
     const uint8_t axes[4] = {x, y, x, y};
     for (uint32_t axis = 0; axis < 4; ++axis) {
-        if (axes[axis] != PadAxisCentre) {
+        if (axes[axis] != kPadAxisCentre) {
             Broadcast(this, PadAxisMessage + axis, AddressOf(&PadEventAxes), AddressOf(&axes[axis]));
         }
     }

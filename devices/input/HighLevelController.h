@@ -10,7 +10,7 @@
 class IRVDeviceControl;
 
 inline constexpr uint32_t HighLevelControllerId = 0x1000701;
-inline constexpr size_t HighLevelClientCapacity = 8;
+inline constexpr size_t kHighLevelClientCapacity = 8;
 
 // Turns each input device's own changes into pad messages: on every message it receives (four times a
 // frame) it sends one PadButtonDownMessage or PadButtonUpMessage per changed button bit, in ascending bit
@@ -54,7 +54,7 @@ private:
     void SendAxes(CDirectInput& device);
 
     IRVDeviceControl* deviceControl_;
-    std::array<uint32_t, MaxInputDevices> lastButtons_{};
+    std::array<uint32_t, kMaxInputDevices> lastButtons_{};
     std::vector<Entry> clients_;
     int sendDepth_ = 0;
 };

@@ -5,15 +5,15 @@
 namespace {
 
 // Values strictly inside this band read as centre.
-constexpr int32_t DeadZoneLow = 112;
-constexpr int32_t DeadZoneHigh = 144;
+constexpr int32_t kDeadZoneLow = 112;
+constexpr int32_t kDeadZoneHigh = 144;
 // Left and right need the outer eighth of the range.
-constexpr int32_t LeftBelow = 32;
-constexpr int32_t RightAbove = 224;
+constexpr int32_t kLeftBelow = 32;
+constexpr int32_t kRightAbove = 224;
 
 int32_t OutsideDeadZone(int32_t value) {
     value = std::clamp(value, 0, 255);
-    return value > DeadZoneLow && value < DeadZoneHigh ? int32_t{PadAxisCentre} : value;
+    return value > kDeadZoneLow && value < kDeadZoneHigh ? int32_t{kPadAxisCentre} : value;
 }
 
 } // namespace
@@ -27,7 +27,7 @@ bool CJoystick::Configure(const InputDeviceConfig& config) {
         // The enumeration checks the configured numbers; the table is never written past whatever comes.
         const uint8_t button = config.map[slot];
         if (button < buttonTable_.size()) {
-            buttonTable_[button] = static_cast<uint16_t>(InputMapButtons[slot]);
+            buttonTable_[button] = static_cast<uint16_t>(kInputMapButtons[slot]);
         }
     }
     if (!device_ || !device_->Prepare() || device_->Acquire() != platform::InputStatus::Ok) {
@@ -52,14 +52,14 @@ void CJoystick::Update() {
     axisX_ = OutsideDeadZone(state.x);
     axisY_ = OutsideDeadZone(state.y);
     buttons_ = 0;
-    if (axisY_ < PadAxisCentre) {
+    if (axisY_ < kPadAxisCentre) {
         buttons_ |= PadButtonUp;
-    } else if (axisY_ > PadAxisCentre) {
+    } else if (axisY_ > kPadAxisCentre) {
         buttons_ |= PadButtonDown;
     }
-    if (axisX_ < LeftBelow) {
+    if (axisX_ < kLeftBelow) {
         buttons_ |= PadButtonLeft;
-    } else if (axisX_ > RightAbove) {
+    } else if (axisX_ > kRightAbove) {
         buttons_ |= PadButtonRight;
     }
     const auto pressed = std::find_if(state.buttons.begin(), state.buttons.end(),

@@ -8,7 +8,7 @@ struct FixedKey {
 };
 
 // '1' to '8' on the number row and on the numeric pad, Return and Escape.
-constexpr FixedKey FixedKeys[] = {
+constexpr FixedKey kFixedKeys[] = {
     {2, PadButtonCircle},  {3, PadButtonCross},  {4, PadButtonSquare},  {5, PadButtonTriangle},
     {6, PadButtonL1},      {7, PadButtonL2},     {8, PadButtonR1},      {9, PadButtonR2},
     {79, PadButtonCircle}, {80, PadButtonCross}, {81, PadButtonSquare}, {75, PadButtonTriangle},
@@ -23,17 +23,17 @@ CKeyboard::CKeyboard(const CKNGUID& instanceGuid, std::unique_ptr<platform::Keyb
 
 bool CKeyboard::Configure(const InputDeviceConfig& config) {
     keyTable_.fill(0);
-    for (const FixedKey& key : FixedKeys) {
+    for (const FixedKey& key : kFixedKeys) {
         keyTable_[key.code] = key.button;
     }
     for (size_t slot = 0; slot < InputMapSlotCount; ++slot) {
-        keyTable_[config.map[slot]] = static_cast<uint16_t>(InputMapButtons[slot]);
+        keyTable_[config.map[slot]] = static_cast<uint16_t>(kInputMapButtons[slot]);
     }
-    if (!device_ || !device_->Prepare(KeyboardBufferSize)) {
+    if (!device_ || !device_->Prepare(kKeyboardBufferSize)) {
         device_.reset();
         return false;
     }
-    for (int attempt = 0; attempt < AcquireAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
         if (device_->Acquire() == platform::InputStatus::Ok) {
             return true;
         }
@@ -51,7 +51,7 @@ void CKeyboard::Update() {
     }
     platform::KeyStates keys{};
     device_->ReadKeys(keys);
-    if (device_->ReadEvents(events_, KeyboardBufferSize) != platform::InputStatus::Ok) {
+    if (device_->ReadEvents(events_, kKeyboardBufferSize) != platform::InputStatus::Ok) {
         ReacquireWhileLost();
         return;
     }
@@ -62,8 +62,8 @@ void CKeyboard::Update() {
         }
     }
 
-    axisX_ = PadAxisCentre;
-    axisY_ = PadAxisCentre;
+    axisX_ = kPadAxisCentre;
+    axisY_ = kPadAxisCentre;
     buttons_ = 0;
     for (size_t code = 0; code < keys.size(); ++code) {
         if (!(keys[code] & platform::kInputDown)) {
@@ -74,9 +74,9 @@ void CKeyboard::Update() {
             axisY_ = 0;
         } else if (button == PadButtonDown) {
             axisY_ = 255;
-        } else if (button == PadButtonLeft && axisX_ == PadAxisCentre) {
+        } else if (button == PadButtonLeft && axisX_ == kPadAxisCentre) {
             axisX_ = 0;
-        } else if (button == PadButtonRight && axisX_ == PadAxisCentre) {
+        } else if (button == PadButtonRight && axisX_ == kPadAxisCentre) {
             axisX_ = 255;
         }
         buttons_ |= button;
@@ -84,7 +84,7 @@ void CKeyboard::Update() {
 }
 
 void CKeyboard::ReacquireWhileLost() {
-    for (int attempt = 0; attempt < AcquireAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kAcquireAttempts; ++attempt) {
         if (device_->Acquire() != platform::InputStatus::InputLost) {
             return;
         }

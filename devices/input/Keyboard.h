@@ -7,7 +7,7 @@
 #include <vector>
 
 // Room for key events between two updates.
-inline constexpr std::size_t KeyboardBufferSize = 1000;
+inline constexpr std::size_t kKeyboardBufferSize = 1000;
 
 // A keyboard: each key code plays at most one pad button. The arrows' buttons also move the stick bytes.
 class CKeyboard final : public CDirectInput {

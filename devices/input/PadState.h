@@ -10,8 +10,9 @@ struct PadState {
 };
 static_assert(sizeof(PadState) == 8);
 
-inline constexpr uint8_t PadAxisCentre = 128;
-inline constexpr PadState NeutralPadState{{PadAxisCentre, PadAxisCentre, PadAxisCentre, PadAxisCentre}, 0};
+inline constexpr uint8_t kPadAxisCentre = 128;
+inline constexpr PadState kNeutralPadState{{kPadAxisCentre, kPadAxisCentre, kPadAxisCentre, kPadAxisCentre},
+                                           0};
 
 // Pad button bits; the bit index is what the pad messages carry. Bits 0 to 2 are never set.
 inline constexpr uint32_t PadButtonStart = 0x0008;

@@ -38,9 +38,9 @@ bool CDirectSoundSample::PlayVoice(SoundHandle handle, float volume, float frequ
     if (!voices_[0].buffer) {
         return false;
     }
-    for (size_t i = 0; i < VoiceCount; ++i) {
+    for (size_t i = 0; i < kVoiceCount; ++i) {
         Voice& voice = voices_[i];
-        if (voice.buffer && (voice.buffer->GetStatus() & platform::BufferPlaying)) {
+        if (voice.buffer && (voice.buffer->GetStatus() & platform::kBufferPlaying)) {
             continue;
         }
         if (i > 0) {
@@ -49,7 +49,7 @@ bool CDirectSoundSample::PlayVoice(SoundHandle handle, float volume, float frequ
         voice.owner = 0;
         voice.playing = false;
     }
-    for (size_t i = 0; i < VoiceCount; ++i) {
+    for (size_t i = 0; i < kVoiceCount; ++i) {
         Voice& voice = voices_[i];
         if (voice.playing) {
             continue;
@@ -72,7 +72,7 @@ bool CDirectSoundSample::PlayVoice(SoundHandle handle, float volume, float frequ
 }
 
 void CDirectSoundSample::StopVoice(SoundHandle handle, bool loop) {
-    if (handle == AllVoices) {
+    if (handle == kAllVoices) {
         for (Voice& voice : voices_) {
             if (voice.buffer && voice.playing) {
                 Stop(voice, loop);
@@ -80,7 +80,7 @@ void CDirectSoundSample::StopVoice(SoundHandle handle, bool loop) {
         }
         return;
     }
-    for (size_t i = VoiceCount; i-- > 0;) {
+    for (size_t i = kVoiceCount; i-- > 0;) {
         Voice& voice = voices_[i];
         if (voice.owner == handle) {
             if (voice.buffer && voice.playing) {
@@ -102,7 +102,7 @@ void CDirectSoundSample::Stop(Voice& voice, bool loop) {
 
 bool CDirectSoundSample::IsVoicePlaying(SoundHandle handle) const {
     const Voice* voice = FindVoice(handle);
-    return voice && voice->buffer && (voice->buffer->GetStatus() & platform::BufferPlaying);
+    return voice && voice->buffer && (voice->buffer->GetStatus() & platform::kBufferPlaying);
 }
 
 void CDirectSoundSample::SetVoiceVolume(SoundHandle handle, float volume) {
@@ -162,14 +162,14 @@ CDirectSoundSample::Voice* CDirectSoundSample::FindVoice(SoundHandle handle) {
 
 int32_t CDirectSoundSample::ToBufferVolume(float volume) {
     if (volume == 0.0f || std::isnan(volume)) {
-        return platform::VolumeSilent;
+        return platform::kVolumeSilent;
     }
     const float hundredths = (volume - 1.0f) * 2500.0f;
     if (!(hundredths < 0.0f)) {
-        return platform::VolumeFull;
+        return platform::kVolumeFull;
     }
-    if (hundredths <= static_cast<float>(platform::VolumeSilent)) {
-        return platform::VolumeSilent;
+    if (hundredths <= static_cast<float>(platform::kVolumeSilent)) {
+        return platform::kVolumeSilent;
     }
     return static_cast<int32_t>(hundredths);
 }
@@ -179,16 +179,16 @@ int32_t CDirectSoundSample::ToBufferPan(float pan) {
     if (std::isnan(hundredths)) {
         return 0;
     }
-    return static_cast<int32_t>(std::clamp(hundredths, static_cast<float>(platform::PanLeft),
-                                           static_cast<float>(platform::PanRight)));
+    return static_cast<int32_t>(std::clamp(hundredths, static_cast<float>(platform::kPanLeft),
+                                           static_cast<float>(platform::kPanRight)));
 }
 
 uint32_t CDirectSoundSample::ToBufferFrequency(float hertz) {
     if (!std::isfinite(hertz) || hertz < 0.0f) {
-        return platform::FrequencyOriginal;
+        return platform::kFrequencyOriginal;
     }
-    if (hertz >= static_cast<float>(platform::FrequencyMaximum)) {
-        return platform::FrequencyMaximum;
+    if (hertz >= static_cast<float>(platform::kFrequencyMaximum)) {
+        return platform::kFrequencyMaximum;
     }
     return static_cast<uint32_t>(hertz);
 }

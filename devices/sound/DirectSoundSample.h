@@ -8,14 +8,14 @@
 #include <memory>
 
 // The owner that StopVoice takes for every voice.
-inline constexpr SoundHandle AllVoices = ~SoundHandle{0};
+inline constexpr SoundHandle kAllVoices = ~SoundHandle{0};
 
 // The audio of one sample id: a RIFF WAVE image turned into a static buffer of the mixer, played on up to
 // eight voices at once. Voice 0 holds the buffer, voices 1 to 7 duplicates made when they start. Every voice
 // operation names the voice by its owner, the handle that started it.
 class CDirectSoundSample {
 public:
-    static constexpr size_t VoiceCount = 8;
+    static constexpr size_t kVoiceCount = 8;
 
     // The sample owns the image from now on.
     CDirectSoundSample(uint32_t sampleId, std::unique_ptr<uint8_t[]> image, uint32_t imageSize);
@@ -31,7 +31,7 @@ public:
     // Starts a voice for handle on the first free voice, from its buffer's current position (a duplicate
     // starts at 0). False without a buffer; true also when all voices are busy and nothing was started.
     bool PlayVoice(SoundHandle handle, float volume, float frequency, float pan, bool loop);
-    // Stops the last voice that handle started (every voice for AllVoices); a looping sound goes back to
+    // Stops the last voice that handle started (every voice for kAllVoices); a looping sound goes back to
     // its start.
     void StopVoice(SoundHandle handle, bool loop);
     bool IsVoicePlaying(SoundHandle handle) const;
@@ -68,5 +68,5 @@ private:
     uint32_t sampleId_;
     uint32_t imageSize_;
     std::unique_ptr<uint8_t[]> image_;
-    std::array<Voice, VoiceCount> voices_;
+    std::array<Voice, kVoiceCount> voices_;
 };

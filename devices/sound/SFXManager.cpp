@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr const char* LanguageFile = "sound.lan";
+constexpr const char* kLanguageFile = "sound.lan";
 
-constexpr float SoundUnitsPerWorldUnit = 0.0001f;
-constexpr float DistanceConstant = 0.1f;
-constexpr float AudibleDistanceFactor = 10.0f;
-constexpr float CentrePan = 0.5f;
+constexpr float kSoundUnitsPerWorldUnit = 0.0001f;
+constexpr float kDistanceConstant = 0.1f;
+constexpr float kAudibleDistanceFactor = 10.0f;
+constexpr float kCentrePan = 0.5f;
 
 float Length(const float* v) {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -33,7 +33,7 @@ float PanFrom(const float* position, const float* listener, const float* axis) {
     const float rLength = Length(r);
     const float axisLength = Length(axis);
     if (rLength == 0.0f || axisLength == 0.0f) {
-        return CentrePan;
+        return kCentrePan;
     }
     const float dot = (r[0] * axis[0] + r[1] * axis[1] + r[2] * axis[2]) / (rLength * axisLength);
     return (1.0f - std::clamp(dot, -1.0f, 1.0f)) * 0.5f;
@@ -86,7 +86,7 @@ void CSFXManager::Init() {
     hearingPosition_ = nullptr;
     listenerAxis_ = nullptr;
     masterVolume_ = 1.0f;
-    SetChannelCount(InitialChannelCount);
+    SetChannelCount(kInitialChannelCount);
     // The graphics engine passes RenderMessage on to its clients once it has drawn the frame.
     if (!registeredWithGraphics_) {
         if (auto* engine =
@@ -98,7 +98,7 @@ void CSFXManager::Init() {
 }
 
 bool CSFXManager::ReadLanguageFile() {
-    const std::optional<std::vector<std::string>> lines = ReadLanguageLines(LanguageFile, 2);
+    const std::optional<std::vector<std::string>> lines = ReadLanguageLines(kLanguageFile, 2);
     if (!lines) {
         return false;
     }
@@ -111,11 +111,11 @@ void CSFXManager::SetChannelCount(int16_t n) {
     for (int16_t i = 0; i < channelCount_; ++i) {
         const Channel& row = channels_[i];
         if (row.sample) {
-            row.sample->StopVoice(row.handle, row.params && row.params->Has(SoundLoops));
+            row.sample->StopVoice(row.handle, row.params && row.params->Has(kSoundLoops));
         }
     }
     ResetChannels();
-    channelCount_ = std::clamp<int16_t>(n, 0, ChannelCapacity);
+    channelCount_ = std::clamp<int16_t>(n, 0, kChannelCapacity);
 }
 
 void CSFXManager::ResetChannels() {
@@ -125,7 +125,7 @@ void CSFXManager::ResetChannels() {
 
 void CSFXManager::Play(const SoundParams* params, SoundHandle handle, float, float frequency,
                        const float* position) {
-    if (!params || (params->Has(SoundExclusive) && ExclusiveGroupBusy(*params))) {
+    if (!params || (params->Has(kSoundExclusive) && ExclusiveGroupBusy(*params))) {
         return;
     }
     CDirectSoundSample* sample = SampleList::Find(params->sampleId);
@@ -140,20 +140,20 @@ void CSFXManager::Play(const SoundParams* params, SoundHandle handle, float, flo
         }
         const Channel& stolen = channels_[row];
         if (stolen.sample) {
-            stolen.sample->StopVoice(stolen.handle, stolen.params && stolen.params->Has(SoundLoops));
+            stolen.sample->StopVoice(stolen.handle, stolen.params && stolen.params->Has(kSoundLoops));
         }
     }
     channels_[row] = Channel{sample, handle, params, position};
     float volume = 0.0f;
-    float pan = CentrePan;
+    float pan = kCentrePan;
     ComputeVolumePan(&volume, &pan, position, params);
-    sample->PlayVoice(handle, volume, frequency, pan, params->Has(SoundLoops));
+    sample->PlayVoice(handle, volume, frequency, pan, params->Has(kSoundLoops));
 }
 
 bool CSFXManager::ExclusiveGroupBusy(const SoundParams& params) const {
     for (int16_t i = 0; i < channelCount_; ++i) {
         const Channel& row = channels_[i];
-        if (row.params && row.params->Has(SoundExclusive) &&
+        if (row.params && row.params->Has(kSoundExclusive) &&
             row.params->exclusiveGroup == params.exclusiveGroup && IsRowPlaying(row)) {
             return true;
         }
@@ -166,7 +166,7 @@ void CSFXManager::Stop(SoundHandle handle) {
         Channel& row = channels_[i];
         if (row.handle == handle && (row.sample || row.params)) {
             if (row.sample) {
-                row.sample->StopVoice(handle, row.params && row.params->Has(SoundLoops));
+                row.sample->StopVoice(handle, row.params && row.params->Has(kSoundLoops));
             }
             row = Channel{};
         }
@@ -222,14 +222,14 @@ void CSFXManager::StopAllChannels() {
     for (int16_t i = 0; i < channelCount_; ++i) {
         Channel& row = channels_[i];
         if (row.sample) {
-            row.sample->StopVoice(AllVoices, row.params && row.params->Has(SoundLoops));
+            row.sample->StopVoice(kAllVoices, row.params && row.params->Has(kSoundLoops));
         }
         row = Channel{};
     }
 }
 
 void CSFXManager::SetGroupVolumeScale(int16_t group, float scale) {
-    if (group < 0 || group >= SoundVolumeGroupCount) {
+    if (group < 0 || group >= kSoundVolumeGroupCount) {
         TraceFormat("CSFXManager: volume group %d outside 0..63 ignored\n", group);
         return;
     }
@@ -241,7 +241,7 @@ float CSFXManager::GetGroupVolumeScale(int16_t group) {
 }
 
 float CSFXManager::GroupScale(int16_t group) const {
-    return group >= 0 && group < SoundVolumeGroupCount ? groupScale_[group] : 0.0f;
+    return group >= 0 && group < kSoundVolumeGroupCount ? groupScale_[group] : 0.0f;
 }
 
 void CSFXManager::DropSample(uint32_t sampleId) {
@@ -265,7 +265,7 @@ void CSFXManager::AddSample(uint32_t sampleId, std::unique_ptr<uint8_t[]> image,
 
 void CSFXManager::ScaleToSoundUnits(float* vector) {
     for (int i = 0; i < 3; ++i) {
-        vector[i] *= SoundUnitsPerWorldUnit;
+        vector[i] *= kSoundUnitsPerWorldUnit;
     }
 }
 
@@ -274,7 +274,7 @@ void CSFXManager::Update() {
         const Channel& row = channels_[i];
         if (row.params && IsRowPlaying(row)) {
             float volume = 0.0f;
-            float pan = CentrePan;
+            float pan = kCentrePan;
             ComputeVolumePan(&volume, &pan, row.position, row.params);
             row.sample->SetVoiceVolume(row.handle, volume);
             row.sample->SetVoicePan(row.handle, pan);
@@ -302,7 +302,7 @@ int16_t CSFXManager::FindFreeChannel() {
 
 int16_t CSFXManager::StealChannel(const float* position, const SoundParams* params) {
     float newVolume = 0.0f;
-    float pan = CentrePan;
+    float pan = kCentrePan;
     ComputeVolumePan(&newVolume, &pan, position, params);
     int16_t quietest = -1;
     float quietestVolume = 0.0f;
@@ -322,20 +322,20 @@ int16_t CSFXManager::StealChannel(const float* position, const SoundParams* para
 
 float CSFXManager::RowVolume(const Channel& row) {
     float volume = 0.0f;
-    float pan = CentrePan;
+    float pan = kCentrePan;
     ComputeVolumePan(&volume, &pan, row.position, row.params);
     return volume;
 }
 
 void CSFXManager::ComputeVolumePan(float* volume, float* pan, const float* position,
                                    const SoundParams* params) {
-    *pan = CentrePan;
+    *pan = kCentrePan;
     if (!params) {
         *volume = 0.0f;
         return;
     }
     float level = masterVolume_ * params->volume;
-    if (params->Has(SoundPositional)) {
+    if (params->Has(kSoundPositional)) {
         float d[3] = {0.0f, 0.0f, 0.0f};
         if (position && hearingPosition_) {
             for (int i = 0; i < 3; ++i) {
@@ -344,13 +344,13 @@ void CSFXManager::ComputeVolumePan(float* volume, float* pan, const float* posit
         }
         ScaleToSoundUnits(d);
         float s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (params->Has(SoundSubtractRadius)) {
+        if (params->Has(kSoundSubtractRadius)) {
             s -= params->radius;
         }
         if (!(s <= 0.0f)) {
-            const float k = params->Has(SoundOwnDistanceFactor) ? DistanceConstant * params->distanceFactor
-                                                                : DistanceConstant;
-            if (s > AudibleDistanceFactor * k) {
+            const float k = params->Has(kSoundOwnDistanceFactor) ? kDistanceConstant * params->distanceFactor
+                                                                 : kDistanceConstant;
+            if (s > kAudibleDistanceFactor * k) {
                 level = 0.0f;
             } else {
                 level = level * k / (k + s);

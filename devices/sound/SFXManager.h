@@ -19,8 +19,8 @@ class CDirectSoundSample;
 // samples go and what a released scene stops.
 class CSFXManager final : public IRVSFXManager, public ISampleSink, public ISoundChannelControl {
 public:
-    static constexpr int16_t ChannelCapacity = 64;
-    static constexpr int16_t InitialChannelCount = 32;
+    static constexpr int16_t kChannelCapacity = 64;
+    static constexpr int16_t kInitialChannelCount = 32;
 
     // Reports a missing "sound.lan" on windows.
     explicit CSFXManager(platform::WindowSystem& windows);
@@ -98,10 +98,10 @@ private:
     bool registeredWithGraphics_ = false;
     std::string errorCaption_;
     std::string errorText_;
-    std::array<Channel, ChannelCapacity> channels_{};
+    std::array<Channel, kChannelCapacity> channels_{};
     int16_t channelCount_ = 0;
     float masterVolume_ = 1.0f;
-    std::array<float, SoundVolumeGroupCount> groupScale_{};
+    std::array<float, kSoundVolumeGroupCount> groupScale_{};
     const float* listenerPosition_ = nullptr;
     const float* hearingPosition_ = nullptr;
     const float* listenerAxis_ = nullptr;

@@ -53,7 +53,7 @@ void CSoundInstance::Play() {
         return;
     }
     manager->Play(params_, Handle(), volume_, frequency_, position_);
-    if (params_->Has(SoundLoops)) {
+    if (params_->Has(kSoundLoops)) {
         started_ = true;
     }
 }

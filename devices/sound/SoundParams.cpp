@@ -8,7 +8,7 @@ bool SoundParams::FromRecord(ByteView record, SoundParams& out, std::string& err
         return false;
     }
     const int16_t volumeGroup = record.I16(kSampleDescriptorVolumeGroupOffset);
-    if (volumeGroup < 0 || volumeGroup >= SoundVolumeGroupCount) {
+    if (volumeGroup < 0 || volumeGroup >= kSoundVolumeGroupCount) {
         error = "volume group " + std::to_string(volumeGroup) + " outside 0..63";
         return false;
     }

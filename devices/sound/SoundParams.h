@@ -6,14 +6,14 @@
 #include <string>
 
 // Bits of SoundParams::flags; the others carry nothing.
-inline constexpr uint32_t SoundLoops = 1u << 0;
-inline constexpr uint32_t SoundPositional = 1u << 2;
-inline constexpr uint32_t SoundOwnDistanceFactor = 1u << 3;
-inline constexpr uint32_t SoundExclusive = 1u << 5;
-inline constexpr uint32_t SoundSubtractRadius = 1u << 6;
+inline constexpr uint32_t kSoundLoops = 1u << 0;
+inline constexpr uint32_t kSoundPositional = 1u << 2;
+inline constexpr uint32_t kSoundOwnDistanceFactor = 1u << 3;
+inline constexpr uint32_t kSoundExclusive = 1u << 5;
+inline constexpr uint32_t kSoundSubtractRadius = 1u << 6;
 
 // The sound-effects manager's volume groups.
-inline constexpr int16_t SoundVolumeGroupCount = 64;
+inline constexpr int16_t kSoundVolumeGroupCount = 64;
 
 // The parameter block of a sample descriptor (layout in SampleDescriptorRecord.h).
 struct SoundParams {

@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr float StartBalance = 0.5f;
-constexpr float StartCDAudioVolume = 0.8f;
-constexpr float NoMixerLevel = 0.5f;
-constexpr float LineRange = static_cast<float>(platform::LineMaximum - platform::LineMinimum);
+constexpr float kStartBalance = 0.5f;
+constexpr float kStartCDAudioVolume = 0.8f;
+constexpr float kNoMixerLevel = 0.5f;
+constexpr float kLineRange = static_cast<float>(platform::kLineMaximum - platform::kLineMinimum);
 
 } // namespace
 
 CRVSpuManager::CRVSpuManager() {
-    balance_.fill(StartBalance);
-    SetCDAudioVolume(StartCDAudioVolume);
+    balance_.fill(kStartBalance);
+    SetCDAudioVolume(kStartCDAudioVolume);
 }
 
 int32_t CRVSpuManager::QueryInterface(uint32_t interfaceId, void** out) {
@@ -35,7 +35,7 @@ void CRVSpuManager::SetCDAudioVolume(float level) {
         return;
     }
     const float clamped = std::isnan(level) ? 0.0f : std::clamp(level, 0.0f, 1.0f);
-    const auto value = static_cast<uint32_t>(LineRange * clamped + platform::LineMinimum);
+    const auto value = static_cast<uint32_t>(kLineRange * clamped + platform::kLineMinimum);
     platform::LineValues values{};
     for (size_t k = 0; k < values.size(); ++k) {
         values[k] = static_cast<uint32_t>(static_cast<float>(value) * balance_[k]);
@@ -46,17 +46,17 @@ void CRVSpuManager::SetCDAudioVolume(float level) {
 float CRVSpuManager::GetCDAudioVolume() {
     platform::Mixer* mixer = platform::GetMixer();
     if (!mixer) {
-        return NoMixerLevel;
+        return kNoMixerLevel;
     }
     const platform::LineValues values = mixer->GetCdLine();
     const size_t loudest =
         static_cast<size_t>(std::max_element(values.begin(), values.end()) - values.begin());
-    const float level = static_cast<float>(values[loudest] - platform::LineMinimum) / LineRange;
+    const float level = static_cast<float>(values[loudest] - platform::kLineMinimum) / kLineRange;
     if (level > 0.0f) {
         for (size_t k = 0; k < values.size(); ++k) {
             balance_[k] = k == loudest
                               ? 1.0f
-                              : static_cast<float>(values[k] - platform::LineMinimum) / LineRange / level;
+                              : static_cast<float>(values[k] - platform::kLineMinimum) / kLineRange / level;
         }
     }
     return level;

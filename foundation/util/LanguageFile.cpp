@@ -17,7 +17,7 @@ std::string ReadLine(std::istream& in, size_t& budget) {
         if (c == '\n') {
             break;
         }
-        if (line.size() < LanguageLineLength) {
+        if (line.size() < kLanguageLineLength) {
             line.push_back(c);
         }
     }

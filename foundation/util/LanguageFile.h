@@ -9,9 +9,9 @@
 // without regard to case.
 
 // Characters kept of each line; the rest of a longer line is skipped.
-inline constexpr size_t LanguageLineLength = 511;
+inline constexpr size_t kLanguageLineLength = 511;
 
 // The first count lines of the language file, each without its end ("\n" or "\r\n") and cut to
-// LanguageLineLength characters; lines the file does not have are empty. Nothing when the file is missing,
+// kLanguageLineLength characters; lines the file does not have are empty. Nothing when the file is missing,
 // is not a regular file or cannot be read. At most 64 KiB of it are read.
 std::optional<std::vector<std::string>> ReadLanguageLines(const char* name, size_t count);

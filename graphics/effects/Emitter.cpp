@@ -16,7 +16,7 @@ namespace {
 constexpr float kTurn = 6.2831855f;
 
 float RandFraction() {
-    return static_cast<float>(Rand15()) / static_cast<float>(Rand15Max);
+    return static_cast<float>(Rand15()) / static_cast<float>(kRand15Max);
 }
 
 } // namespace

@@ -199,7 +199,7 @@ int32_t CFXEnviroment::Draw(IRVDisplay* display, IRV3DSystem* system) {
         const float a = p.angle * 6.2831855f;
         const float ca = half * std::cos(a);
         const float sa = half * std::sin(a);
-        const BillboardCorner corner{
+        const BillBoardCorner corner{
             ColourByte(p.red), ColourByte(p.green), ColourByte(p.blue), 255, 0.0f, 0.0f};
         quad->corners[0] = corner;
         quad->corners[1] = corner;

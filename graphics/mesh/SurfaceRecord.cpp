@@ -36,7 +36,7 @@ bool ReadTextureList(ByteView base, uint32_t stored, ObjectArena& arena, Surface
             return false;
         }
         const uint32_t value = id->U32(0);
-        if (value >= TextureTableSize) {
+        if (value >= kTextureTableSize) {
             error = "texture id past the texture table";
             return false;
         }

@@ -45,7 +45,7 @@ void C2DFont::Link(const ResourceConstruction& construction) {
     if (const CPSXSprite* sprite =
             ResolveAs<CPSXSprite>(construction.resolver, spriteReference_, "C2DFont")) {
         const std::span<const SpriteFrame> frames = sprite->GetFrameList();
-        const size_t count = std::min(frames.size(), FontGlyphCount);
+        const size_t count = std::min(frames.size(), kFontGlyphCount);
         for (size_t code = 0; code < count; ++code) {
             glyphs_[code] = {frames[code].word, frames[code].height, frames[code].width};
         }

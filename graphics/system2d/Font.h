@@ -25,12 +25,12 @@ struct FontGlyph {
     void GetGlyphSize(int32_t* height, int32_t* width) const;
 };
 
-inline constexpr size_t FontGlyphCount = 256;
+inline constexpr size_t kFontGlyphCount = 256;
 
 class IFont {
 public:
     virtual ~IFont() = default;
-    virtual std::span<const FontGlyph, FontGlyphCount> GetGlyphs() const = 0;
+    virtual std::span<const FontGlyph, kFontGlyphCount> GetGlyphs() const = 0;
     virtual int32_t GetLineHeight() const = 0;
     virtual int32_t GetLineGap() const = 0;
 };
@@ -48,7 +48,7 @@ public:
     // Resolves the sprite, builds the glyphs and turns the line height into pixels of the current screen.
     void Link(const ResourceConstruction& construction) override;
 
-    std::span<const FontGlyph, FontGlyphCount> GetGlyphs() const override { return glyphs_; }
+    std::span<const FontGlyph, kFontGlyphCount> GetGlyphs() const override { return glyphs_; }
     int32_t GetLineHeight() const override { return lineHeight_; }
     int32_t GetLineGap() const override { return lineGap_; }
 
@@ -56,5 +56,5 @@ private:
     uint32_t spriteReference_;
     int32_t lineHeight_;
     int32_t lineGap_;
-    std::array<FontGlyph, FontGlyphCount> glyphs_{};
+    std::array<FontGlyph, kFontGlyphCount> glyphs_{};
 };

@@ -35,7 +35,7 @@ void CVisualString::Draw(int32_t x, int32_t y) {
     const int32_t start = VirtualToPixelX(x, screen.width);
     int32_t px = start;
     int32_t py = VirtualToPixelY(y, screen.height);
-    const std::span<const FontGlyph, FontGlyphCount> glyphs = font_->GetGlyphs();
+    const std::span<const FontGlyph, kFontGlyphCount> glyphs = font_->GetGlyphs();
     Walk(
         [&](uint8_t code) {
             const int32_t next = glyphs[code].DrawGlyph(px, py, red_, green_, blue_, scale_);
@@ -51,7 +51,7 @@ int32_t CVisualString::GetExtent(int32_t* height, int32_t* width) {
     int32_t lines = 0;
     int32_t widest = 0;
     if (font_) {
-        const std::span<const FontGlyph, FontGlyphCount> glyphs = font_->GetGlyphs();
+        const std::span<const FontGlyph, kFontGlyphCount> glyphs = font_->GetGlyphs();
         lines = font_->GetLineHeight();
         int32_t line = 0;
         Walk(

@@ -20,14 +20,14 @@ void ItemPlacement::GetScreenPosition(int32_t* x, int32_t* y) {
     resolving_ = false;
     const int32_t px = ax + x_;
     const int32_t py = ay + y_;
-    *x = flags_ & PlaceCentreX ? px - width / 2 : flags_ & PlaceLeftX ? px : px - width;
-    *y = flags_ & PlaceCentreY ? py - height / 2 : flags_ & PlaceTopY ? py : py - height;
+    *x = flags_ & kPlaceCentreX ? px - width / 2 : flags_ & kPlaceLeftX ? px : px - width;
+    *y = flags_ & kPlaceCentreY ? py - height / 2 : flags_ & kPlaceTopY ? py : py - height;
 }
 
 void ItemPlacement::GetAnchor(uint8_t anchor, int32_t* x, int32_t* y) {
     int32_t sx = 0;
     int32_t sy = 0;
     GetScreenPosition(&sx, &sy);
-    *x = anchor & AnchorCentreX ? sx + width / 2 : anchor & AnchorLeftX ? sx : sx + width;
-    *y = anchor & AnchorCentreY ? sy + height / 2 : anchor & AnchorTopY ? sy : sy + height;
+    *x = anchor & kAnchorCentreX ? sx + width / 2 : anchor & kAnchorLeftX ? sx : sx + width;
+    *y = anchor & kAnchorCentreY ? sy + height / 2 : anchor & kAnchorTopY ? sy : sy + height;
 }

@@ -4,9 +4,9 @@
 #include "menu/items/MenuItemRecord.h"
 
 CMenuItem::CMenuItem(const ByteView& record)
-    : focused_(record.I32(MenuItemFocusOffset)),
-      placement_(record, MenuItemXOffset, static_cast<uint8_t>(record.U16(MenuItemPlacementOffset))),
-      parentReference_(record.U32(MenuItemParentOffset)), id_(record.I32(MenuItemIdOffset)) {}
+    : focused_(record.I32(kMenuItemFocusOffset)),
+      placement_(record, kMenuItemXOffset, static_cast<uint8_t>(record.U16(kMenuItemPlacementOffset))),
+      parentReference_(record.U32(kMenuItemParentOffset)), id_(record.I32(kMenuItemIdOffset)) {}
 
 void CMenuItem::Link(const ResourceConstruction& construction) {
     if (parentReference_ != 0) {

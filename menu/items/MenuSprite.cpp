@@ -15,7 +15,7 @@ constexpr float kFramesPerMillisecond = 0.0125f;
 } // namespace
 
 CMenuSprite* CMenuSprite::Build(const ResourceConstruction& construction, std::string& error) {
-    if (!construction.record.Has(0, MenuSpriteRecordSize)) {
+    if (!construction.record.Has(0, kMenuSpriteRecordSize)) {
         error = "sprite item record does not fit the image";
         return nullptr;
     }
@@ -26,13 +26,13 @@ CMenuSprite* CMenuSprite::Build(const ResourceConstruction& construction, std::s
 }
 
 CMenuSprite::CMenuSprite(const ByteView& record)
-    : CNavigatableItem(record), spriteReference_(record.U32(SpriteReferenceOffset)),
-      offsetX_(record.I32(SpriteOffsetXOffset)), offsetY_(record.I32(SpriteOffsetYOffset)),
-      frameCount_(record.I32(SpriteFrameCountOffset)), frame_(record.I32(SpriteFrameOffset)),
-      time_(record.F32(SpriteTimeOffset)), animate_(record.I32(SpriteAnimateOffset) != 0),
-      hidden_(record.I32(SpriteHiddenOffset) != 0),
-      languageFrame_(record.I32(SpriteLanguageFrameOffset) != 0),
-      stringsReference_(record.U32(SpriteStringsOffset)) {}
+    : CNavigatableItem(record), spriteReference_(record.U32(kSpriteReferenceOffset)),
+      offsetX_(record.I32(kSpriteOffsetXOffset)), offsetY_(record.I32(kSpriteOffsetYOffset)),
+      frameCount_(record.I32(kSpriteFrameCountOffset)), frame_(record.I32(kSpriteFrameOffset)),
+      time_(record.F32(kSpriteTimeOffset)), animate_(record.I32(kSpriteAnimateOffset) != 0),
+      hidden_(record.I32(kSpriteHiddenOffset) != 0),
+      languageFrame_(record.I32(kSpriteLanguageFrameOffset) != 0),
+      stringsReference_(record.U32(kSpriteStringsOffset)) {}
 
 void CMenuSprite::Link(const ResourceConstruction& construction) {
     CNavigatableItem::Link(construction);

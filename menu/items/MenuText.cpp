@@ -27,7 +27,7 @@ int32_t Saturate(int32_t component) {
 } // namespace
 
 bool CMenuText::CheckRecord(const ByteView& record, const char*& literal, std::string& error) {
-    if (!record.Has(0, MenuTextRecordSize)) {
+    if (!record.Has(0, kMenuTextRecordSize)) {
         error = "text record does not fit the image";
         return false;
     }
@@ -35,8 +35,8 @@ bool CMenuText::CheckRecord(const ByteView& record, const char*& literal, std::s
         return false;
     }
     literal = nullptr;
-    if (record.I32(TextLiteralFlagOffset) != 0) {
-        literal = StringInRecord(record, record.U32(TextLiteralOffset));
+    if (record.I32(kTextLiteralFlagOffset) != 0) {
+        literal = StringInRecord(record, record.U32(kTextLiteralOffset));
         if (!literal) {
             error = "literal text does not end inside the image";
             return false;
@@ -54,12 +54,12 @@ CMenuText* CMenuText::Build(const ResourceConstruction& construction, std::strin
 }
 
 CMenuText::CMenuText(const ByteView& record, const char* literal)
-    : CNavigatableItem(record), stringIndex_(record.I32(TextStringIndexOffset)), literal_(literal),
-      literalFlag_(record.I32(TextLiteralFlagOffset) != 0), colour1_(record.I16(TextColour1Offset)),
-      colour2_(record.U8(TextColour2Offset)), colour3_(record.U8(TextColour3Offset)),
-      fontReference_(record.U32(TextFontOffset)), stringsReference_(record.U32(TextStringsOffset)),
-      blink_(record.I32(TextBlinkOffset) != 0), scale_(record.F32(TextScaleOffset)),
-      language_(record.I32(TextLanguageOffset)) {}
+    : CNavigatableItem(record), stringIndex_(record.I32(kTextStringIndexOffset)), literal_(literal),
+      literalFlag_(record.I32(kTextLiteralFlagOffset) != 0), colour1_(record.I16(kTextColour1Offset)),
+      colour2_(record.U8(kTextColour2Offset)), colour3_(record.U8(kTextColour3Offset)),
+      fontReference_(record.U32(kTextFontOffset)), stringsReference_(record.U32(kTextStringsOffset)),
+      blink_(record.I32(kTextBlinkOffset) != 0), scale_(record.F32(kTextScaleOffset)),
+      language_(record.I32(kTextLanguageOffset)) {}
 
 CMenuText::~CMenuText() {
     if (text_ && Get2DSystem()) {

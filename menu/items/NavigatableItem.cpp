@@ -53,8 +53,8 @@ void AppendGlyph(char* buffer, char glyph) {
 } // namespace
 
 bool CNavigatableItem::CheckListeners(const ByteView& record, std::string& error) {
-    if (record.U32(NavListenerListOffset) != 0 &&
-        !record.Has(record.U16(NavListenerListOffset), size_t{4} * record.U16(NavListenerCountOffset))) {
+    if (record.U32(kNavListenerListOffset) != 0 &&
+        !record.Has(record.U16(kNavListenerListOffset), size_t{4} * record.U16(kNavListenerCountOffset))) {
         error = "listener list does not fit the image";
         return false;
     }
@@ -62,7 +62,7 @@ bool CNavigatableItem::CheckListeners(const ByteView& record, std::string& error
 }
 
 CNavigatableItem* CNavigatableItem::Build(const ResourceConstruction& construction, std::string& error) {
-    if (!construction.record.Has(0, NavigatableItemRecordSize)) {
+    if (!construction.record.Has(0, kNavigatableItemRecordSize)) {
         error = "navigatable item record does not fit the image";
         return nullptr;
     }
@@ -73,22 +73,22 @@ CNavigatableItem* CNavigatableItem::Build(const ResourceConstruction& constructi
 }
 
 CNavigatableItem::CNavigatableItem(const ByteView& record)
-    : CMenuItem(record), listenerCount_(record.I32(NavListenerRunCountOffset)),
-      promptMask_(record.U32(NavPromptMaskOffset)), promptFontReference_(record.U32(NavPromptFontOffset)),
-      promptStringsReference_(record.U32(NavPromptStringsOffset)) {
-    if (record.U32(NavListenerListOffset) != 0) {
-        const size_t list = record.U16(NavListenerListOffset);
-        const uint16_t count = record.U16(NavListenerCountOffset);
+    : CMenuItem(record), listenerCount_(record.I32(kNavListenerRunCountOffset)),
+      promptMask_(record.U32(kNavPromptMaskOffset)), promptFontReference_(record.U32(kNavPromptFontOffset)),
+      promptStringsReference_(record.U32(kNavPromptStringsOffset)) {
+    if (record.U32(kNavListenerListOffset) != 0) {
+        const size_t list = record.U16(kNavListenerListOffset);
+        const uint16_t count = record.U16(kNavListenerCountOffset);
         listenerCount_ = count;
         for (size_t i = 0; i < count; ++i) {
             listenerReferences_.push_back(record.U32(list + 4 * i));
         }
     }
     for (size_t i = 0; i < neighbourReferences_.size(); ++i) {
-        neighbourReferences_[i] = record.U32(NavNeighbourOffset + 4 * i);
+        neighbourReferences_[i] = record.U32(kNavNeighbourOffset + 4 * i);
     }
     for (size_t i = 0; i < soundReferences_.size(); ++i) {
-        soundReferences_[i] = record.U32(NavSoundOffset + 4 * i);
+        soundReferences_[i] = record.U32(kNavSoundOffset + 4 * i);
     }
 }
 
@@ -214,14 +214,16 @@ void CNavigatableItem::DrawPrompt() {
     constexpr struct {
         uint32_t bit;
         char glyph;
-    } kArrows[] = {
-        {PromptGlyph15, '\x15'}, {PromptGlyph13, '\x13'}, {PromptGlyph14, '\x14'}, {PromptGlyph12, '\x12'}};
+    } kArrows[] = {{kPromptGlyph15, '\x15'},
+                   {kPromptGlyph13, '\x13'},
+                   {kPromptGlyph14, '\x14'},
+                   {kPromptGlyph12, '\x12'}};
     for (const auto& arrow : kArrows) {
         if (promptMask_ & arrow.bit) {
             AppendGlyph(buffer, arrow.glyph);
         }
     }
-    if (promptMask_ & (PromptGlyph15 | PromptGlyph13 | PromptGlyph14 | PromptGlyph12)) {
+    if (promptMask_ & (kPromptGlyph15 | kPromptGlyph13 | kPromptGlyph14 | kPromptGlyph12)) {
         prompt_->SetText(buffer);
         prompt_->Draw(kPromptLeft, y);
     }
@@ -231,10 +233,10 @@ void CNavigatableItem::DrawPrompt() {
     std::snprintf(buffer, sizeof buffer, " \x17%s", OrEmpty(promptStrings_->GetString(1)));
     prompt_->SetText(buffer);
     prompt_->GetExtent(&height, &width1);
-    if (promptMask_ & PromptString1) {
+    if (promptMask_ & kPromptString1) {
         prompt_->Draw(kPromptRight - width1, y);
     }
-    if (promptMask_ & PromptString3) {
+    if (promptMask_ & kPromptString3) {
         int32_t width3 = 0;
         std::snprintf(buffer, sizeof buffer, "\x19%s", OrEmpty(promptStrings_->GetString(3)));
         prompt_->SetText(buffer);

@@ -37,7 +37,7 @@ public:
     void SendToListeners(uint32_t message, uintptr_t p1, uintptr_t p2);
 
 protected:
-    // Checks the listener list of a record at least NavigatableItemRecordSize long.
+    // Checks the listener list of a record at least kNavigatableItemRecordSize long.
     static bool CheckListeners(const ByteView& record, std::string& error);
     // Listeners the item has, as counted by its record (a plain label has none).
     int32_t GetListenerCount() const { return listenerCount_; }

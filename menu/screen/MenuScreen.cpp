@@ -20,14 +20,14 @@ bool IsMenuPadMessage(uint32_t message) {
 
 CMenuScreen* CMenuScreen::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView& record = construction.record;
-    if (!record.Has(0, MenuScreenRecordSize)) {
+    if (!record.Has(0, kMenuScreenRecordSize)) {
         error = "menu screen record does not fit the image";
         return nullptr;
     }
-    const int16_t count = record.I16(ScreenItemCountOffset);
-    if (record.U32(ScreenItemListOffset) != 0 &&
+    const int16_t count = record.I16(kScreenItemCountOffset);
+    if (record.U32(kScreenItemListOffset) != 0 &&
         (count < 0 ||
-         !record.Has(record.U16(ScreenItemListOffset), size_t{4} * static_cast<size_t>(count)))) {
+         !record.Has(record.U16(kScreenItemListOffset), size_t{4} * static_cast<size_t>(count)))) {
         error = "item list does not fit the image";
         return nullptr;
     }
@@ -35,14 +35,14 @@ CMenuScreen* CMenuScreen::Build(const ResourceConstruction& construction, std::s
 }
 
 CMenuScreen::CMenuScreen(const ByteView& record)
-    : placement_(record, ScreenXOffset, static_cast<uint8_t>(record.U16(ScreenPlacementOffset))),
-      value1_(record.I32(ScreenValue1Offset)), value2_(record.I32(ScreenValue2Offset)),
-      value3_(record.I32(ScreenValue3Offset)), mute_(record.I32(ScreenMuteOffset) != 0),
-      savedGroup1_(record.F32(ScreenSavedGroup1Offset)), savedGroup0_(record.F32(ScreenSavedGroup0Offset)),
-      openOnLoad_(record.I32(ScreenOpenOnLoadOffset) != 0) {
-    if (record.U32(ScreenItemListOffset) != 0) {
-        const size_t list = record.U16(ScreenItemListOffset);
-        const auto count = static_cast<size_t>(record.I16(ScreenItemCountOffset));
+    : placement_(record, kScreenXOffset, static_cast<uint8_t>(record.U16(kScreenPlacementOffset))),
+      value1_(record.I32(kScreenValue1Offset)), value2_(record.I32(kScreenValue2Offset)),
+      value3_(record.I32(kScreenValue3Offset)), mute_(record.I32(kScreenMuteOffset) != 0),
+      savedGroup1_(record.F32(kScreenSavedGroup1Offset)), savedGroup0_(record.F32(kScreenSavedGroup0Offset)),
+      openOnLoad_(record.I32(kScreenOpenOnLoadOffset) != 0) {
+    if (record.U32(kScreenItemListOffset) != 0) {
+        const size_t list = record.U16(kScreenItemListOffset);
+        const auto count = static_cast<size_t>(record.I16(kScreenItemCountOffset));
         for (size_t i = 0; i < count; ++i) {
             itemReferences_.push_back(record.U32(list + 4 * i));
         }

@@ -6,16 +6,16 @@
 
 CStringTable* CStringTable::Build(const ResourceConstruction& construction, std::string& error) {
     const ByteView& record = construction.record;
-    if (!record.Has(0, StringTableRecordSize)) {
+    if (!record.Has(0, kStringTableRecordSize)) {
         error = "string table record does not fit the image";
         return nullptr;
     }
-    if (record.U32(StringTableArrayOffset) == 0) {
-        return construction.arena->New<CStringTable>(record.I32(StringTableCountOffset),
+    if (record.U32(kStringTableArrayOffset) == 0) {
+        return construction.arena->New<CStringTable>(record.I32(kStringTableCountOffset),
                                                      std::vector<const char*>());
     }
-    const size_t array = record.U16(StringTableArrayOffset);
-    const uint16_t count = record.U16(StringTableArrayCountOffset);
+    const size_t array = record.U16(kStringTableArrayOffset);
+    const uint16_t count = record.U16(kStringTableArrayCountOffset);
     if (!record.Has(array, size_t{4} * count)) {
         error = "string array does not fit the image";
         return nullptr;
@@ -39,17 +39,17 @@ const char* CStringTable::GetString(int32_t index) {
 CLocalizedStringTable* CLocalizedStringTable::Build(const ResourceConstruction& construction,
                                                     std::string& error) {
     const ByteView& record = construction.record;
-    if (!record.Has(0, LocalizedTableRecordSize)) {
+    if (!record.Has(0, kLocalizedTableRecordSize)) {
         error = "localized string table record does not fit the image";
         return nullptr;
     }
-    const int32_t language = record.I32(LocalizedLanguageOffset);
-    if (record.U32(LocalizedArrayOffset) == 0) {
-        return construction.arena->New<CLocalizedStringTable>(language, record.I32(LocalizedCountOffset),
+    const int32_t language = record.I32(kLocalizedLanguageOffset);
+    if (record.U32(kLocalizedArrayOffset) == 0) {
+        return construction.arena->New<CLocalizedStringTable>(language, record.I32(kLocalizedCountOffset),
                                                               std::vector<uint32_t>());
     }
-    const size_t array = record.U16(LocalizedArrayOffset);
-    const int16_t stored = record.I16(LocalizedArrayCountOffset);
+    const size_t array = record.U16(kLocalizedArrayOffset);
+    const int16_t stored = record.I16(kLocalizedArrayCountOffset);
     const size_t count = stored > 0 ? static_cast<size_t>(stored) : 0;
     if (!record.Has(array, 4 * count)) {
         error = "language array does not fit the image";

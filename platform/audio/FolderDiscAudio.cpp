@@ -9,9 +9,9 @@
 namespace platform {
 namespace {
 
-constexpr const char* TrackExtensions[] = {".ogg", ".flac", ".wav", ".mp3", ".opus"};
-constexpr std::int32_t FirstTrack = 1;
-constexpr std::int32_t LastTrack = 99;
+constexpr const char* kTrackExtensions[] = {".ogg", ".flac", ".wav", ".mp3", ".opus"};
+constexpr std::int32_t kFirstTrack = 1;
+constexpr std::int32_t kLastTrack = 99;
 
 } // namespace
 
@@ -66,12 +66,12 @@ void FolderDiscAudio::Stop(std::uint32_t session) {
 }
 
 std::optional<std::filesystem::path> FolderDiscAudio::FindTrack(std::int32_t track) const {
-    if (track < FirstTrack || track > LastTrack) {
+    if (track < kFirstTrack || track > kLastTrack) {
         return std::nullopt;
     }
     char stem[8];
     std::snprintf(stem, sizeof stem, "Track%02d", static_cast<int>(track));
-    for (const char* extension : TrackExtensions) {
+    for (const char* extension : kTrackExtensions) {
         std::optional<std::filesystem::path> found = FindInFolder(folder_, std::string(stem) + extension);
         std::error_code error;
         if (found && std::filesystem::is_regular_file(*found, error)) {

@@ -7,14 +7,14 @@ namespace platform {
 namespace {
 
 float Amplitude(std::int32_t hundredths) {
-    return hundredths <= VolumeSilent ? 0.0f : static_cast<float>(std::pow(10.0, hundredths / 2000.0));
+    return hundredths <= kVolumeSilent ? 0.0f : static_cast<float>(std::pow(10.0, hundredths / 2000.0));
 }
 
 bool IsPlayablePcm(const WaveFormat& format) {
-    return format.formatTag == WaveFormat::PcmTag && (format.channels == 1 || format.channels == 2) &&
+    return format.formatTag == WaveFormat::kPcmTag && (format.channels == 1 || format.channels == 2) &&
            (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
            format.blockAlign == format.channels * format.bitsPerSample / 8 &&
-           format.samplesPerSecond >= FrequencyMinimum && format.samplesPerSecond <= FrequencyMaximum;
+           format.samplesPerSecond >= kFrequencyMinimum && format.samplesPerSecond <= kFrequencyMaximum;
 }
 
 std::shared_ptr<const SampleData> ConvertPcm(const WaveFormat& format, const std::uint8_t* data,
@@ -43,7 +43,7 @@ void MixVoice(VoiceState& voice, float* out, std::size_t frames, std::uint32_t o
     const float level = muted ? 0.0f : Amplitude(voice.volume);
     const float left = level * (voice.pan > 0 ? Amplitude(-voice.pan) : 1.0f);
     const float right = level * (voice.pan < 0 ? Amplitude(voice.pan) : 1.0f);
-    const double rate = voice.frequency == FrequencyOriginal ? data.rate : voice.frequency;
+    const double rate = voice.frequency == kFrequencyOriginal ? data.rate : voice.frequency;
     const double step = rate / outputRate;
     const double end = static_cast<double>(data.frames);
     const float* samples = data.samples.data();
@@ -131,8 +131,8 @@ bool Mixer::HasMusic() const {
 }
 
 void Mixer::SetCdLine(const LineValues& values) {
-    state_->lineLeft = std::min(values[0], LineMaximum);
-    state_->lineRight = std::min(values[1], LineMaximum);
+    state_->lineLeft = std::min(values[0], kLineMaximum);
+    state_->lineRight = std::min(values[1], kLineMaximum);
 }
 
 LineValues Mixer::GetCdLine() const {
@@ -168,8 +168,8 @@ void Mixer::MixMusic(float* out, std::size_t frames) {
             ended = std::move(state_->music);
             state_->musicStream = 0;
         }
-        const float left = static_cast<float>(state_->lineLeft.load()) / LineMaximum;
-        const float right = static_cast<float>(state_->lineRight.load()) / LineMaximum;
+        const float left = static_cast<float>(state_->lineLeft.load()) / kLineMaximum;
+        const float right = static_cast<float>(state_->lineRight.load()) / kLineMaximum;
         for (std::size_t f = 0; f < got; ++f) {
             out[2 * f] += scratch[2 * f] * left;
             out[2 * f + 1] += scratch[2 * f + 1] * right;

@@ -12,21 +12,21 @@ namespace platform {
 // Units at the boundary: volume is an attenuation in hundredths of a decibel (0 full, -10000 silent), pan
 // the attenuation of one side (negative: the right side is attenuated, positive: the left side), frequency
 // the playback rate in hertz (0: the rate of the sound's own format).
-inline constexpr std::int32_t VolumeFull = 0;
-inline constexpr std::int32_t VolumeSilent = -10000;
-inline constexpr std::int32_t PanLeft = -10000;
-inline constexpr std::int32_t PanRight = 10000;
-inline constexpr std::uint32_t FrequencyOriginal = 0;
-inline constexpr std::uint32_t FrequencyMinimum = 100;
-inline constexpr std::uint32_t FrequencyMaximum = 200000;
+inline constexpr std::int32_t kVolumeFull = 0;
+inline constexpr std::int32_t kVolumeSilent = -10000;
+inline constexpr std::int32_t kPanLeft = -10000;
+inline constexpr std::int32_t kPanRight = 10000;
+inline constexpr std::uint32_t kFrequencyOriginal = 0;
+inline constexpr std::uint32_t kFrequencyMinimum = 100;
+inline constexpr std::uint32_t kFrequencyMaximum = 200000;
 
 // Bits of SoundBuffer::GetStatus.
-inline constexpr std::uint32_t BufferPlaying = 0x1;
-inline constexpr std::uint32_t BufferLooping = 0x4;
+inline constexpr std::uint32_t kBufferPlaying = 0x1;
+inline constexpr std::uint32_t kBufferLooping = 0x4;
 
 // The range of each channel of the CD-audio line volume control; the line has a left and a right channel.
-inline constexpr std::uint32_t LineMinimum = 0;
-inline constexpr std::uint32_t LineMaximum = 65535;
+inline constexpr std::uint32_t kLineMinimum = 0;
+inline constexpr std::uint32_t kLineMaximum = 65535;
 using LineValues = std::array<std::uint32_t, 2>;
 
 struct MixerState;
@@ -108,7 +108,7 @@ public:
     // Ends the music stream when it is still the one of that number.
     void StopMusic(std::uint64_t stream);
     bool HasMusic() const;
-    // The CD-audio line volume: channel k's value scales the music's channel k by value / LineMaximum.
+    // The CD-audio line volume: channel k's value scales the music's channel k by value / kLineMaximum.
     void SetCdLine(const LineValues& values);
     LineValues GetCdLine() const;
 

@@ -22,9 +22,9 @@ struct VoiceState {
     double position = 0.0;
     bool playing = false;
     bool looping = false;
-    std::int32_t volume = VolumeFull;
+    std::int32_t volume = kVolumeFull;
     std::int32_t pan = 0;
-    std::uint32_t frequency = FrequencyOriginal;
+    std::uint32_t frequency = kFrequencyOriginal;
 };
 
 // What the mixer and its buffers share; it outlives whichever of them goes last.
@@ -33,8 +33,8 @@ struct MixerState {
 
     const std::uint32_t outputRate;
     std::atomic<bool> muted{false};
-    std::atomic<std::uint32_t> lineLeft{LineMaximum};
-    std::atomic<std::uint32_t> lineRight{LineMaximum};
+    std::atomic<std::uint32_t> lineLeft{kLineMaximum};
+    std::atomic<std::uint32_t> lineRight{kLineMaximum};
 
     // Guards voices and every voice's fields.
     std::mutex voiceLock;

@@ -5,9 +5,9 @@
 namespace platform {
 namespace {
 
-constexpr int PreferredRate = 44100;
-constexpr Uint16 BufferFrames = 1024;
-constexpr int OutputChannels = 2;
+constexpr int kPreferredRate = 44100;
+constexpr Uint16 kBufferFrames = 1024;
+constexpr int kOutputChannels = 2;
 
 } // namespace
 
@@ -18,10 +18,10 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
     }
     std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(0));
     SDL_AudioSpec wanted{};
-    wanted.freq = PreferredRate;
+    wanted.freq = kPreferredRate;
     wanted.format = AUDIO_F32SYS;
-    wanted.channels = OutputChannels;
-    wanted.samples = BufferFrames;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kBufferFrames;
     wanted.callback = &SdlAudioOutput::Pull;
     wanted.userdata = output.get();
     SDL_AudioSpec obtained{};
@@ -51,7 +51,7 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 void SdlAudioOutput::Pull(void* self, std::uint8_t* stream, int bytes) {
-    const auto frames = static_cast<std::size_t>(bytes) / (OutputChannels * sizeof(float));
+    const auto frames = static_cast<std::size_t>(bytes) / (kOutputChannels * sizeof(float));
     static_cast<SdlAudioOutput*>(self)->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
 }
 

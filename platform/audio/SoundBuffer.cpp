@@ -43,23 +43,23 @@ std::uint32_t SoundBuffer::GetStatus() const {
     if (!voice_->playing) {
         return 0;
     }
-    return voice_->looping ? BufferPlaying | BufferLooping : BufferPlaying;
+    return voice_->looping ? kBufferPlaying | kBufferLooping : kBufferPlaying;
 }
 
 void SoundBuffer::SetVolume(std::int32_t hundredths) {
     std::lock_guard lock(mixer_->voiceLock);
-    voice_->volume = std::clamp(hundredths, VolumeSilent, VolumeFull);
+    voice_->volume = std::clamp(hundredths, kVolumeSilent, kVolumeFull);
 }
 
 void SoundBuffer::SetPan(std::int32_t hundredths) {
     std::lock_guard lock(mixer_->voiceLock);
-    voice_->pan = std::clamp(hundredths, PanLeft, PanRight);
+    voice_->pan = std::clamp(hundredths, kPanLeft, kPanRight);
 }
 
 void SoundBuffer::SetFrequency(std::uint32_t hertz) {
     std::lock_guard lock(mixer_->voiceLock);
     voice_->frequency =
-        hertz == FrequencyOriginal ? hertz : std::clamp(hertz, FrequencyMinimum, FrequencyMaximum);
+        hertz == kFrequencyOriginal ? hertz : std::clamp(hertz, kFrequencyMinimum, kFrequencyMaximum);
 }
 
 std::int32_t SoundBuffer::GetVolume() const {

@@ -14,9 +14,9 @@ namespace platform {
 namespace {
 
 // Decoding steps one Read may take before it gives silence for what is missing.
-constexpr int StepsPerRead = 256;
+constexpr int kStepsPerRead = 256;
 // Longest piece of audio one decoded frame may turn into, in seconds.
-constexpr int LongestFrameSeconds = 10;
+constexpr int kLongestFrameSeconds = 10;
 
 std::string Reason(const char* what, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -121,7 +121,7 @@ TrackDecoder::~TrackDecoder() = default;
 
 std::size_t TrackDecoder::Read(float* out, std::size_t frames) {
     std::size_t written = 0;
-    int steps = StepsPerRead;
+    int steps = kStepsPerRead;
     while (written < frames) {
         if (pendingAt_ < pending_.size()) {
             const std::size_t take = std::min(frames - written, (pending_.size() - pendingAt_) / 2);
@@ -177,7 +177,7 @@ bool TrackDecoder::DecodeStep() {
         // At the end the resampler gives out what it still holds.
         const int inputFrames = atEnd ? 0 : c.frame->nb_samples;
         const int room = swr_get_out_samples(c.resampler, inputFrames);
-        if (room > 0 && room <= static_cast<int>(c.outputRate) * LongestFrameSeconds) {
+        if (room > 0 && room <= static_cast<int>(c.outputRate) * kLongestFrameSeconds) {
             const std::size_t old = pending_.size();
             pending_.resize(old + 2 * static_cast<std::size_t>(room));
             auto* target = reinterpret_cast<std::uint8_t*>(pending_.data() + old);

@@ -7,9 +7,9 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t ChunkHeaderSize = 8;
-constexpr std::size_t FormatSize = 16;
-constexpr std::size_t ExtraCountSize = 2;
+constexpr std::size_t kChunkHeaderSize = 8;
+constexpr std::size_t kFormatSize = 16;
+constexpr std::size_t kExtraCountSize = 2;
 
 std::uint16_t U16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8);
@@ -34,9 +34,9 @@ struct Chunk {
 std::optional<Chunk> FindChunk(const std::uint8_t* image, std::size_t begin, std::size_t end,
                                std::string_view id, std::string& error) {
     std::size_t at = begin;
-    while (end - at >= ChunkHeaderSize) {
+    while (end - at >= kChunkHeaderSize) {
         const std::size_t size = U32(image + at + 4);
-        const std::size_t data = at + ChunkHeaderSize;
+        const std::size_t data = at + kChunkHeaderSize;
         if (size > end - data) {
             error = "chunk size exceeds the image";
             return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<Chunk> FindChunk(const std::uint8_t* image, std::size_t begin, std
 }
 
 bool ReadFormat(const std::uint8_t* image, const Chunk& chunk, WaveFormat& format, std::string& error) {
-    if (chunk.size < FormatSize) {
+    if (chunk.size < kFormatSize) {
         error = "format chunk shorter than 16 bytes";
         return false;
     }
@@ -66,19 +66,19 @@ bool ReadFormat(const std::uint8_t* image, const Chunk& chunk, WaveFormat& forma
     format.blockAlign = U16(p + 12);
     format.bitsPerSample = U16(p + 14);
     format.extra.clear();
-    if (format.formatTag == WaveFormat::PcmTag) {
+    if (format.formatTag == WaveFormat::kPcmTag) {
         return true;
     }
-    if (chunk.size < FormatSize + ExtraCountSize) {
+    if (chunk.size < kFormatSize + kExtraCountSize) {
         error = "non-PCM format without its extra-byte count";
         return false;
     }
-    const std::size_t extra = U16(p + FormatSize);
-    if (extra > chunk.size - FormatSize - ExtraCountSize) {
+    const std::size_t extra = U16(p + kFormatSize);
+    if (extra > chunk.size - kFormatSize - kExtraCountSize) {
         error = "extra format bytes exceed the format chunk";
         return false;
     }
-    const std::uint8_t* first = p + FormatSize + ExtraCountSize;
+    const std::uint8_t* first = p + kFormatSize + kExtraCountSize;
     format.extra.assign(first, first + extra);
     return true;
 }
@@ -86,17 +86,17 @@ bool ReadFormat(const std::uint8_t* image, const Chunk& chunk, WaveFormat& forma
 } // namespace
 
 bool ParseWaveImage(const std::uint8_t* image, std::size_t size, WaveImage& out, std::string& error) {
-    if (!image || size < ChunkHeaderSize + 4 || !IsId(image, "RIFF") || !IsId(image + 8, "WAVE")) {
+    if (!image || size < kChunkHeaderSize + 4 || !IsId(image, "RIFF") || !IsId(image + 8, "WAVE")) {
         error = "not a RIFF WAVE image";
         return false;
     }
     const std::size_t riffSize = U32(image + 4);
-    if (riffSize > size - ChunkHeaderSize || riffSize < 4) {
+    if (riffSize > size - kChunkHeaderSize || riffSize < 4) {
         error = "RIFF chunk size exceeds the image";
         return false;
     }
-    const std::size_t begin = ChunkHeaderSize + 4;
-    const std::size_t end = ChunkHeaderSize + riffSize;
+    const std::size_t begin = kChunkHeaderSize + 4;
+    const std::size_t end = kChunkHeaderSize + riffSize;
     const std::optional<Chunk> format = FindChunk(image, begin, end, "fmt ", error);
     if (!format || !ReadFormat(image, *format, out.format, error)) {
         return false;

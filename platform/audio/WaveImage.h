@@ -9,7 +9,7 @@ namespace platform {
 
 // The format block of a WAVE image ("fmt " chunk).
 struct WaveFormat {
-    static constexpr std::uint16_t PcmTag = 1;
+    static constexpr std::uint16_t kPcmTag = 1;
 
     std::uint16_t formatTag = 0;
     std::uint16_t channels = 0;

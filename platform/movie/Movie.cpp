@@ -19,7 +19,7 @@ namespace platform {
 namespace {
 
 // The longest single pause of Wait, in milliseconds: the frame time of the slowest rate.
-constexpr std::uint32_t LongestPause = 1000;
+constexpr std::uint32_t kLongestPause = 1000;
 
 std::string Reason(const char* what, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -202,7 +202,7 @@ bool Movie::Wait() {
     if (now >= due) {
         return false;
     }
-    pacer_.Pause(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, LongestPause)));
+    pacer_.Pause(static_cast<std::uint32_t>(std::min<std::uint64_t>(due - now, kLongestPause)));
     return true;
 }
 

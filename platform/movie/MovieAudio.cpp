@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // The longest piece of sound one decoded frame may turn into, in seconds.
-constexpr int LongestFrameSeconds = 10;
+constexpr int kLongestFrameSeconds = 10;
 
 } // namespace
 
@@ -93,7 +93,7 @@ bool MovieAudio::Configure(const AVFrame& input) {
 void MovieAudio::Send(const AVFrame* input) {
     const int inputFrames = input ? input->nb_samples : 0;
     const int room = swr_get_out_samples(resampler_, inputFrames);
-    if (room <= 0 || room > std::int64_t{sound_.Rate()} * LongestFrameSeconds) {
+    if (room <= 0 || room > std::int64_t{sound_.Rate()} * kLongestFrameSeconds) {
         return;
     }
     converted_.resize(2 * static_cast<std::size_t>(room));

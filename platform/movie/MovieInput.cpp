@@ -9,7 +9,7 @@ extern "C" {
 namespace platform {
 namespace {
 
-constexpr int BufferSize = 32768;
+constexpr int kBufferSize = 32768;
 
 } // namespace
 
@@ -18,12 +18,12 @@ std::unique_ptr<MovieInput> MovieInput::Open(std::shared_ptr<const FileHandle> f
         return nullptr;
     }
     std::unique_ptr<MovieInput> input(new MovieInput(std::move(file)));
-    auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
     if (!buffer) {
         return nullptr;
     }
-    input->context_ = avio_alloc_context(buffer, BufferSize, 0, input.get(), &MovieInput::ReadPacket, nullptr,
-                                         &MovieInput::Seek);
+    input->context_ = avio_alloc_context(buffer, kBufferSize, 0, input.get(), &MovieInput::ReadPacket,
+                                         nullptr, &MovieInput::Seek);
     if (!input->context_) {
         av_free(buffer);
         return nullptr;

@@ -11,13 +11,13 @@ extern "C" {
 namespace platform {
 namespace {
 
-constexpr std::int64_t BytesPerPixel = 2;
+constexpr std::int64_t kBytesPerPixel = 2;
 // Lines of the conversion buffer start on this boundary; the scaler may write this far past a line.
-constexpr std::int64_t LineAlignment = 64;
+constexpr std::int64_t kLineAlignment = 64;
 
 bool Inside(const MovieTarget& target, const MovieRect& rect) {
     return target.bits && target.width > 0 && target.height > 0 &&
-           std::int64_t{target.pitch} >= BytesPerPixel * target.width && rect.width > 0 && rect.height > 0 &&
+           std::int64_t{target.pitch} >= kBytesPerPixel * target.width && rect.width > 0 && rect.height > 0 &&
            rect.x >= 0 && rect.y >= 0 && rect.x <= target.width - rect.width &&
            rect.y <= target.height - rect.height;
 }
@@ -53,7 +53,7 @@ bool MoviePicture::Copy(const AVFrame& picture, const MovieTarget& target, const
         return false;
     }
     const std::int64_t line =
-        (BytesPerPixel * rect.width + LineAlignment - 1) / LineAlignment * LineAlignment;
+        (kBytesPerPixel * rect.width + kLineAlignment - 1) / kLineAlignment * kLineAlignment;
     if (!Reserve(static_cast<std::size_t>(line * (rect.height + 1)))) {
         return false;
     }
@@ -63,9 +63,10 @@ bool MoviePicture::Copy(const AVFrame& picture, const MovieTarget& target, const
         rect.height) {
         return false;
     }
-    const auto rowBytes = static_cast<std::size_t>(BytesPerPixel * rect.width);
+    const auto rowBytes = static_cast<std::size_t>(kBytesPerPixel * rect.width);
     for (std::int32_t row = 0; row < rect.height; ++row) {
-        std::uint8_t* to = target.bits + std::int64_t{target.pitch} * (rect.y + row) + BytesPerPixel * rect.x;
+        std::uint8_t* to =
+            target.bits + std::int64_t{target.pitch} * (rect.y + row) + kBytesPerPixel * rect.x;
         std::memcpy(to, scratch_ + line * row, rowBytes);
     }
     return true;

@@ -30,7 +30,7 @@ public:
     static constexpr int32_t kBucketCount = 4096;
     static constexpr int32_t kExtraBucket = kBucketCount;
     static constexpr int32_t kVertexBufferSize = 1024;
-    static constexpr uint32_t kTextureCount = TextureTableSize;
+    static constexpr uint32_t kTextureCount = kTextureTableSize;
     static constexpr int32_t kNoTexture = -1;
 
     // The frame draws with device, which has not been set up yet. Installs itself as the process's frame.

@@ -46,7 +46,7 @@ void CD3DFrame::SubmitBillboards(const BillboardQuad* quad) {
     }
     QuadRecord record{};
     for (int i = 0; i < 4; ++i) {
-        const BillboardCorner& from = quad->corners[i];
+        const BillBoardCorner& from = quad->corners[i];
         record.corners[i] = {from.red, from.green, from.blue, from.unused, from.x, from.y};
     }
     record.z = z;

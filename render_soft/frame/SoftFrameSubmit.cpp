@@ -28,7 +28,7 @@ bool Truncate(float value, int32_t& out) {
     return true;
 }
 
-uint32_t CornerColour(const BillboardCorner& corner) {
+uint32_t CornerColour(const BillBoardCorner& corner) {
     return (uint32_t{corner.red} & 0xF8) << 16 | (uint32_t{corner.green} & 0xF8) << 8 |
            (uint32_t{corner.blue} & 0xF8);
 }
@@ -43,7 +43,7 @@ void CSoftFrame::SubmitBillboards(const BillboardQuad* quad) {
     GT3Vertex corners[4];
     bool finite = Truncate(quad->depth * kBucketPerDepth, bucket);
     for (int i = 0; i < 4 && finite; ++i) {
-        const BillboardCorner& corner = quad->corners[i];
+        const BillBoardCorner& corner = quad->corners[i];
         GT3Vertex& vertex = corners[i];
         finite = Truncate(corner.x, vertex.x) && Truncate(corner.y, vertex.y);
         if (FrameWidth(frameSize_) < kDisplayWidth) {

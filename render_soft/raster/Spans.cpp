@@ -1,7 +1,7 @@
 #include "render_soft/raster/Spans.h"
 
-#include <algorithm>
 #include "render_soft/raster/Primitives.h"
+#include <algorithm>
 
 namespace {
 

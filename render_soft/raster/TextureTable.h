@@ -25,11 +25,11 @@ struct TextureEntry {
 // The frame's textures, indexed by texture id. Rows start empty and are replaced, never removed.
 class TextureTable {
 public:
-    TextureTable() : rows_(TextureTableSize) {}
+    TextureTable() : rows_(kTextureTableSize) {}
 
     // The row of a texture id; null for an id past the table.
-    TextureEntry* Find(uint32_t id) { return id < TextureTableSize ? &rows_[id] : nullptr; }
-    const TextureEntry* Find(uint32_t id) const { return id < TextureTableSize ? &rows_[id] : nullptr; }
+    TextureEntry* Find(uint32_t id) { return id < kTextureTableSize ? &rows_[id] : nullptr; }
+    const TextureEntry* Find(uint32_t id) const { return id < kTextureTableSize ? &rows_[id] : nullptr; }
 
 private:
     std::vector<TextureEntry> rows_;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t Rate = 44100;
+constexpr uint32_t kRate = 44100;
 
 // Records the CD-audio volumes it is given.
 class FakeSpu final : public IRVSpuManager {
@@ -56,7 +56,7 @@ protected:
 
     void WriteTrack(int track, size_t frames) {
         const std::vector<int16_t> samples(2 * frames, static_cast<int16_t>(track * 512));
-        const std::vector<uint8_t> wave = archive::WaveImage(2, Rate, samples);
+        const std::vector<uint8_t> wave = archive::WaveImage(2, kRate, samples);
         char name[32];
         std::snprintf(name, sizeof name, "Music/Track%02d.wav", track);
         folder.Write(name, std::string(wave.begin(), wave.end()));
@@ -71,7 +71,7 @@ protected:
 
     std::vector<float> levels;
     testing_support::TempFolder folder;
-    platform::Mixer mixer{Rate};
+    platform::Mixer mixer{kRate};
     EngineHarness engine;
     platform::FolderDiscAudio disc{mixer, folder.Path() / "Music", engine.Window()};
 };
@@ -93,9 +93,9 @@ TEST_F(CDTrackPlayerTest, PlaysTheCurrentTrackAloneAndSetsTheVolumeWhenTheDiscOp
 TEST_F(CDTrackPlayerTest, WithoutATrackNothingIsSent) {
     WriteTrack(2, 1000);
     CCDTrackPlayer player;
-    player.SetTrack(CCDTrackPlayer::NoTrack);
-    EXPECT_EQ(player.Play(), CCDTrackPlayer::NoTrack);
-    EXPECT_EQ(player.Stop(), CCDTrackPlayer::NoTrack);
+    player.SetTrack(CCDTrackPlayer::kNoTrack);
+    EXPECT_EQ(player.Play(), CCDTrackPlayer::kNoTrack);
+    EXPECT_EQ(player.Stop(), CCDTrackPlayer::kNoTrack);
     EXPECT_FALSE(mixer.HasMusic());
 }
 
@@ -106,7 +106,7 @@ TEST_F(CDTrackPlayerTest, AStoppedPlayerIsSpent) {
     ASSERT_EQ(player.Play(), 0);
     EXPECT_EQ(player.Stop(), 0);
     EXPECT_FALSE(mixer.HasMusic());
-    EXPECT_EQ(player.Play(), CCDTrackPlayer::PlayFailed);
+    EXPECT_EQ(player.Play(), CCDTrackPlayer::kPlayFailed);
     EXPECT_FALSE(mixer.HasMusic());
     CCDTrackPlayer next;
     EXPECT_EQ(next.Play(), 0);
@@ -117,7 +117,7 @@ TEST_F(CDTrackPlayerTest, WithoutTheMusicFolderThereIsNoDisc) {
     CCDTrackPlayer player;
     EXPECT_TRUE(levels.empty());
     player.SetTrack(2);
-    EXPECT_EQ(player.Play(), CCDTrackPlayer::PlayFailed);
+    EXPECT_EQ(player.Play(), CCDTrackPlayer::kPlayFailed);
     EXPECT_EQ(player.Stop(), 0);
 }
 
@@ -125,9 +125,9 @@ TEST_F(CDTrackPlayerTest, MissingTrackClosesThePlayersSession) {
     WriteTrack(2, 1000);
     CCDTrackPlayer player;
     player.SetTrack(9);
-    EXPECT_EQ(player.Play(), CCDTrackPlayer::PlayFailed);
+    EXPECT_EQ(player.Play(), CCDTrackPlayer::kPlayFailed);
     player.SetTrack(2);
-    EXPECT_EQ(player.Play(), CCDTrackPlayer::PlayFailed);
+    EXPECT_EQ(player.Play(), CCDTrackPlayer::kPlayFailed);
 }
 
 TEST_F(CDTrackPlayerTest, ASecondPlayerNeverTakesTheFirstOnesDevice) {

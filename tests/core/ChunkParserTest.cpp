@@ -30,7 +30,7 @@ public:
     void EndChunk() override {
         log_.push_back(name_ + " end");
         uint32_t payloadSize = 0;
-        std::memcpy(&payloadSize, header_.data() + ChunkPayloadSizeOffset, 4);
+        std::memcpy(&payloadSize, header_.data() + kChunkPayloadSizeOffset, 4);
         headers.push_back(header_);
         payloads.emplace_back(payload_.begin(), payload_.begin() + payloadSize);
     }
@@ -202,7 +202,7 @@ TEST_F(ChunkParserTest, BadChunksFailTheLoad) {
          }},
         {"payload larger than the receiver's buffer", [](RawChunk& c) { c.payload = Counting(16388); }},
         {"payload larger than any chunk",
-         [](RawChunk& c) { c.payloadSizeOverride = MaxChunkPayloadSize + 4; }},
+         [](RawChunk& c) { c.payloadSizeOverride = kMaxChunkPayloadSize + 4; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,7 +222,7 @@ TEST_F(ChunkParserTest, BadChunksFailTheLoad) {
 
 TEST_F(ChunkParserTest, TruncatedArchiveFailsTheLoad) {
     // Cut inside the chunk's payload, and cut so short that the stream runs out of sectors.
-    for (size_t size : {3 * SectorSize + 10, SectorSize + 16}) {
+    for (size_t size : {3 * kSectorSize + 10, kSectorSize + 16}) {
         SCOPED_TRACE(size);
         log.clear();
         archive::ArchiveWriter writer;
@@ -240,7 +240,7 @@ TEST_F(ChunkParserTest, TruncatedArchiveFailsTheLoad) {
 
 TEST_F(ChunkParserTest, SkippedChunkRunningPastTheEndOfTheFileFailsTheLoad) {
     archive::RawChunk huge = Chunk(9, 100);
-    huge.payloadSizeOverride = 40 * SectorSize;
+    huge.payloadSizeOverride = 40 * kSectorSize;
     EXPECT_LE(Parse(StreamBuilder().AddChunk(huge)), 10);
     EXPECT_NE(std::find(log.begin(), log.end(), "scope abort"), log.end());
 }
@@ -249,7 +249,7 @@ TEST_F(ChunkParserTest, StopBetweenChunksAbortsEveryReceiverStopAfterTheLastOneN
     IRVLocation* location = OpenArchive([] {
         archive::ArchiveWriter writer;
         // One chunk filling sectors 1 to 5: the first update completes it, the next would finish the stream.
-        writer.Append(StreamBuilder().AddChunk(Chunk(ScopeImageChunk, 5 * SectorSize - 16)));
+        writer.Append(StreamBuilder().AddChunk(Chunk(ScopeImageChunk, 5 * kSectorSize - 16)));
         return writer;
     }());
     parser.Begin();

@@ -438,13 +438,13 @@ TEST_F(ComponentTableTest, RegistrationsDuringAndAfterInitialisation) {
 
 TEST_F(ComponentTableTest, FullTableRefusesWithATrace) {
     std::vector<std::string> log;
-    for (uint32_t i = 0; i < ComponentTableCapacity; ++i) {
+    for (uint32_t i = 0; i < kComponentTableCapacity; ++i) {
         RegisterComponent(0x3000000 + (i << 16), nullptr, 0);
     }
     platform::TraceCapture trace;
     auto refused = std::make_unique<TableComponent>(log, "refused");
     RegisterComponent(0x3F00000, refused.get(), 0);
-    EXPECT_EQ(GetComponentCount(), ComponentTableCapacity);
+    EXPECT_EQ(GetComponentCount(), kComponentTableCapacity);
     EXPECT_NE(trace.Text().find("0x03F00000"), std::string::npos);
     InitializeComponents();
     ShutdownComponents();

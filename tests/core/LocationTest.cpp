@@ -59,8 +59,8 @@ TEST_F(LocationTest, FindOrCreateGivesTheOpenedLocationAndOpenGivesTheNamedOne) 
 
 TEST_F(LocationTest, NamesThatLeaveTheFolderOrDoNotFitAreRefused) {
     const std::string outside = (folder.Path() / "secret.txt").string();
-    const std::string fits(LocationNameSize - 1, 'a');
-    const std::string tooLong(LocationNameSize, 'a');
+    const std::string fits(kLocationNameSize - 1, 'a');
+    const std::string tooLong(kLocationNameSize, 'a');
     folder.Write("game/" + fits, "a");
     const struct {
         std::string name;

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr uint32_t ImageSize = 1264;
+constexpr uint32_t kImageSize = 1264;
 
 std::vector<uint8_t> Pattern(uint8_t seed) {
-    std::vector<uint8_t> image(ImageSize);
+    std::vector<uint8_t> image(kImageSize);
     for (size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<uint8_t>(i * 7 + seed);
     }
@@ -39,16 +39,16 @@ protected:
 
 TEST_F(MemoryCardTest, SavedImageReadsBackByteForByte) {
     const std::vector<uint8_t> image = Pattern(3);
-    EXPECT_EQ(card.Write(image.data(), ImageSize), 1);
+    EXPECT_EQ(card.Write(image.data(), kImageSize), 1);
     EXPECT_EQ(FileBytes(folder.Path() / "save.sav"), image);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save.sav.tmp"));
-    std::vector<uint8_t> read(ImageSize, 0xEE);
-    EXPECT_EQ(card.Read(read.data(), ImageSize, nullptr), 1);
+    std::vector<uint8_t> read(kImageSize, 0xEE);
+    EXPECT_EQ(card.Read(read.data(), kImageSize, nullptr), 1);
     EXPECT_EQ(read, image);
 
     const std::vector<uint8_t> second = Pattern(90);
-    EXPECT_EQ(card.Write(second.data(), ImageSize), 1);
-    EXPECT_EQ(card.Read(read.data(), ImageSize, nullptr), 1);
+    EXPECT_EQ(card.Write(second.data(), kImageSize), 1);
+    EXPECT_EQ(card.Read(read.data(), kImageSize, nullptr), 1);
     EXPECT_EQ(read, second);
 }
 
@@ -67,9 +67,9 @@ TEST_F(MemoryCardTest, MissingOrShortFileReadsAsTheEmptyCard) {
             WriteSave("save.sav", std::vector<uint8_t>(*c.fileSize, 0x5A));
         }
         platform::TraceCapture trace;
-        std::vector<uint8_t> read(ImageSize, 0xEE);
-        EXPECT_EQ(card.Read(read.data(), ImageSize, nullptr), 0);
-        EXPECT_EQ(read, std::vector<uint8_t>(ImageSize, 0));
+        std::vector<uint8_t> read(kImageSize, 0xEE);
+        EXPECT_EQ(card.Read(read.data(), kImageSize, nullptr), 0);
+        EXPECT_EQ(read, std::vector<uint8_t>(kImageSize, 0));
         EXPECT_NE(trace.Text().find(std::string("save.sav: ") + c.reason + ", the card reads as empty"),
                   std::string::npos)
             << trace.Text();
@@ -83,7 +83,7 @@ TEST_F(MemoryCardTest, FailedSaveKeepsThePreviousOne) {
     folder.MakeFolder("save.sav.tmp");
     platform::TraceCapture trace;
     const std::vector<uint8_t> image = Pattern(2);
-    EXPECT_EQ(card.Write(image.data(), ImageSize), 0);
+    EXPECT_EQ(card.Write(image.data(), kImageSize), 0);
     EXPECT_EQ(FileBytes(folder.Path() / "save.sav"), old);
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "save.sav.tmp"));
     EXPECT_NE(trace.Text().find("the previous save is kept"), std::string::npos);
@@ -93,11 +93,11 @@ TEST_F(MemoryCardTest, SaveOfAnotherCaseIsReadAndReplacedAndALeftoverTemporaryIs
     const std::vector<uint8_t> old = Pattern(5);
     WriteSave("SAVE.SAV", old);
     WriteSave("SAVE.SAV.tmp", {1, 2, 3});
-    std::vector<uint8_t> read(ImageSize);
-    EXPECT_EQ(card.Read(read.data(), ImageSize, nullptr), 1);
+    std::vector<uint8_t> read(kImageSize);
+    EXPECT_EQ(card.Read(read.data(), kImageSize, nullptr), 1);
     EXPECT_EQ(read, old);
     const std::vector<uint8_t> image = Pattern(6);
-    EXPECT_EQ(card.Write(image.data(), ImageSize), 1);
+    EXPECT_EQ(card.Write(image.data(), kImageSize), 1);
     EXPECT_EQ(FileBytes(folder.Path() / "SAVE.SAV"), image);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "save.sav"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "SAVE.SAV.tmp"));
@@ -108,7 +108,7 @@ TEST_F(MemoryCardTest, SaveIsWrittenIntoAFreshFileNeverThroughALinkAtTheTemporar
     WriteSave("elsewhere.bin", outside);
     std::filesystem::create_symlink(folder.Path() / "elsewhere.bin", folder.Path() / "save.sav.tmp");
     const std::vector<uint8_t> image = Pattern(8);
-    EXPECT_EQ(card.Write(image.data(), ImageSize), 1);
+    EXPECT_EQ(card.Write(image.data(), kImageSize), 1);
     EXPECT_EQ(FileBytes(folder.Path() / "save.sav"), image);
     EXPECT_FALSE(std::filesystem::is_symlink(folder.Path() / "save.sav"));
     EXPECT_EQ(FileBytes(folder.Path() / "elsewhere.bin"), outside);

@@ -58,7 +58,7 @@ protected:
 // A file of whole sectors (and extra bytes) in which every 32-bit word holds its own byte offset, XORed with
 // the mark: the first word of a delivered sector tells which sector (and which version of the file) it is.
 inline std::vector<uint8_t> PatternFile(uint32_t sectors, uint32_t extraBytes = 0, uint32_t mark = 0) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(sectors) * SectorSize + extraBytes);
+    std::vector<uint8_t> bytes(static_cast<size_t>(sectors) * kSectorSize + extraBytes);
     for (size_t offset = 0; offset + 4 <= bytes.size(); offset += 4) {
         const uint32_t word = static_cast<uint32_t>(offset) ^ mark;
         std::memcpy(bytes.data() + offset, &word, 4);

@@ -8,12 +8,12 @@ namespace {
 
 using PcStreamTest = StreamFixture;
 
-constexpr uint32_t Mark = 0xFFFF0000;
+constexpr uint32_t kMark = 0xFFFF0000;
 
 std::vector<uint32_t> SectorStarts(uint32_t first, uint32_t count, uint32_t mark = 0) {
     std::vector<uint32_t> starts;
     for (uint32_t s = first; s < first + count; ++s) {
-        starts.push_back(s * SectorSize ^ mark);
+        starts.push_back(s * kSectorSize ^ mark);
     }
     return starts;
 }
@@ -26,8 +26,8 @@ TEST_F(PcStreamTest, StartsAtTheSectorHoldingTheOffsetAndDeliversWholeSectors) {
     Update();
     ASSERT_EQ(log.firstWords.size(), 6u);
     EXPECT_EQ(log.firstWords[0], 4096u);
-    EXPECT_EQ(log.lastWords[0], 4096u + SectorSize - 4);
-    EXPECT_EQ(log.budgets[0], SectorSize);
+    EXPECT_EQ(log.lastWords[0], 4096u + kSectorSize - 4);
+    EXPECT_EQ(log.budgets[0], kSectorSize);
     EXPECT_EQ(log.reserveds[0], 4u);
 }
 
@@ -37,7 +37,7 @@ TEST_F(PcStreamTest, OneFileReadFillsSixteenSectors) {
     Stream().StartStream(location, &log, 0);
     Update();
     // Changed under the stream: sectors 6 to 15 still come from the first read, 16 on from the second.
-    WriteFile("data.bin", PatternFile(40, 0, Mark));
+    WriteFile("data.bin", PatternFile(40, 0, kMark));
     for (int i = 0; i < 5; ++i) {
         Update();
     }
@@ -45,7 +45,7 @@ TEST_F(PcStreamTest, OneFileReadFillsSixteenSectors) {
     const std::vector<uint32_t> first(log.firstWords.begin(), log.firstWords.begin() + 16);
     const std::vector<uint32_t> second(log.firstWords.begin() + 16, log.firstWords.begin() + 32);
     EXPECT_EQ(first, SectorStarts(0, 16));
-    EXPECT_EQ(second, SectorStarts(16, 16, Mark));
+    EXPECT_EQ(second, SectorStarts(16, 16, kMark));
 }
 
 TEST_F(PcStreamTest, LastWindowIsReadShortItsSectorsPastTheEndAreDeliveredButNotRead) {
@@ -57,9 +57,9 @@ TEST_F(PcStreamTest, LastWindowIsReadShortItsSectorsPastTheEndAreDeliveredButNot
     Stream().StartStream(location, &log, 0);
     RunUntilIdle();
     ASSERT_EQ(log.firstWords.size(), 32u);
-    EXPECT_EQ(log.firstWords[19], 19u * SectorSize);
+    EXPECT_EQ(log.firstWords[19], 19u * kSectorSize);
     EXPECT_EQ(log.positions[20], 100u);
-    EXPECT_EQ(log.lastWords[20], 20u * SectorSize + 96);
+    EXPECT_EQ(log.lastWords[20], 20u * kSectorSize + 96);
     for (size_t sector = 21; sector < 32; ++sector) {
         EXPECT_EQ(log.positions[sector], 0u) << sector;
     }
@@ -75,7 +75,7 @@ TEST_F(PcStreamTest, SectorAtTheEndOfTheFileIsDeliveredOneAfterItEndsTheStream) 
     // Sector 16 starts at the end of the file: delivered, and so is the rest of its window. Sector 32 starts
     // after the end: the stream finishes instead of waiting forever.
     ASSERT_EQ(log.firstWords.size(), 32u);
-    EXPECT_EQ(log.positions[15], SectorSize);
+    EXPECT_EQ(log.positions[15], kSectorSize);
     EXPECT_EQ(log.positions[16], 0u);
     EXPECT_EQ(log.aborts, 1);
     EXPECT_EQ(control.GetActiveStream(), nullptr);
@@ -101,19 +101,19 @@ TEST_F(PcStreamTest, RestartInsideTheWindowOfTheSameFileReadsNothing) {
     Stream().StartStream(location, &first, 0);
     Update();
     Stream().Stop();
-    WriteFile("data.bin", PatternFile(40, 0, Mark));
+    WriteFile("data.bin", PatternFile(40, 0, kMark));
 
     SectorLog same;
-    Stream().StartStream(location, &same, 8 * SectorSize);
+    Stream().StartStream(location, &same, 8 * kSectorSize);
     Update();
     EXPECT_EQ(same.firstWords, SectorStarts(8, 6));
 
     // Another file invalidates the window.
-    IRVLocation* other = Open("other.bin", PatternFile(40, 0, Mark));
+    IRVLocation* other = Open("other.bin", PatternFile(40, 0, kMark));
     SectorLog another;
-    Stream().StartStream(other, &another, 8 * SectorSize);
+    Stream().StartStream(other, &another, 8 * kSectorSize);
     Update();
-    EXPECT_EQ(another.firstWords, SectorStarts(8, 6, Mark));
+    EXPECT_EQ(another.firstWords, SectorStarts(8, 6, kMark));
 }
 
 TEST_F(PcStreamTest, ReopenedFileIsReadAgain) {
@@ -124,11 +124,11 @@ TEST_F(PcStreamTest, ReopenedFileIsReadAgain) {
     Stream().Stop();
     CloseLocation(location);
 
-    IRVLocation* reopened = Open("data.bin", PatternFile(40, 0, Mark));
+    IRVLocation* reopened = Open("data.bin", PatternFile(40, 0, kMark));
     SectorLog second;
     Stream().StartStream(reopened, &second, 0);
     Update();
-    EXPECT_EQ(second.firstWords, SectorStarts(0, 6, Mark));
+    EXPECT_EQ(second.firstWords, SectorStarts(0, 6, kMark));
 }
 
 TEST_F(PcStreamTest, KeepsReadingALocationClosedUnderIt) {
@@ -184,10 +184,10 @@ TEST_F(PcStreamTest, NothingIsDeliveredAfterTheReceiverFinishedTheStream) {
 class GreedyReceiver : public IRVStreamReceiver {
 public:
     int32_t OnData(IRVStreamDevice* stream, uint32_t, uint32_t) override {
-        std::vector<uint32_t> words(SectorSize / 4 + 1, 0xABABABAB);
+        std::vector<uint32_t> words(kSectorSize / 4 + 1, 0xABABABAB);
         positions.push_back(stream->Read(words.data(), static_cast<uint32_t>(words.size())));
         untouched = words[0] == 0xABABABAB;
-        positions.push_back(stream->Read(words.data(), SectorSize / 4));
+        positions.push_back(stream->Read(words.data(), kSectorSize / 4));
         positions.push_back(stream->Read(words.data(), 1));
         return 1;
     }
@@ -206,8 +206,8 @@ TEST_F(PcStreamTest, ReadsOutsideTheSectorAreRefused) {
     ASSERT_GE(receiver.positions.size(), 3u);
     EXPECT_EQ(receiver.positions[0], 0u);
     EXPECT_TRUE(receiver.untouched);
-    EXPECT_EQ(receiver.positions[1], SectorSize);
-    EXPECT_EQ(receiver.positions[2], SectorSize);
+    EXPECT_EQ(receiver.positions[1], kSectorSize);
+    EXPECT_EQ(receiver.positions[2], kSectorSize);
     EXPECT_NE(trace.Text().find("CPcStream::Read"), std::string::npos);
 }
 

@@ -122,7 +122,7 @@ Bytes Image(size_t size) {
 
 // Writes a chunk header (and extension) as the parser would before asking for the payload buffer.
 void PutHeader(ChunkBuffer header, uint32_t payloadSize, std::vector<uint32_t> extension) {
-    std::vector<uint32_t> words{ChunkMagic, ChunkHeaderSize + 4 * static_cast<uint32_t>(extension.size()),
+    std::vector<uint32_t> words{kChunkMagic, kChunkHeaderSize + 4 * static_cast<uint32_t>(extension.size()),
                                 payloadSize, 0};
     words.insert(words.end(), extension.begin(), extension.end());
     ASSERT_GE(header.size, words.size() * 4);

@@ -14,10 +14,11 @@ namespace scope_test {
 
 // The archive of a small game. The root (scope id 1, stream at 0) holds a descriptor of the scene and test
 // objects 100 (entry 1), 101 (a reference climbing above the root) and 102 (an index past the table). The
-// scene (scope id 2, stream at SceneOffset) holds object 200, which refers to 100. Segment i (scope id 3 + i,
-// stream at SegmentOffset(i)) holds objects 300 + 100 i, referring to 200, and 301 + 100 i, referring to 100.
+// scene (scope id 2, stream at kSceneOffset) holds object 200, which refers to 100. Segment i (scope id 3 +
+// i, stream at SegmentOffset(i)) holds objects 300 + 100 i, referring to 200, and 301 + 100 i, referring to
+// 100.
 struct GameArchive {
-    static constexpr uint32_t SceneOffset = 0x8000;
+    static constexpr uint32_t kSceneOffset = 0x8000;
     static constexpr uint16_t RootId = 1;
     static constexpr uint16_t SceneId = 2;
     static constexpr uint32_t SegmentOffset(size_t index) {
@@ -72,7 +73,7 @@ struct GameArchive {
             builder.OmitResourceTable();
         }
         builder.AddRecord(ScopeDescriptorTypeId,
-                          archive::ScopeDescriptorRecord(1, 2, "varn5.cd", SceneOffset));
+                          archive::ScopeDescriptorRecord(1, 2, "varn5.cd", kSceneOffset));
         builder.AddRecord(TestObjectTypeId, TestObjectRecord(100));
         builder.AddRecord(TestObjectTypeId, TestObjectRecord(101, Ref(1, 1)));
         builder.AddRecord(TestObjectTypeId, TestObjectRecord(102, Ref(40)));
@@ -84,7 +85,7 @@ struct GameArchive {
     Build(std::optional<std::vector<archive::SceneSegment>> table = std::nullopt) const {
         archive::ArchiveWriter writer;
         writer.Place(0, archive::StreamBuilder().AddScopeImage(RootImage()));
-        writer.Place(SceneOffset,
+        writer.Place(kSceneOffset,
                      archive::StreamBuilder().AddScopeImage(SceneImage(table.value_or(SegmentTable()))));
         for (size_t index = 0; index < segmentPadding.size(); ++index) {
             writer.Place(SegmentOffset(index), archive::StreamBuilder().AddScopeImage(SegmentImage(index)));

@@ -54,7 +54,7 @@ TEST_F(ScopeBadInput, ASceneImageWithTooManySegmentsFailsItsLoad) {
     EXPECT_FALSE(Logged("scene active"));
     EXPECT_TRUE(Has(trace, "segment count outside 0..32")) << trace.Text();
 
-    scopes->ReleaseScope(root, location, GameArchive::SceneOffset);
+    scopes->ReleaseScope(root, location, GameArchive::kSceneOffset);
     EXPECT_LE(RunUntil([&] { return root->GetChildCount() == 0; }), 5) << "its release completes";
     EXPECT_EQ(Filtered({"scene"}), (Log{"scene created", "scene released"}));
 }

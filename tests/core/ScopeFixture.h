@@ -27,10 +27,10 @@ using Log = std::vector<std::string>;
 using archive::Bytes;
 
 inline constexpr int16_t TestObjectTypeId = 10000;
-inline constexpr uint32_t NoReference = 0xFFFFFFFF;
+inline constexpr uint32_t kNoReference = 0xFFFFFFFF;
 
-// A test object record: {u32 tag, u32 stored reference (NoReference: none)}.
-inline archive::RecordBuilder TestObjectRecord(uint32_t tag, uint32_t reference = NoReference) {
+// A test object record: {u32 tag, u32 stored reference (kNoReference: none)}.
+inline archive::RecordBuilder TestObjectRecord(uint32_t tag, uint32_t reference = kNoReference) {
     archive::RecordBuilder record;
     record.U32(tag).U32(reference);
     return record;
@@ -47,7 +47,7 @@ public:
     ~TestObject() override { log_.push_back("destroy " + std::to_string(tag_)); }
 
     void Link(const ResourceConstruction& construction) override {
-        if (reference_ == NoReference) {
+        if (reference_ == kNoReference) {
             return;
         }
         TestObject* other = ResolveAs<TestObject>(construction.resolver, reference_, "TestObject");

@@ -130,7 +130,8 @@ TEST(SceneHeader, RefusesTablesThatDoNotFitTheImage) {
         {"segment ids past the image", idsOutside},
         {"image shorter than the scene header", shortScene},
         {"chunk size below the chunk header", SceneImage({{0x8000, 100}, {0x9000, 12}})},
-        {"payload past the largest chunk", SceneImage({{0x8000, ChunkHeaderSize + MaxChunkPayloadSize + 4}})},
+        {"payload past the largest chunk",
+         SceneImage({{0x8000, kChunkHeaderSize + kMaxChunkPayloadSize + 4}})},
     };
     for (const Case& c : cases) {
         CSceneScope scene(ByteView(c.image.data(), c.image.size()), nullptr);

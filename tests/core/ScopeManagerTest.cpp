@@ -20,7 +20,7 @@ Bytes SmallImage(uint16_t scopeId) {
 Bytes LargeImage(uint16_t scopeId, uint32_t sectors) {
     archive::ScopeImageBuilder builder(scopeId);
     builder.AddRecord(TestObjectTypeId,
-                      archive::RecordBuilder().U32(0).U32(NoReference).Zeros(sectors * 2048));
+                      archive::RecordBuilder().U32(0).U32(kNoReference).Zeros(sectors * 2048));
     return builder.Build();
 }
 
@@ -122,7 +122,7 @@ TEST_F(ScopeLoads, AFailedLoadIsReportedAndTheQueueMovesOn) {
         uint32_t bufferSize; // a caller-owned buffer of this size when not 0
         size_t truncateTo;   // cut the archive file to this size when not 0
     };
-    constexpr uint32_t BadOffset = 0x10000;
+    constexpr uint32_t kBadOffset = 0x10000;
     const Case cases[] = {
         {"a stream without a scope image",
          archive::StreamBuilder().AddSample(3, archive::WaveImage(1, 22050, std::vector<int16_t>(100, 0))), 0,
@@ -130,17 +130,17 @@ TEST_F(ScopeLoads, AFailedLoadIsReportedAndTheQueueMovesOn) {
         {"a stream without chunks", archive::StreamBuilder().AddScopeImage(SmallImage(1)).SetChunkCount(0), 0,
          0},
         {"a stream cut off inside its image", archive::StreamBuilder().AddScopeImage(LargeImage(1, 10)), 0,
-         BadOffset + 4 * 2048},
+         kBadOffset + 4 * 2048},
         {"an image larger than the caller's buffer", archive::StreamBuilder().AddScopeImage(SmallImage(1)),
          32, 0},
         {"a stream past the end of the file", archive::StreamBuilder().AddScopeImage(SmallImage(1)), 0,
-         BadOffset - 2048},
+         kBadOffset - 2048},
     };
     for (const Case& c : cases) {
         log.clear();
         archive::ArchiveWriter writer;
         writer.Place(0, archive::StreamBuilder().AddScopeImage(SmallImage(2)));
-        writer.Place(BadOffset, c.stream);
+        writer.Place(kBadOffset, c.stream);
         const std::string name = "Case" + std::to_string(&c - cases) + ".cd";
         WriteArchive(writer, name);
         if (c.truncateTo) {
@@ -149,8 +149,8 @@ TEST_F(ScopeLoads, AFailedLoadIsReportedAndTheQueueMovesOn) {
         ResetLocations();
         IRVLocation* location = OpenLocation(name.c_str());
         std::vector<uint8_t> buffer(c.bufferSize);
-        const uint32_t bad =
-            client.Request(scopes, location, BadOffset, c.bufferSize ? buffer.data() : nullptr, c.bufferSize);
+        const uint32_t bad = client.Request(scopes, location, kBadOffset,
+                                            c.bufferSize ? buffer.data() : nullptr, c.bufferSize);
         const uint32_t good = client.Request(scopes, location, 0);
         EXPECT_LE(RunUntil([&] { return log.size() == 2; }), 20) << c.name;
         EXPECT_EQ(log, (Log{"failed " + std::to_string(bad), Loaded(good)})) << c.name;

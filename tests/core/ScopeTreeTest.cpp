@@ -19,7 +19,7 @@ TEST_F(ScopeTree, RootBuildsItsDescriptorAndResolvesItsReferences) {
     ASSERT_NE(descriptor, nullptr);
     EXPECT_EQ(descriptor->GetShort1(), 1);
     EXPECT_EQ(descriptor->GetShort2(), 2);
-    EXPECT_EQ(descriptor->GetScopeId(), GameArchive::SceneOffset);
+    EXPECT_EQ(descriptor->GetScopeId(), GameArchive::kSceneOffset);
     EXPECT_EQ(descriptor->GetLocation(), location) << "varn5.cd names the archive's location";
     EXPECT_EQ(Filtered({"link", "activated"}), (Log{"link 101 -> none", "link 102 -> none", "activated 1"}));
     EXPECT_EQ(root->ResolveReference(Ref(1, 1)), nullptr) << "a climb above the root";
@@ -108,7 +108,7 @@ TEST_F(ScopeTree, ReleasingASceneReleasesTheNewerSegmentFirstAndItsOwnResourcesL
     AddSegment(scene, 1);
     log.clear();
 
-    scopes->ReleaseScope(root, location, GameArchive::SceneOffset);
+    scopes->ReleaseScope(root, location, GameArchive::kSceneOffset);
     EXPECT_EQ(sounds.stops, 1);
     EXPECT_LE(RunUntil([&] { return root->GetChildCount() == 0; }), 20) << "the scene leaves the tree";
     SetSoundChannelControl(nullptr);

@@ -51,7 +51,7 @@ TEST_F(ControllerEngineTest, RegistersFirstThenTheMenuClockAndLeavesOnDestructio
 
 TEST_F(ControllerEngineTest, UntouchedDevicesGiveTheNeutralState) {
     input.AttachKeyboard();
-    input.AttachJoystick(JoystickGuidA);
+    input.AttachJoystick(kJoystickGuidA);
     auto engine = MakeEngine();
     engine->Init();
     Update();
@@ -76,7 +76,7 @@ TEST_F(ControllerEngineTest, MergesDevicesByFirstReporterInListOrder) {
     };
     const Case cases[] = {
         {"keyboard arrow wins its axis, joystick gives the other",
-         {keys::Left},
+         {keys::kLeft},
          250,
          20,
          {},
@@ -84,7 +84,7 @@ TEST_F(ControllerEngineTest, MergesDevicesByFirstReporterInListOrder) {
          0,
          20},
         {"joystick alone", {}, 250, 20, {}, PadButtonUp | PadButtonRight, 250, 20},
-        {"button words are not combined", {keys::Space}, 128, 128, {0}, PadButtonCross, 128, 128},
+        {"button words are not combined", {keys::kSpace}, 128, 128, {0}, PadButtonCross, 128, 128},
         {"a silent keyboard lets the joystick's buttons through",
          {},
          128,
@@ -94,7 +94,7 @@ TEST_F(ControllerEngineTest, MergesDevicesByFirstReporterInListOrder) {
          128,
          128},
         {"keyboard axes in both directions",
-         {keys::Up, keys::Right},
+         {keys::kUp, keys::kRight},
          0,
          255,
          {4},
@@ -103,7 +103,7 @@ TEST_F(ControllerEngineTest, MergesDevicesByFirstReporterInListOrder) {
          0},
     };
     platform::ScriptedKeyboard& keyboard = input.AttachKeyboard();
-    platform::ScriptedJoystick& joystick = input.AttachJoystick(JoystickGuidA);
+    platform::ScriptedJoystick& joystick = input.AttachJoystick(kJoystickGuidA);
     auto engine = MakeEngine();
     engine->Init();
     for (const Case& c : cases) {
@@ -141,8 +141,8 @@ TEST_F(ControllerEngineTest, PortsHandTheirReceiversTheStateUnlessLocked) {
     engine->AddPadReceiver(&second, 1);
     engine->AddPadReceiver(&idle, 4);
 
-    keyboard.Press(keys::Escape);
-    keyboard.Press(keys::Down);
+    keyboard.Press(keys::kEscape);
+    keyboard.Press(keys::kDown);
     Update();
     ASSERT_EQ(first.states.size(), 1u);
     ASSERT_EQ(second.states.size(), 1u);
@@ -227,7 +227,7 @@ TEST_F(ControllerEngineTest, LanguageFileIsFoundWithoutRegardToCaseAndItsLinesAr
     engine->Init();
     ASSERT_EQ(window.MessageBoxes().size(), 1u);
     EXPECT_EQ(window.MessageBoxes()[0].caption, "Caption");
-    EXPECT_EQ(window.MessageBoxes()[0].text, std::string(LanguageLineLength, 'x'));
+    EXPECT_EQ(window.MessageBoxes()[0].text, std::string(kLanguageLineLength, 'x'));
 }
 
 TEST_F(ControllerEngineTest, FatalInputErrorsShowTheLanguageTextsAndWriteTheReport) {
@@ -284,10 +284,10 @@ TEST_F(ControllerEngineTest, WithoutTheSystemKeyboardTheFatalInputErrorEndsTheGa
     const Case cases[] = {
         {"no keyboard attached", ""},
         {"the settings name another keyboard", "\"Input_GUIDCount\"=dword:00000001\n\"Input_GUID1\"=\"" +
-                                                   GuidText(OtherKeyboardGuid) +
+                                                   GuidText(kOtherKeyboardGuid) +
                                                    "\"\n\"Input_GUID1Type\"=dword:00000000\n"},
         {"the settings name no keyboard", "\"Input_GUIDCount\"=dword:00000001\n\"Input_GUID1\"=\"" +
-                                              GuidText(JoystickGuidA) +
+                                              GuidText(kJoystickGuidA) +
                                               "\"\n\"Input_GUID1Type\"=dword:00000001\n"},
         {"a device count that reads as negative", "\"Input_GUIDCount\"=dword:ffffffff\n\"Input_GUID1\"=\"" +
                                                       GuidText(platform::kSystemKeyboardGuid) +
@@ -300,12 +300,12 @@ TEST_F(ControllerEngineTest, WithoutTheSystemKeyboardTheFatalInputErrorEndsTheGa
         if (!c.settings.empty()) {
             system.AttachKeyboard();
         }
-        system.AttachJoystick(JoystickGuidA);
+        system.AttachJoystick(kJoystickGuidA);
         platform::HeadlessWindowSystem windows;
         CControllerEngine engine(system, windows);
         engine.Init();
         ASSERT_EQ(engine.GetDeviceList().size(), 1u);
-        EXPECT_EQ(engine.GetDeviceList()[0]->GetInstanceGuid(), CKNGUID(JoystickGuidA));
+        EXPECT_EQ(engine.GetDeviceList()[0]->GetInstanceGuid(), CKNGUID(kJoystickGuidA));
         ASSERT_EQ(windows.MessageBoxes().size(), 1u);
         EXPECT_EQ(windows.MessageBoxes()[0].caption, "Input failure");
         EXPECT_EQ(windows.MessageBoxes()[0].icon, platform::MessageBoxIcon::Error);
@@ -320,11 +320,11 @@ TEST_F(ControllerEngineTest, WithoutTheSystemKeyboardTheFatalInputErrorEndsTheGa
 }
 
 TEST_F(ControllerEngineTest, SkipsDevicesThatFailAndOtherKinds) {
-    input.AttachOther(JoystickGuidB);
+    input.AttachOther(kJoystickGuidB);
     input.AttachKeyboard();
-    input.AttachJoystick(JoystickGuidA).faults.failCreate = true;
-    input.AttachJoystick(JoystickGuidB).faults.failPrepare = true;
-    platform::ScriptedJoystick& working = input.AttachJoystick(JoystickGuidB);
+    input.AttachJoystick(kJoystickGuidA).faults.failCreate = true;
+    input.AttachJoystick(kJoystickGuidB).faults.failPrepare = true;
+    platform::ScriptedJoystick& working = input.AttachJoystick(kJoystickGuidB);
     auto engine = MakeEngine();
     engine->Init();
     ASSERT_EQ(engine->GetDeviceList().size(), 2u);
@@ -338,17 +338,17 @@ TEST_F(ControllerEngineTest, SkipsDevicesThatFailAndOtherKinds) {
 TEST_F(ControllerEngineTest, RefusesDevicesPastTheTableWithATrace) {
     input.AttachKeyboard();
     std::vector<platform::ScriptedJoystick*> joysticks;
-    for (uint8_t i = 0; i < MaxInputDevices; ++i) {
+    for (uint8_t i = 0; i < kMaxInputDevices; ++i) {
         joysticks.push_back(&input.AttachJoystick({0xD0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, i}));
     }
     auto engine = MakeEngine();
     engine->Init();
-    EXPECT_EQ(engine->GetDeviceList().size(), MaxInputDevices);
+    EXPECT_EQ(engine->GetDeviceList().size(), kMaxInputDevices);
     EXPECT_NE(traces.Text().find("refused"), std::string::npos) << traces.Text();
     joysticks.back()->Press(0);
     Update();
     EXPECT_EQ(engine->GetButtons(), 0u);
-    joysticks[MaxInputDevices - 2]->Press(0);
+    joysticks[kMaxInputDevices - 2]->Press(0);
     Update();
     EXPECT_EQ(engine->GetButtons(), PadButtonStart);
 }

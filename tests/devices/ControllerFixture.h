@@ -25,14 +25,14 @@
 #include <vector>
 
 // GUIDs of scripted devices other than the system keyboard.
-inline constexpr platform::GuidBytes JoystickGuidA{0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
-inline constexpr platform::GuidBytes JoystickGuidB{0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02};
-inline constexpr platform::GuidBytes OtherKeyboardGuid{0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03};
+inline constexpr platform::GuidBytes kJoystickGuidA{0xA1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
+inline constexpr platform::GuidBytes kJoystickGuidB{0xB2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x02};
+inline constexpr platform::GuidBytes kOtherKeyboardGuid{0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03};
 
 // DirectInput key codes used by the tests.
 namespace keys {
-inline constexpr uint8_t Escape = 1, One = 2, W = 17, Return = 28, A = 30, S = 31, D = 32, Space = 57,
-                         Up = 200, Left = 203, Right = 205, Down = 208;
+inline constexpr uint8_t kEscape = 1, kOne = 2, kW = 17, kReturn = 28, kA = 30, kS = 31, kD = 32, kSpace = 57,
+                         kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
 } // namespace keys
 
 // The braced text of a GUID, as the settings store it.

@@ -22,7 +22,7 @@ protected:
     HighLevelControllerTest() { StartDeviceControl(); }
 
     platform::ScriptedKeyboard& keyboard = input.AttachKeyboard();
-    platform::ScriptedJoystick& joystick = input.AttachJoystick(JoystickGuidA);
+    platform::ScriptedJoystick& joystick = input.AttachJoystick(kJoystickGuidA);
 };
 
 TEST_F(HighLevelControllerTest, StartsWithTheDeviceControlAndAnswersItsIds) {
@@ -45,11 +45,11 @@ TEST_F(HighLevelControllerTest, StartsWithTheDeviceControlAndAnswersItsIds) {
 TEST_F(HighLevelControllerTest, OneDownPerPressAndOneUpPerRelease) {
     PadClient client;
     Controller().Register(&client, &PadEventButtons);
-    keyboard.Press(keys::Space);
+    keyboard.Press(keys::kSpace);
     for (int frame = 0; frame < 5; ++frame) {
         Frame();
     }
-    keyboard.Release(keys::Space);
+    keyboard.Release(keys::kSpace);
     for (int frame = 0; frame < 5; ++frame) {
         Frame();
     }
@@ -61,17 +61,17 @@ TEST_F(HighLevelControllerTest, OneDownPerPressAndOneUpPerRelease) {
 TEST_F(HighLevelControllerTest, ChangesOfOneFrameGoInAscendingBitOrder) {
     PadClient client;
     Controller().Register(&client, &PadEventButtons);
-    keyboard.Press(keys::Space);
-    keyboard.Press(keys::Escape);
-    keyboard.Press(keys::S);
+    keyboard.Press(keys::kSpace);
+    keyboard.Press(keys::kEscape);
+    keyboard.Press(keys::kS);
     Frame();
-    keyboard.Release(keys::Space);
-    keyboard.Release(keys::Escape);
-    keyboard.Press(keys::A);
+    keyboard.Release(keys::kSpace);
+    keyboard.Release(keys::kEscape);
+    keyboard.Press(keys::kA);
     Frame();
     // Up arrow: direction bit 4 only; the stick byte goes as an axis message, which this client did not ask
     // for.
-    keyboard.Press(keys::Up);
+    keyboard.Press(keys::kUp);
     Frame();
     EXPECT_EQ(client.messages, (std::vector<PadMessage>{
                                    ButtonMessage(Down(3)),
@@ -87,10 +87,10 @@ TEST_F(HighLevelControllerTest, ChangesOfOneFrameGoInAscendingBitOrder) {
 TEST_F(HighLevelControllerTest, EachDeviceReportsItsOwnChanges) {
     PadClient client;
     Controller().Register(&client, &PadEventButtons);
-    keyboard.Press(keys::Escape);
+    keyboard.Press(keys::kEscape);
     joystick.Press(0);
     Frame();
-    keyboard.Release(keys::Escape);
+    keyboard.Release(keys::kEscape);
     Frame();
     EXPECT_EQ(client.messages, (std::vector<PadMessage>{ButtonMessage(Down(3)), ButtonMessage(Down(3)),
                                                         ButtonMessage(Up(3))}));
@@ -112,7 +112,7 @@ TEST_F(HighLevelControllerTest, OffCentreAxesOnEveryPass) {
     EXPECT_EQ(client.messages, expected);
 
     client.messages.clear();
-    keyboard.Press(keys::Down);
+    keyboard.Press(keys::kDown);
     Frame();
     // The keyboard is first in the list; then the joystick.
     const std::vector<PadMessage> both = {AxisMessage(1, 255), AxisMessage(3, 255), AxisMessage(0, 40),
@@ -135,9 +135,9 @@ TEST_F(HighLevelControllerTest, MasksSelectTheEventClasses) {
     for (const Case& c : cases) {
         PadClient client;
         Controller().Register(&client, &c.mask);
-        keyboard.Press(keys::Left);
+        keyboard.Press(keys::kLeft);
         Frame();
-        keyboard.Release(keys::Left);
+        keyboard.Release(keys::kLeft);
         Frame();
         Controller().Unregister(&client);
         auto has = [&](uint32_t eventClass) {
@@ -157,8 +157,8 @@ TEST_F(HighLevelControllerTest, UnregisteringDuringASendMissesNobody) {
     Controller().Register(&first, &PadEventButtons);
     Controller().Register(&second, &PadEventButtons);
     Controller().Register(&third, &PadEventButtons);
-    keyboard.Press(keys::Space);
-    keyboard.Press(keys::Escape);
+    keyboard.Press(keys::kSpace);
+    keyboard.Press(keys::kEscape);
     Frame();
     EXPECT_EQ(first.messages.size(), 1u);
     EXPECT_EQ(second.messages.size(), 2u);
@@ -169,7 +169,7 @@ TEST_F(HighLevelControllerTest, UnregisteringDuringASendMissesNobody) {
     auto record = [&](PadClient* who) { return [&order, who](uint32_t) { order.push_back(who); }; };
     second.onReceive = record(&second);
     third.onReceive = record(&third);
-    keyboard.Release(keys::Space);
+    keyboard.Release(keys::kSpace);
     Frame();
     EXPECT_EQ(order, (std::vector<PadClient*>{&third, &second}));
     EXPECT_EQ(Controller().Unregister(&first), 0);
@@ -181,27 +181,27 @@ TEST_F(HighLevelControllerTest, AClientRegisteredTwiceIsRemovedWhole) {
     Controller().Register(&twice, &PadEventButtons);
     Controller().Register(&once, &PadEventButtons);
     Controller().Register(&twice, &PadEventButtons);
-    keyboard.Press(keys::Space);
+    keyboard.Press(keys::kSpace);
     Frame();
     EXPECT_EQ(twice.messages.size(), 2u);
     EXPECT_EQ(Controller().Unregister(&twice), 1);
-    keyboard.Release(keys::Space);
+    keyboard.Release(keys::kSpace);
     Frame();
     EXPECT_EQ(twice.messages.size(), 2u);
     EXPECT_EQ(once.messages.size(), 2u);
 }
 
 TEST_F(HighLevelControllerTest, RefusesANinthClientWithATrace) {
-    std::vector<PadClient> clients(HighLevelClientCapacity + 1);
-    for (size_t i = 0; i < HighLevelClientCapacity; ++i) {
+    std::vector<PadClient> clients(kHighLevelClientCapacity + 1);
+    for (size_t i = 0; i < kHighLevelClientCapacity; ++i) {
         EXPECT_EQ(Controller().Register(&clients[i], &PadEventButtons), 1);
     }
     EXPECT_EQ(Controller().Register(&clients.back(), &PadEventButtons), 0);
     EXPECT_NE(traces.Text().find("client refused"), std::string::npos);
     EXPECT_EQ(Controller().Register(&clients.back(), nullptr), 0);
-    keyboard.Press(keys::Space);
+    keyboard.Press(keys::kSpace);
     Frame();
-    EXPECT_EQ(clients[HighLevelClientCapacity - 1].messages.size(), 1u);
+    EXPECT_EQ(clients[kHighLevelClientCapacity - 1].messages.size(), 1u);
     EXPECT_TRUE(clients.back().messages.empty());
 
     Controller().Unregister(&clients[0]);
@@ -235,7 +235,7 @@ TEST(HighLevelControllerHarness, AKeyTappedWithinAFrameGivesOneDownAndOneUp) {
     };
     ASSERT_FALSE(harness.Start());
     EXPECT_FALSE(harness.Run(2, 20));
-    keyboard.Tap(keys::Space);
+    keyboard.Tap(keys::kSpace);
     EXPECT_FALSE(harness.Run(3, 20));
     EXPECT_EQ(client.messages, (std::vector<PadMessage>{ButtonMessage(Down(14)), ButtonMessage(Up(14))}));
     EXPECT_TRUE(harness.Window().MessageBoxes().empty());

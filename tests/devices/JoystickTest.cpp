@@ -17,7 +17,7 @@ protected:
         return {device.GetButtons(), device.GetAxisX(), device.GetAxisY()};
     }
 
-    platform::ScriptedJoystick& joystick = input.AttachJoystick(JoystickGuidA);
+    platform::ScriptedJoystick& joystick = input.AttachJoystick(kJoystickGuidA);
     std::unique_ptr<CControllerEngine> engine_;
 };
 
@@ -85,7 +85,7 @@ TEST_F(JoystickTest, ConfiguredButtonsApplyToTheNamedJoystickOnly) {
                     GuidText(platform::kSystemKeyboardGuid) +
                     "\"\n\"Input_GUID1Type\"=dword:00000000\n"
                     "\"Input_GUID2\"=\"" +
-                    GuidText(JoystickGuidA) +
+                    GuidText(kJoystickGuidA) +
                     "\"\n\"Input_GUID2Type\"=dword:00000001\n"
                     "\"Input_Key1\"=dword:000000c8\n\"Input_Device1\"=dword:00000000\n"
                     "\"Input_Key2\"=dword:00000006\n\"Input_Device2\"=dword:00000001\n"
@@ -95,7 +95,7 @@ TEST_F(JoystickTest, ConfiguredButtonsApplyToTheNamedJoystickOnly) {
                     "\"Input_Key6\"=dword:00000020\n\"Input_Device6\"=dword:00000001\n"
                     "\"Input_Key7\"=dword:00000009\n\"Input_Device7\"=dword:00000001\n"
                     "\"Input_Key8\"=dword:00000001\n\"Input_Device8\"=dword:00000000\n");
-    platform::ScriptedJoystick& other = input.AttachJoystick(JoystickGuidB);
+    platform::ScriptedJoystick& other = input.AttachJoystick(kJoystickGuidB);
     Start();
     ASSERT_EQ(engine_->GetDeviceList().size(), 2u);
     struct Case {

@@ -63,16 +63,16 @@ TEST_F(KeyboardTest, DefaultKeys) {
         Reading reading;
     };
     const Case cases[] = {
-        {keys::Up, {PadButtonUp, 128, 0}},
-        {keys::Down, {PadButtonDown, 128, 255}},
-        {keys::Left, {PadButtonLeft, 0, 128}},
-        {keys::Right, {PadButtonRight, 255, 128}},
-        {keys::Escape, {PadButtonStart, 128, 128}},
-        {keys::A, {PadButtonTriangle, 128, 128}},
-        {keys::D, {PadButtonSquare, 128, 128}},
-        {keys::S, {PadButtonCircle, 128, 128}},
-        {keys::Space, {PadButtonCross, 128, 128}},
-        {keys::Return, {PadButtonCross, 128, 128}},
+        {keys::kUp, {PadButtonUp, 128, 0}},
+        {keys::kDown, {PadButtonDown, 128, 255}},
+        {keys::kLeft, {PadButtonLeft, 0, 128}},
+        {keys::kRight, {PadButtonRight, 255, 128}},
+        {keys::kEscape, {PadButtonStart, 128, 128}},
+        {keys::kA, {PadButtonTriangle, 128, 128}},
+        {keys::kD, {PadButtonSquare, 128, 128}},
+        {keys::kS, {PadButtonCircle, 128, 128}},
+        {keys::kSpace, {PadButtonCross, 128, 128}},
+        {keys::kReturn, {PadButtonCross, 128, 128}},
         {2, {PadButtonCircle, 128, 128}},
         {3, {PadButtonCross, 128, 128}},
         {4, {PadButtonSquare, 128, 128}},
@@ -89,7 +89,7 @@ TEST_F(KeyboardTest, DefaultKeys) {
         {77, {PadButtonL2, 128, 128}},
         {71, {PadButtonR1, 128, 128}},
         {72, {PadButtonR2, 128, 128}},
-        {keys::W, {0, 128, 128}},
+        {keys::kW, {0, 128, 128}},
     };
     Start();
     for (const Case& c : cases) {
@@ -101,8 +101,8 @@ TEST_F(KeyboardTest, DefaultKeys) {
 TEST_F(KeyboardTest, OpposedArrows) {
     Start();
     // Both vertical: the higher key code (down) wins; both horizontal: the lower one (left).
-    EXPECT_EQ(ReadWithKeys({keys::Up, keys::Down}), (Reading{PadButtonUp | PadButtonDown, 128, 255}));
-    EXPECT_EQ(ReadWithKeys({keys::Left, keys::Right}), (Reading{PadButtonLeft | PadButtonRight, 0, 128}));
+    EXPECT_EQ(ReadWithKeys({keys::kUp, keys::kDown}), (Reading{PadButtonUp | PadButtonDown, 128, 255}));
+    EXPECT_EQ(ReadWithKeys({keys::kLeft, keys::kRight}), (Reading{PadButtonLeft | PadButtonRight, 0, 128}));
 }
 
 TEST_F(KeyboardTest, ConfiguredKeys) {
@@ -120,15 +120,15 @@ TEST_F(KeyboardTest, ConfiguredKeys) {
         bool traced;
     };
     const Case cases[] = {
-        {"a configured key overrides a fixed one", {{keys::One, 0}}, keys::One, PadButtonUp, false},
-        {"the arrow moved away plays nothing", {{keys::One, 0}}, keys::Up, 0, false},
-        {"a later slot wins on the same key", {{keys::Space, 0}}, keys::Space, PadButtonCross, false},
-        {"key index 4 is circle", with({keys::W, 0}), keys::W, PadButtonCircle, false},
-        {"joystick values leave the keyboard alone", with({keys::W, 1}), keys::W, 0, false},
-        {"a code no key has is ignored", {{0x54, 0}}, keys::Up, PadButtonUp, true},
-        {"code 0 is ignored", {{0, 0}}, keys::Up, PadButtonUp, true},
-        {"a value past the key codes is ignored", {{0x148, 0}}, keys::Up, PadButtonUp, true},
-        {"a negative value is ignored", {{-2, 0}}, keys::Up, PadButtonUp, true},
+        {"a configured key overrides a fixed one", {{keys::kOne, 0}}, keys::kOne, PadButtonUp, false},
+        {"the arrow moved away plays nothing", {{keys::kOne, 0}}, keys::kUp, 0, false},
+        {"a later slot wins on the same key", {{keys::kSpace, 0}}, keys::kSpace, PadButtonCross, false},
+        {"key index 4 is circle", with({keys::kW, 0}), keys::kW, PadButtonCircle, false},
+        {"joystick values leave the keyboard alone", with({keys::kW, 1}), keys::kW, 0, false},
+        {"a code no key has is ignored", {{0x54, 0}}, keys::kUp, PadButtonUp, true},
+        {"code 0 is ignored", {{0, 0}}, keys::kUp, PadButtonUp, true},
+        {"a value past the key codes is ignored", {{0x148, 0}}, keys::kUp, PadButtonUp, true},
+        {"a negative value is ignored", {{-2, 0}}, keys::kUp, PadButtonUp, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,11 +148,11 @@ TEST_F(KeyboardTest, ConfiguredKeys) {
 
 TEST_F(KeyboardTest, APressAndReleaseBetweenUpdatesCountsOnce) {
     Start();
-    keyboard.Tap(keys::Space);
-    keyboard.Tap(keys::Up);
+    keyboard.Tap(keys::kSpace);
+    keyboard.Tap(keys::kUp);
     EXPECT_EQ(Read(), (Reading{PadButtonCross | PadButtonUp, 128, 0}));
     EXPECT_EQ(Read(), (Reading{0, 128, 128}));
-    keyboard.Press(keys::Space);
+    keyboard.Press(keys::kSpace);
     EXPECT_EQ(Read(), (Reading{PadButtonCross, 128, 128}));
     EXPECT_EQ(Read(), (Reading{PadButtonCross, 128, 128}));
 }
@@ -174,28 +174,28 @@ TEST_F(KeyboardTest, UnreadableDeviceKeepsItsValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        keyboard.Press(keys::Left);
+        keyboard.Press(keys::kLeft);
         ASSERT_EQ(Read(), (Reading{PadButtonLeft, 0, 128}));
-        keyboard.Release(keys::Left);
-        keyboard.Press(keys::Space);
+        keyboard.Release(keys::kLeft);
+        keyboard.Press(keys::kSpace);
         *c.failure = {1, c.status};
         keyboard.faults.acquireCalls = 0;
         EXPECT_EQ(Read(), (Reading{PadButtonLeft, 0, 128}));
         EXPECT_EQ(keyboard.faults.acquireCalls, c.acquires);
         EXPECT_EQ(Read(), (Reading{PadButtonCross, 128, 128}));
-        keyboard.Release(keys::Space);
+        keyboard.Release(keys::kSpace);
     }
 }
 
 TEST_F(KeyboardTest, OverflowingTheEventBufferLosesOneUpdate) {
     Start();
-    keyboard.Press(keys::Space);
+    keyboard.Press(keys::kSpace);
     EXPECT_EQ(Read(), (Reading{PadButtonCross, 128, 128}));
-    for (size_t i = 0; i <= KeyboardBufferSize; ++i) {
-        keyboard.Tap(keys::A);
+    for (size_t i = 0; i <= kKeyboardBufferSize; ++i) {
+        keyboard.Tap(keys::kA);
     }
     EXPECT_EQ(Read(), (Reading{PadButtonCross, 128, 128}));
-    keyboard.Tap(keys::A);
+    keyboard.Tap(keys::kA);
     EXPECT_EQ(Read(), (Reading{PadButtonCross | PadButtonTriangle, 128, 128}));
 }
 
@@ -205,7 +205,7 @@ TEST_F(KeyboardTest, ReacquiringAfterALostReadIsBounded) {
     keyboard.faults.acquire = {1 << 30, platform::InputStatus::InputLost};
     keyboard.faults.acquireCalls = 0;
     Read();
-    EXPECT_EQ(keyboard.faults.acquireCalls, AcquireAttempts);
+    EXPECT_EQ(keyboard.faults.acquireCalls, kAcquireAttempts);
 }
 
 TEST_F(KeyboardTest, ConfigurationFailures) {
@@ -217,8 +217,8 @@ TEST_F(KeyboardTest, ConfigurationFailures) {
     };
     const Case cases[] = {
         {"set-up fails", true, 0, false},
-        {"acquired at the last attempt", false, AcquireAttempts - 1, true},
-        {"never acquired", false, AcquireAttempts, false},
+        {"acquired at the last attempt", false, kAcquireAttempts - 1, true},
+        {"never acquired", false, kAcquireAttempts, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +230,7 @@ TEST_F(KeyboardTest, ConfigurationFailures) {
         CControllerEngine engine(system, windows);
         engine.Init();
         EXPECT_EQ(engine.GetDeviceList().size(), c.listed ? 1u : 0u);
-        EXPECT_LE(board.faults.acquireCalls, AcquireAttempts);
+        EXPECT_LE(board.faults.acquireCalls, kAcquireAttempts);
         EXPECT_EQ(windows.PollEvent().has_value(), !c.listed);
     }
 }

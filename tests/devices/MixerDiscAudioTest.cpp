@@ -21,7 +21,7 @@ std::vector<int16_t> StereoRamp(size_t frames) {
 class MixerDiscAudioTest : public ::testing::Test {
 protected:
     void WriteTrack(const std::string& name, size_t frames) {
-        const std::vector<uint8_t> wave = archive::WaveImage(2, Rate, StereoRamp(frames));
+        const std::vector<uint8_t> wave = archive::WaveImage(2, kRate, StereoRamp(frames));
         folder.Write("Music/" + name, std::string(wave.begin(), wave.end()));
     }
 
@@ -35,7 +35,7 @@ protected:
     }
 
     testing_support::TempFolder folder;
-    platform::Mixer mixer{Rate};
+    platform::Mixer mixer{kRate};
     platform::HeadlessWindowSystem window;
     platform::FolderDiscAudio disc{mixer, folder.Path() / "Music", window};
 };

@@ -20,12 +20,12 @@ TEST(MixerSdlOutput, TheAudioThreadPullsTheMixer) {
     EXPECT_GT(mixer.GetOutputRate(), 0u);
     EXPECT_FALSE(mixer.IsEffectsMuted());
 
-    const std::vector<uint8_t> image = archive::WaveImage(1, Rate, Constant(0.5f, 1000));
+    const std::vector<uint8_t> image = archive::WaveImage(1, kRate, Constant(0.5f, 1000));
     const platform::WaveFormat format = [] {
         platform::WaveFormat f;
-        f.formatTag = platform::WaveFormat::PcmTag;
+        f.formatTag = platform::WaveFormat::kPcmTag;
         f.channels = 1;
-        f.samplesPerSecond = Rate;
+        f.samplesPerSecond = kRate;
         f.blockAlign = 2;
         f.bitsPerSample = 16;
         return f;

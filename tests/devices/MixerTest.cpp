@@ -8,7 +8,7 @@ using namespace sound_test;
 
 platform::WaveFormat Pcm16(uint16_t channels, uint32_t rate) {
     platform::WaveFormat format;
-    format.formatTag = platform::WaveFormat::PcmTag;
+    format.formatTag = platform::WaveFormat::kPcmTag;
     format.channels = channels;
     format.samplesPerSecond = rate;
     format.bitsPerSample = 16;
@@ -26,12 +26,12 @@ std::vector<uint8_t> Bytes(const std::vector<int16_t>& samples) {
 class MixerTest : public ::testing::Test {
 protected:
     std::unique_ptr<platform::SoundBuffer> Buffer(const std::vector<int16_t>& samples, uint16_t channels = 1,
-                                                  uint32_t rate = Rate) {
+                                                  uint32_t rate = kRate) {
         const std::vector<uint8_t> bytes = Bytes(samples);
         return mixer.CreateBuffer(Pcm16(channels, rate), bytes.data(), bytes.size());
     }
 
-    platform::Mixer mixer{Rate};
+    platform::Mixer mixer{kRate};
 };
 
 TEST_F(MixerTest, VolumeAndPanAttenuateEachSide) {
@@ -79,12 +79,12 @@ TEST_F(MixerTest, OneShotEndsAtItsLastFrameAndGoesBackToTheStart) {
 TEST_F(MixerTest, LoopingStartsAgainFromTheStart) {
     std::unique_ptr<platform::SoundBuffer> buffer = Buffer(Ramp(4));
     buffer->Play(true);
-    EXPECT_EQ(buffer->GetStatus(), platform::BufferPlaying | platform::BufferLooping);
+    EXPECT_EQ(buffer->GetStatus(), platform::kBufferPlaying | platform::kBufferLooping);
     const std::vector<float> out = Pull(mixer, 10);
     for (size_t f = 0; f < 10; ++f) {
         EXPECT_FLOAT_EQ(out[2 * f], (f % 4) / 32768.0f) << f;
     }
-    EXPECT_NE(buffer->GetStatus() & platform::BufferPlaying, 0u);
+    EXPECT_NE(buffer->GetStatus() & platform::kBufferPlaying, 0u);
 }
 
 TEST_F(MixerTest, StopKeepsThePositionAndPlayGoesOnFromThere) {
@@ -116,9 +116,9 @@ TEST_F(MixerTest, FrequencySetsThePlaybackSpeed) {
     }
     EXPECT_EQ(buffer->GetFrequency(), 88200u);
     buffer->SetFrequency(1);
-    EXPECT_EQ(buffer->GetFrequency(), platform::FrequencyMinimum);
+    EXPECT_EQ(buffer->GetFrequency(), platform::kFrequencyMinimum);
     buffer->SetFrequency(1000000);
-    EXPECT_EQ(buffer->GetFrequency(), platform::FrequencyMaximum);
+    EXPECT_EQ(buffer->GetFrequency(), platform::kFrequencyMaximum);
 }
 
 TEST_F(MixerTest, DuplicatesShareTheDataWithPositionsOfTheirOwn) {
@@ -182,7 +182,7 @@ TEST_F(MixerTest, MusicFollowsTheCdLineAndIsDroppedWhenItEnds) {
         }
         size_t left = 6;
     };
-    mixer.SetCdLine({platform::LineMaximum, platform::LineMaximum / 2});
+    mixer.SetCdLine({platform::kLineMaximum, platform::kLineMaximum / 2});
     mixer.SetMusic(std::make_unique<Short>());
     const std::vector<float> out = Pull(mixer, 4);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
@@ -219,7 +219,7 @@ TEST_F(MixerTest, StopMusicEndsOnlyTheStreamOfItsNumber) {
 TEST_F(MixerTest, BuffersOnlyOfPcmItCanPlay) {
     const std::vector<uint8_t> bytes(64, 0x80);
     const auto with = [](std::function<void(platform::WaveFormat&)> change) {
-        platform::WaveFormat format = Pcm16(1, Rate);
+        platform::WaveFormat format = Pcm16(1, kRate);
         change(format);
         return format;
     };
@@ -229,8 +229,8 @@ TEST_F(MixerTest, BuffersOnlyOfPcmItCanPlay) {
         size_t size;
         bool made;
     } cases[] = {
-        {"16-bit mono", Pcm16(1, Rate), 64, true},
-        {"16-bit stereo", Pcm16(2, Rate), 64, true},
+        {"16-bit mono", Pcm16(1, kRate), 64, true},
+        {"16-bit stereo", Pcm16(2, kRate), 64, true},
         {"8-bit", with([](auto& f) {
              f.bitsPerSample = 8;
              f.blockAlign = 1;
@@ -251,7 +251,7 @@ TEST_F(MixerTest, BuffersOnlyOfPcmItCanPlay) {
         {"no block align", with([](auto& f) { f.blockAlign = 0; }), 64, false},
         {"rate below the minimum", with([](auto& f) { f.samplesPerSecond = 50; }), 64, false},
         {"rate above the maximum", with([](auto& f) { f.samplesPerSecond = 400000; }), 64, false},
-        {"no whole frame", Pcm16(2, Rate), 3, false},
+        {"no whole frame", Pcm16(2, kRate), 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +260,7 @@ TEST_F(MixerTest, BuffersOnlyOfPcmItCanPlay) {
 }
 
 TEST_F(MixerTest, EightBitSamplesAreUnsigned) {
-    platform::WaveFormat format = Pcm16(1, Rate);
+    platform::WaveFormat format = Pcm16(1, kRate);
     format.bitsPerSample = 8;
     format.blockAlign = 1;
     const uint8_t bytes[] = {0x80, 0xC0, 0x00};

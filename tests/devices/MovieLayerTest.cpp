@@ -91,9 +91,9 @@ TEST_F(MovieLayerTest, CopiesOnlyIntoTheTarget) {
     WriteClip("clip.mkv", clip);
     auto movie = Open("clip.mkv");
     ASSERT_NE(movie, nullptr) << lastError;
-    constexpr int32_t Width = 40, Height = 30, Pitch = 2 * Width;
-    std::vector<uint8_t> memory(Pitch * Height, 0xA5);
-    const platform::MovieTarget target{memory.data(), Pitch, Width, Height,
+    constexpr int32_t kWidth = 40, kHeight = 30, kPitch = 2 * kWidth;
+    std::vector<uint8_t> memory(kPitch * kHeight, 0xA5);
+    const platform::MovieTarget target{memory.data(), kPitch, kWidth, kHeight,
                                        platform::MovieSurfaceType::Rgb565};
     EXPECT_FALSE(movie->CopyToBuffer(target, {0, 0, 32, 24})) << "nothing decoded yet";
     ASSERT_TRUE(movie->DoFrame());
@@ -103,7 +103,7 @@ TEST_F(MovieLayerTest, CopiesOnlyIntoTheTarget) {
         EXPECT_FALSE(movie->CopyToBuffer(target, rect)) << rect.x << "," << rect.y << " " << rect.width;
     }
     platform::MovieTarget narrow = target;
-    narrow.pitch = Pitch - 2;
+    narrow.pitch = kPitch - 2;
     EXPECT_FALSE(movie->CopyToBuffer(narrow, {0, 0, 32, 24})) << "a pitch shorter than a line";
     platform::MovieTarget wrongType = target;
     wrongType.type = platform::MovieSurfaceType::Unsupported;
@@ -111,9 +111,9 @@ TEST_F(MovieLayerTest, CopiesOnlyIntoTheTarget) {
     EXPECT_TRUE(std::all_of(memory.begin(), memory.end(), [](uint8_t b) { return b == 0xA5; }));
 
     ASSERT_TRUE(movie->CopyToBuffer(target, {8, 6, 32, 24}));
-    EXPECT_EQ(memory[6 * Pitch + 2 * 8], 0xFF);
-    EXPECT_EQ(memory[6 * Pitch + 2 * 8 - 1], 0xA5);
-    EXPECT_EQ(memory[(Height - 1) * Pitch + 2 * 39], 0xFF);
+    EXPECT_EQ(memory[6 * kPitch + 2 * 8], 0xFF);
+    EXPECT_EQ(memory[6 * kPitch + 2 * 8 - 1], 0xA5);
+    EXPECT_EQ(memory[(kHeight - 1) * kPitch + 2 * 39], 0xFF);
 }
 
 // A file that names other files (a list of files to play one after the other) opens none of them.

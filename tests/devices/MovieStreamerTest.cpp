@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF, White = 0xFFFFFF, Grey = 0x808080;
-const std::vector<uint32_t> FiveColours{Red, Green, Blue, White, Grey};
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kGrey = 0x808080;
+const std::vector<uint32_t> kFiveColours{kRed, kGreen, kBlue, kWhite, kGrey};
 
 // Pixels outside the rectangle are untouched.
 void ExpectUntouchedOutside(const BackBufferFrame& frame, const platform::MovieRect& rect,
@@ -52,7 +52,7 @@ TEST_P(MoviePlaybackTest, ShowsEveryFrameCentredThenEnds) {
     MovieClip clip;
     clip.container = c.container;
     clip.videoCodec = c.codec;
-    clip.colours = FiveColours;
+    clip.colours = kFiveColours;
     WriteClip("clip", clip);
     BackBufferFrame frame(65, 49, c.format);
     frame.Fill(kUntouched);
@@ -61,13 +61,13 @@ TEST_P(MoviePlaybackTest, ShowsEveryFrameCentredThenEnds) {
     EXPECT_EQ(streamer->IsIdle(), 0);
 
     const platform::MovieRect rect{16, 12, 32, 24};
-    for (size_t i = 0; i < FiveColours.size(); ++i) {
+    for (size_t i = 0; i < kFiveColours.size(); ++i) {
         MovieFrameDrawn = 0;
         streamer->Update();
         EXPECT_EQ(MovieFrameDrawn, 1) << "frame " << i;
         EXPECT_EQ(streamer->IsBusy(), 1) << "frame " << i;
         EXPECT_EQ(pacer.Milliseconds(), 100 * i) << "frame " << i << " is due at " << 100 * i << " ms";
-        ExpectPicture(frame, rect, FiveColours[i], c.tolerance, kUntouched);
+        ExpectPicture(frame, rect, kFiveColours[i], c.tolerance, kUntouched);
         EXPECT_FALSE(frame.Surface().IsLocked());
     }
     MovieFrameDrawn = 0;
@@ -100,7 +100,7 @@ double ToneFrequency(const std::vector<float>& stereo, uint32_t rate) {
 
 TEST_F(MovieTest, TheChosenSoundTrackReachesTheMixer) {
     MovieClip clip;
-    clip.colours = FiveColours;
+    clip.colours = kFiveColours;
     clip.tones = {440.0, 1500.0};
     WriteClip("tones.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
@@ -133,7 +133,7 @@ TEST_F(MovieTest, TheChosenSoundTrackReachesTheMixer) {
 
 TEST_F(MovieTest, WithoutAMixerTheMoviePlaysSilent) {
     MovieClip clip;
-    clip.colours = {Red, Green};
+    clip.colours = {kRed, kGreen};
     clip.tones = {440.0};
     WriteClip("tones.mkv", clip);
     platform::InstallMixer(nullptr);
@@ -163,16 +163,16 @@ TEST_F(MovieTest, ALargerMovieIsScaledIntoTheSurface) {
         MovieClip clip;
         clip.width = c.movieWidth;
         clip.height = c.movieHeight;
-        clip.colours = {Blue, Red};
+        clip.colours = {kBlue, kRed};
         WriteClip("large.mkv", clip);
         BackBufferFrame frame(64, 48, platform::kRgb565);
         frame.Fill(kUntouched);
         auto streamer = Start("large.mkv");
         streamer->Update();
         EXPECT_EQ(MovieFrameDrawn, 1);
-        ExpectPicture(frame, c.expected, Blue, 8, kUntouched);
+        ExpectPicture(frame, c.expected, kBlue, 8, kUntouched);
         streamer->Update();
-        ExpectPicture(frame, c.expected, Red, 8, kUntouched);
+        ExpectPicture(frame, c.expected, kRed, 8, kUntouched);
         streamer.reset();
         ResetLocations();
     }
@@ -181,7 +181,7 @@ TEST_F(MovieTest, ALargerMovieIsScaledIntoTheSurface) {
 // A back buffer the movie cannot be copied into ends the movie, and nothing is written.
 TEST_F(MovieTest, AnUnusableBackBufferEndsTheMovie) {
     MovieClip clip;
-    clip.colours = FiveColours;
+    clip.colours = kFiveColours;
     WriteClip("clip.mkv", clip);
     const struct {
         const char* what;
@@ -225,7 +225,7 @@ TEST_F(MovieTest, AnUnusableBackBufferEndsTheMovie) {
 
 TEST_F(MovieTest, NoBackBufferEndsTheMovie) {
     MovieClip clip;
-    clip.colours = FiveColours;
+    clip.colours = kFiveColours;
     WriteClip("clip.mkv", clip);
     auto streamer = Start("clip.mkv");
     ASSERT_EQ(streamer->IsBusy(), 1);
@@ -237,7 +237,7 @@ TEST_F(MovieTest, NoBackBufferEndsTheMovie) {
 // A stopped movie shows nothing more, whichever way it was stopped.
 TEST_F(MovieTest, StopAndFinishEndTheMovie) {
     MovieClip clip;
-    clip.colours = FiveColours;
+    clip.colours = kFiveColours;
     WriteClip("clip.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
     for (bool finish : {false, true}) {
@@ -260,16 +260,16 @@ TEST_F(MovieTest, StopAndFinishEndTheMovie) {
 
 TEST_F(MovieTest, ANewStartPlaysTheNewMovieFromItsStart) {
     MovieClip first;
-    first.colours = {Red, Red, Red};
+    first.colours = {kRed, kRed, kRed};
     WriteClip("first.mkv", first);
     MovieClip second;
-    second.colours = {Green, Blue};
+    second.colours = {kGreen, kBlue};
     WriteClip("second.mkv", second);
     BackBufferFrame frame(32, 24, platform::kRgb565);
     auto streamer = Start("first.mkv");
     streamer->Update();
     streamer->StartStream(OpenLocation("second.mkv"), nullptr, 0);
-    const uint32_t expected[] = {Green, Blue};
+    const uint32_t expected[] = {kGreen, kBlue};
     for (uint32_t colour : expected) {
         MovieFrameDrawn = 0;
         streamer->Update();
@@ -280,7 +280,7 @@ TEST_F(MovieTest, ANewStartPlaysTheNewMovieFromItsStart) {
 
 TEST_F(MovieTest, TracesItsSteps) {
     MovieClip clip;
-    clip.colours = {Red};
+    clip.colours = {kRed};
     WriteClip("clip.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
     auto streamer = Start("clip.mkv");
@@ -307,7 +307,7 @@ TEST_F(MovieTest, WithoutAMovieNothingHappens) {
 
 TEST_F(MovieTest, OpenMovieFileNamesTheFileInTheMediaFolder) {
     MovieClip clip;
-    clip.colours = {Red};
+    clip.colours = {kRed};
     WriteClip("media/Intro.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
     frame.mediaFolder = "Media\\";
@@ -320,7 +320,7 @@ TEST_F(MovieTest, OpenMovieFileNamesTheFileInTheMediaFolder) {
     streamer.StartStream(location, nullptr, 0);
     streamer.Update();
     EXPECT_EQ(MovieFrameDrawn, 1);
-    EXPECT_TRUE(ColoursClose(frame.Colour(32, 24), Red, 8));
+    EXPECT_TRUE(ColoursClose(frame.Colour(32, 24), kRed, 8));
 
     frame.mediaFolder = std::string(CMovieStreamer::kMovieNameSize - 8, 'm');
     EXPECT_EQ(streamer.OpenMovieFile("intro.mkv"), nullptr);
@@ -329,11 +329,11 @@ TEST_F(MovieTest, OpenMovieFileNamesTheFileInTheMediaFolder) {
 // Files that are missing, empty, not movies, cut short or damaged end the movie cleanly: it never starts, or
 // it shows at most the frames that were readable and then ends, nothing is drawn outside the picture.
 TEST_F(MovieTest, ABadFileEndsTheMovieCleanly) {
-    static constexpr char WaveHeader[] =
+    static constexpr char kWaveHeader[] =
         "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xAC\0\0\x88\x58\1\0\2\0\x10\0"
         "data\0\0\0\0";
     MovieClip clip;
-    clip.colours = {Red, Green, Blue, White, Grey, Red, Green, Blue};
+    clip.colours = {kRed, kGreen, kBlue, kWhite, kGrey, kRed, kGreen, kBlue};
     clip.tones = {440.0};
     WriteClip("good.avi", clip);
     WriteClip("good.mkv", clip);
@@ -352,7 +352,7 @@ TEST_F(MovieTest, ABadFileEndsTheMovieCleanly) {
     } cases[] = {
         {"an empty file", "", false},
         {"not a movie", std::string(4096, 'x'), false},
-        {"a sound without pictures", std::string(WaveHeader, sizeof WaveHeader - 1), false},
+        {"a sound without pictures", std::string(kWaveHeader, sizeof kWaveHeader - 1), false},
         {"an avi cut in half", avi.substr(0, avi.size() / 2), true},
         {"an mkv cut in half", mkv.substr(0, mkv.size() / 2), true},
         {"an avi with damaged frames", damaged(avi, avi.size() / 3, 7), true},

@@ -29,7 +29,7 @@
 
 namespace sound_test {
 
-inline constexpr uint32_t Rate = 44100;
+inline constexpr uint32_t kRate = 44100;
 
 // A 16-bit value whose float is exactly v (v a multiple of 1/32768).
 inline int16_t Pcm(float v) {
@@ -68,7 +68,7 @@ inline SoundParams Params(uint32_t sampleId, uint32_t flags = 0, float volume = 
     params.sampleId = sampleId;
     params.flags = flags;
     params.volume = volume;
-    params.frequency = static_cast<float>(Rate);
+    params.frequency = static_cast<float>(kRate);
     return params;
 }
 
@@ -113,7 +113,7 @@ protected:
 
     // Hands a sample to the manager as the sample receiver does.
     void Load(uint32_t sampleId, const std::vector<int16_t>& samples, uint16_t channels = 1,
-              uint32_t rate = Rate) {
+              uint32_t rate = kRate) {
         const std::vector<uint8_t> image = archive::WaveImage(channels, rate, samples);
         sfx->DropSample(sampleId);
         sfx->AddSample(sampleId, Copy(image), static_cast<uint32_t>(image.size()));
@@ -161,7 +161,7 @@ protected:
 
     static SoundHandle Handle(int n) { return static_cast<SoundHandle>(0x1000 + n); }
 
-    platform::Mixer mixer{Rate};
+    platform::Mixer mixer{kRate};
     testing_support::TempFolder folder;
     testing_support::ScopedCurrentFolder current{folder.Path()};
     EngineHarness engine;

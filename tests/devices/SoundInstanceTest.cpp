@@ -12,7 +12,7 @@ using SoundInstanceTest = SoundTest;
 
 TEST_F(SoundInstanceTest, FactoryBuildsDescriptorsFromTheirRecords) {
     DescriptorFields fields;
-    fields.flags = SoundLoops | SoundPositional | 0x80;
+    fields.flags = kSoundLoops | kSoundPositional | 0x80;
     fields.sampleId = 42;
     fields.volume = 0.75f;
     fields.frequency = 11025.0f;
@@ -59,12 +59,12 @@ TEST_F(SoundInstanceTest, BoundInstancePlaysItsSampleWithItsOwnAddressAsHandle) 
     DescriptorFields fields;
     fields.sampleId = 3;
     fields.volume = 0.5f;
-    fields.flags = SoundLoops;
+    fields.flags = kSoundLoops;
     CSampleDescriptor* descriptor = Descriptor(fields);
     CSoundInstance* instance = descriptor->CreateInstance();
     EXPECT_EQ(instance->GetParams(), &descriptor->GetParams());
     EXPECT_EQ(instance->GetVolume(), 0.5f);
-    EXPECT_EQ(instance->GetFrequency(), static_cast<float>(Rate));
+    EXPECT_EQ(instance->GetFrequency(), static_cast<float>(kRate));
     EXPECT_EQ(instance->IsPlaying(), 0);
     instance->Play();
     EXPECT_TRUE(instance->IsStarted());
@@ -72,9 +72,9 @@ TEST_F(SoundInstanceTest, BoundInstancePlaysItsSampleWithItsOwnAddressAsHandle) 
     EXPECT_EQ(sfx->FindChannel(reinterpret_cast<SoundHandle>(instance)), 0);
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.25f * Gain(-1250));
 
-    instance->SetFrequency(2.0f * Rate);
-    EXPECT_EQ(instance->GetFrequency(), 2.0f * Rate);
-    EXPECT_EQ(sfx->GetFrequency(reinterpret_cast<SoundHandle>(instance)), 2.0f * Rate);
+    instance->SetFrequency(2.0f * kRate);
+    EXPECT_EQ(instance->GetFrequency(), 2.0f * kRate);
+    EXPECT_EQ(sfx->GetFrequency(reinterpret_cast<SoundHandle>(instance)), 2.0f * kRate);
     instance->SetVolume(1.0f);
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.25f);
 
@@ -92,7 +92,7 @@ TEST_F(SoundInstanceTest, PositionIsFollowedWhilePlaying) {
     Load(3, Constant(0.5f, 10000));
     DescriptorFields fields;
     fields.sampleId = 3;
-    fields.flags = SoundPositional;
+    fields.flags = kSoundPositional;
     CSoundInstance instance(Descriptor(fields));
     const float hearing[3] = {0, 0, 0};
     const float near[3] = {0, 0, 0};

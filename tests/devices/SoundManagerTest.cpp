@@ -72,7 +72,7 @@ TEST_F(SoundManagerTest, MissingLanguageFileShowsTheErrorAndAsksToQuit) {
     EXPECT_EQ(event->code, platform::kFatalExitCode);
     Load(1, Constant(0.5f, 100));
     const SoundParams params = Params(1);
-    sfx->Play(&params, Handle(1), 1.0f, Rate, nullptr);
+    sfx->Play(&params, Handle(1), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->IsPlaying(Handle(1)), 0);
 }
 
@@ -90,15 +90,15 @@ TEST_F(SoundManagerTest, VolumeAndPanFollowThePlacement) {
         float volume, pan;
     } cases[] = {
         {"not positional", 0, {5000, 0, 0}, true, 1, 0, 0.8f, 0.5f},
-        {"no hearing position", SoundPositional, {5000, 0, 0}, false, 1, 0, 0.8f, 0.5f},
-        {"at the hearing position", SoundPositional, {0, 0, 0}, true, 1, 0, 0.8f, 0.5f},
-        {"1000 units ahead", SoundPositional, {1000, 0, 0}, true, 1, 0, 0.8f * k / (k + 0.01f), 0.0f},
-        {"1000 units behind", SoundPositional, {-1000, 0, 0}, true, 1, 0, 0.8f * k / (k + 0.01f), 1.0f},
-        {"1000 units aside", SoundPositional, {0, 1000, 0}, true, 1, 0, 0.8f * k / (k + 0.01f), 0.5f},
-        {"10000 units", SoundPositional, {0, 0, 10000}, true, 1, 0, 0.8f * k / (k + 1.0f), 0.5f},
-        {"20000 units", SoundPositional, {20000, 0, 0}, true, 1, 0, 0.0f, 0.5f},
+        {"no hearing position", kSoundPositional, {5000, 0, 0}, false, 1, 0, 0.8f, 0.5f},
+        {"at the hearing position", kSoundPositional, {0, 0, 0}, true, 1, 0, 0.8f, 0.5f},
+        {"1000 units ahead", kSoundPositional, {1000, 0, 0}, true, 1, 0, 0.8f * k / (k + 0.01f), 0.0f},
+        {"1000 units behind", kSoundPositional, {-1000, 0, 0}, true, 1, 0, 0.8f * k / (k + 0.01f), 1.0f},
+        {"1000 units aside", kSoundPositional, {0, 1000, 0}, true, 1, 0, 0.8f * k / (k + 0.01f), 0.5f},
+        {"10000 units", kSoundPositional, {0, 0, 10000}, true, 1, 0, 0.8f * k / (k + 1.0f), 0.5f},
+        {"20000 units", kSoundPositional, {20000, 0, 0}, true, 1, 0, 0.0f, 0.5f},
         {"own distance factor",
-         SoundPositional | SoundOwnDistanceFactor,
+         kSoundPositional | kSoundOwnDistanceFactor,
          {20000, 0, 0},
          true,
          10,
@@ -106,7 +106,7 @@ TEST_F(SoundManagerTest, VolumeAndPanFollowThePlacement) {
          0.8f * 1.0f / (1.0f + 4.0f),
          0.0f},
         {"inside the radius",
-         SoundPositional | SoundSubtractRadius,
+         kSoundPositional | kSoundSubtractRadius,
          {1000, 0, 0},
          true,
          1,
@@ -134,14 +134,14 @@ TEST_F(SoundManagerTest, PlacedSampleHasTheExpectedGainOnEachSide) {
     sfx->SetHearingPosition(origin.p());
     sfx->SetListenerPosition(origin.p());
     sfx->SetListenerAxis(axis.p());
-    const SoundParams params = Params(1, SoundPositional);
+    const SoundParams params = Params(1, kSoundPositional);
     // 1000 units: 0.1 / 0.11 of full volume, -227 hundredths; the pan reaches the buffer as one hundredth.
-    sfx->Play(&params, Handle(1), 1.0f, Rate, ahead.p());
+    sfx->Play(&params, Handle(1), 1.0f, kRate, ahead.p());
     std::vector<float> out = Pull(4);
     EXPECT_FLOAT_EQ(out[2], 0.5f * Gain(-227));
     EXPECT_FLOAT_EQ(out[3], 0.5f * Gain(-227) * Gain(-1));
     sfx->Stop(Handle(1));
-    sfx->Play(&params, Handle(2), 1.0f, Rate, behind.p());
+    sfx->Play(&params, Handle(2), 1.0f, kRate, behind.p());
     out = Pull(4);
     EXPECT_FLOAT_EQ(out[2], 0.5f * Gain(-227) * Gain(-1));
     EXPECT_FLOAT_EQ(out[3], 0.5f * Gain(-227));
@@ -151,8 +151,8 @@ TEST_F(SoundManagerTest, FarSoundIsSilentButKeepsItsChannel) {
     Load(1, Constant(0.5f, 1000));
     const Vec origin{0, 0, 0}, far{20000, 0, 0};
     sfx->SetHearingPosition(origin.p());
-    const SoundParams params = Params(1, SoundPositional);
-    sfx->Play(&params, Handle(1), 1.0f, Rate, far.p());
+    const SoundParams params = Params(1, kSoundPositional);
+    sfx->Play(&params, Handle(1), 1.0f, kRate, far.p());
     EXPECT_EQ(Pull(2)[2], 0.0f);
     EXPECT_EQ(sfx->IsPlaying(Handle(1)), 1);
     EXPECT_EQ(sfx->FindChannel(Handle(1)), 0);
@@ -163,22 +163,22 @@ TEST_F(SoundManagerTest, AllChannelsBusyALouderSoundTakesTheQuietestOne) {
     std::deque<SoundParams> params;
     for (uint32_t i = 0; i < 33; ++i) {
         Load(i, Constant(1.0f / 128, 1000));
-        params.push_back(Params(i, SoundLoops, i == 7 || i == 12 ? 0.2f : 0.5f));
+        params.push_back(Params(i, kSoundLoops, i == 7 || i == 12 ? 0.2f : 0.5f));
     }
     for (int i = 0; i < 32; ++i) {
-        sfx->Play(&params[i], Handle(i), 1.0f, Rate, nullptr);
+        sfx->Play(&params[i], Handle(i), 1.0f, kRate, nullptr);
     }
     ASSERT_EQ(sfx->FindFreeChannel(), -1);
 
     SoundParams quiet = Params(32, 0, 0.1f);
     EXPECT_EQ(sfx->StealChannel(nullptr, &quiet), -1);
-    sfx->Play(&quiet, Handle(100), 1.0f, Rate, nullptr);
+    sfx->Play(&quiet, Handle(100), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->FindChannel(Handle(100)), -1);
 
     // The first of the two quietest rows goes; its voice stops.
     const SoundParams loud = Params(32, 0, 0.9f);
     EXPECT_EQ(sfx->StealChannel(nullptr, &loud), 7);
-    sfx->Play(&loud, Handle(101), 1.0f, Rate, nullptr);
+    sfx->Play(&loud, Handle(101), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->FindChannel(Handle(101)), 7);
     EXPECT_EQ(sfx->IsPlaying(Handle(101)), 1);
     EXPECT_EQ(sfx->FindChannel(Handle(7)), -1);
@@ -190,7 +190,7 @@ TEST_F(SoundManagerTest, GroupScalesApplyFromTheNextRender) {
     Load(1, Constant(0.5f, 10000));
     SoundParams params = Params(1);
     params.volumeGroup = 3;
-    sfx->Play(&params, Handle(1), 1.0f, Rate, nullptr);
+    sfx->Play(&params, Handle(1), 1.0f, kRate, nullptr);
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.5f);
     sfx->SetGroupVolumeScale(3, 0.0f);
     EXPECT_FLOAT_EQ(sfx->GetGroupVolumeScale(3), 0.0f);
@@ -221,7 +221,7 @@ TEST_F(SoundManagerTest, GroupScalesApplyFromTheNextRender) {
 TEST_F(SoundManagerTest, HandleVolumeLastsUntilTheNextRender) {
     Load(1, Constant(0.5f, 10000));
     const SoundParams params = Params(1);
-    sfx->Play(&params, Handle(1), 1.0f, Rate, nullptr);
+    sfx->Play(&params, Handle(1), 1.0f, kRate, nullptr);
     sfx->SetMasterVolume(0.5f);
     sfx->SetVolume(0.5f, Handle(1));
     EXPECT_FLOAT_EQ(sfx->GetVolume(Handle(1)), 0.25f);
@@ -240,13 +240,13 @@ TEST_F(SoundManagerTest, HandleVolumeLastsUntilTheNextRender) {
 TEST_F(SoundManagerTest, OneShotEndsLoopGoesOnAndFrequencyChangesTheSpeed) {
     Load(1, Ramp(100));
     const SoundParams once = Params(1);
-    const SoundParams loop = Params(1, SoundLoops);
-    sfx->Play(&once, Handle(1), 1.0f, Rate, nullptr);
-    sfx->Play(&loop, Handle(2), 1.0f, 2.0f * Rate, nullptr);
+    const SoundParams loop = Params(1, kSoundLoops);
+    sfx->Play(&once, Handle(1), 1.0f, kRate, nullptr);
+    sfx->Play(&loop, Handle(2), 1.0f, 2.0f * kRate, nullptr);
     std::vector<float> out = Pull(10);
     EXPECT_FLOAT_EQ(out[2 * 3], (3 + 6) / 32768.0f);
-    EXPECT_FLOAT_EQ(sfx->GetFrequency(Handle(2)), 2.0f * Rate);
-    sfx->SetFrequency(Rate, Handle(2));
+    EXPECT_FLOAT_EQ(sfx->GetFrequency(Handle(2)), 2.0f * kRate);
+    sfx->SetFrequency(kRate, Handle(2));
     out = Pull(1);
     EXPECT_FLOAT_EQ(out[0], (10 + 20) / 32768.0f);
     Pull(100);
@@ -260,25 +260,25 @@ TEST_F(SoundManagerTest, OneShotEndsLoopGoesOnAndFrequencyChangesTheSpeed) {
 
 TEST_F(SoundManagerTest, ExclusiveGroupPlaysOneSoundAtATime) {
     Load(1, Constant(0.25f, 50));
-    SoundParams first = Params(1, SoundExclusive);
+    SoundParams first = Params(1, kSoundExclusive);
     first.exclusiveGroup = 4;
     SoundParams second = first;
     SoundParams otherGroup = first;
     otherGroup.exclusiveGroup = 5;
-    sfx->Play(&first, Handle(1), 1.0f, Rate, nullptr);
-    sfx->Play(&second, Handle(2), 1.0f, Rate, nullptr);
-    sfx->Play(&otherGroup, Handle(3), 1.0f, Rate, nullptr);
+    sfx->Play(&first, Handle(1), 1.0f, kRate, nullptr);
+    sfx->Play(&second, Handle(2), 1.0f, kRate, nullptr);
+    sfx->Play(&otherGroup, Handle(3), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->IsPlaying(Handle(2)), 0);
     EXPECT_EQ(sfx->IsPlaying(Handle(3)), 1);
     Pull(60);
-    sfx->Play(&second, Handle(2), 1.0f, Rate, nullptr);
+    sfx->Play(&second, Handle(2), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->IsPlaying(Handle(2)), 1);
 }
 
 TEST_F(SoundManagerTest, UnknownSampleTakesNoChannel) {
     const SoundParams params = Params(99);
-    sfx->Play(&params, Handle(1), 1.0f, Rate, nullptr);
-    sfx->Play(nullptr, Handle(1), 1.0f, Rate, nullptr);
+    sfx->Play(&params, Handle(1), 1.0f, kRate, nullptr);
+    sfx->Play(nullptr, Handle(1), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->FindChannel(Handle(1)), -1);
     EXPECT_EQ(sfx->IsPlaying(Handle(1)), 0);
     EXPECT_EQ(Pull(1)[0], 0.0f);
@@ -287,9 +287,9 @@ TEST_F(SoundManagerTest, UnknownSampleTakesNoChannel) {
 // The sample receiver hands a sample chunk on in its update, as the stream delivers it.
 void Receive(CSampleReceiver& receiver, uint32_t sampleId, const std::vector<uint8_t>& image) {
     const ChunkBuffer header = receiver.BeginChunk();
-    std::array<uint8_t, SampleChunkHeaderSize> bytes{};
+    std::array<uint8_t, kSampleChunkHeaderSize> bytes{};
     const auto put = [&](size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
-    put(ChunkPayloadSizeOffset, static_cast<uint32_t>(image.size()));
+    put(kChunkPayloadSizeOffset, static_cast<uint32_t>(image.size()));
     put(16, sampleId);
     put(20, static_cast<uint32_t>(image.size()));
     std::memcpy(header.data, bytes.data(), bytes.size());
@@ -301,27 +301,27 @@ void Receive(CSampleReceiver& receiver, uint32_t sampleId, const std::vector<uin
 
 TEST_F(SoundManagerTest, ReceivedSampleReplacesTheOneWithItsIdAndFreesItsChannels) {
     CSampleReceiver receiver;
-    Receive(receiver, 5, archive::WaveImage(1, Rate, Constant(0.25f, 1000)));
-    Receive(receiver, 6, archive::WaveImage(1, Rate, Constant(0.125f, 1000)));
+    Receive(receiver, 5, archive::WaveImage(1, kRate, Constant(0.25f, 1000)));
+    Receive(receiver, 6, archive::WaveImage(1, kRate, Constant(0.125f, 1000)));
     ASSERT_EQ(SampleList::GetCount(), 2u);
     const SoundParams five = Params(5), six = Params(6);
-    sfx->Play(&five, Handle(1), 1.0f, Rate, nullptr);
-    sfx->Play(&six, Handle(2), 1.0f, Rate, nullptr);
+    sfx->Play(&five, Handle(1), 1.0f, kRate, nullptr);
+    sfx->Play(&six, Handle(2), 1.0f, kRate, nullptr);
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.375f);
 
-    Receive(receiver, 5, archive::WaveImage(1, Rate, Constant(0.5f, 1000)));
+    Receive(receiver, 5, archive::WaveImage(1, kRate, Constant(0.5f, 1000)));
     EXPECT_EQ(SampleList::GetCount(), 2u);
     EXPECT_EQ(sfx->FindChannel(Handle(1)), -1);
     EXPECT_EQ(sfx->FindChannel(Handle(2)), 1);
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.125f);
-    sfx->Play(&five, Handle(1), 1.0f, Rate, nullptr);
+    sfx->Play(&five, Handle(1), 1.0f, kRate, nullptr);
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.625f);
 
     // A broken image still takes its place in the list, silent.
     Receive(receiver, 7, std::vector<uint8_t>(40, 0xEE));
     EXPECT_EQ(SampleList::GetCount(), 3u);
     const SoundParams seven = Params(7);
-    sfx->Play(&seven, Handle(3), 1.0f, Rate, nullptr);
+    sfx->Play(&seven, Handle(3), 1.0f, kRate, nullptr);
     EXPECT_EQ(sfx->IsPlaying(Handle(3)), 0);
     sfx->DropSample(1234);
     EXPECT_EQ(SampleList::GetCount(), 3u);
@@ -329,9 +329,9 @@ TEST_F(SoundManagerTest, ReceivedSampleReplacesTheOneWithItsIdAndFreesItsChannel
 
 TEST_F(SoundManagerTest, StopAllChannelsStopsEverySoundAndFreesTheTable) {
     Load(1, Constant(0.25f, 1000));
-    const SoundParams loop = Params(1, SoundLoops);
+    const SoundParams loop = Params(1, kSoundLoops);
     for (int i = 0; i < 3; ++i) {
-        sfx->Play(&loop, Handle(i), 1.0f, Rate, nullptr);
+        sfx->Play(&loop, Handle(i), 1.0f, kRate, nullptr);
     }
     EXPECT_FLOAT_EQ(Pull(1)[0], 0.75f);
     sfx->StopAllChannels();
@@ -392,7 +392,7 @@ TEST_F(SoundManagerTest, UpdatesAsAClientOfTheGraphicsEngine) {
 
     Load(1, Constant(0.5f, 10000));
     const SoundParams params = Params(1);
-    sfx->Play(&params, Handle(1), 1.0f, Rate, nullptr);
+    sfx->Play(&params, Handle(1), 1.0f, kRate, nullptr);
     sfx->SetGroupVolumeScale(0, 0.0f);
     graphics->Broadcast(nullptr, RenderMessage, 0, 0);
     EXPECT_EQ(Pull(1)[0], 0.0f);

@@ -8,7 +8,7 @@ namespace {
 
 using namespace sound_test;
 
-constexpr uint32_t Range = platform::LineMaximum - platform::LineMinimum;
+constexpr uint32_t kRange = platform::kLineMaximum - platform::kLineMinimum;
 
 class SpuManagerTest : public ::testing::Test {
 protected:
@@ -18,9 +18,9 @@ protected:
     }
     ~SpuManagerTest() override { ResetEngine(); }
 
-    static uint32_t Share(float share) { return static_cast<uint32_t>(share * Range); }
+    static uint32_t Share(float share) { return static_cast<uint32_t>(share * kRange); }
 
-    platform::Mixer mixer{Rate};
+    platform::Mixer mixer{kRate};
 };
 
 TEST_F(SpuManagerTest, StartsWithItsVolumesAndSetsTheLineOnce) {
@@ -29,7 +29,7 @@ TEST_F(SpuManagerTest, StartsWithItsVolumesAndSetsTheLineOnce) {
     EXPECT_EQ(*spu.GetMusicVolumePtr(), 0.8f);
     // Until the first read each channel has half of the level.
     const uint32_t half =
-        static_cast<uint32_t>(static_cast<float>(static_cast<uint32_t>(Range * 0.8f)) * 0.5f);
+        static_cast<uint32_t>(static_cast<float>(static_cast<uint32_t>(kRange * 0.8f)) * 0.5f);
     EXPECT_EQ(mixer.GetCdLine(), (platform::LineValues{half, half}));
     spu.SetMusicVolume(0.3f);
     spu.SetMasterVolume(0.6f);
@@ -45,25 +45,25 @@ TEST_F(SpuManagerTest, ReadingTakesTheBalanceThatLaterSetsKeep) {
     EXPECT_NEAR(spu.GetCDAudioVolume(), 0.6f, 1e-4);
     spu.SetCDAudioVolume(0.4f);
     const platform::LineValues values = mixer.GetCdLine();
-    EXPECT_NEAR(values[0], 0.4 * Range, 1.0);
-    EXPECT_NEAR(values[1], 0.2 * Range, 1.0);
+    EXPECT_NEAR(values[0], 0.4 * kRange, 1.0);
+    EXPECT_NEAR(values[1], 0.2 * kRange, 1.0);
 
     mixer.SetCdLine({0, 0});
     EXPECT_EQ(spu.GetCDAudioVolume(), 0.0f);
     spu.SetCDAudioVolume(1.0f);
-    EXPECT_NEAR(mixer.GetCdLine()[1], 0.5 * Range, 2.0);
+    EXPECT_NEAR(mixer.GetCdLine()[1], 0.5 * kRange, 2.0);
 }
 
 TEST_F(SpuManagerTest, LevelsOutsideTheRangeAreClamped) {
     CRVSpuManager spu;
-    mixer.SetCdLine({Range, Range});
+    mixer.SetCdLine({kRange, kRange});
     spu.GetCDAudioVolume();
     for (float level : {-3.0f, std::numeric_limits<float>::quiet_NaN()}) {
         spu.SetCDAudioVolume(level);
         EXPECT_EQ(mixer.GetCdLine(), (platform::LineValues{0, 0}));
     }
     spu.SetCDAudioVolume(7.0f);
-    EXPECT_EQ(mixer.GetCdLine(), (platform::LineValues{Range, Range}));
+    EXPECT_EQ(mixer.GetCdLine(), (platform::LineValues{kRange, kRange}));
 }
 
 TEST_F(SpuManagerTest, WithoutAMixerNothingIsSetAndTheReadGivesOneHalf) {
@@ -71,7 +71,7 @@ TEST_F(SpuManagerTest, WithoutAMixerNothingIsSetAndTheReadGivesOneHalf) {
     CRVSpuManager spu;
     spu.SetCDAudioVolume(0.1f);
     EXPECT_EQ(spu.GetCDAudioVolume(), 0.5f);
-    EXPECT_EQ(mixer.GetCdLine(), (platform::LineValues{Range, Range}));
+    EXPECT_EQ(mixer.GetCdLine(), (platform::LineValues{kRange, kRange}));
 }
 
 TEST_F(SpuManagerTest, TheCdLineIsTheMusicGain) {
@@ -83,7 +83,7 @@ TEST_F(SpuManagerTest, TheCdLineIsTheMusicGain) {
         }
     };
     CRVSpuManager spu;
-    mixer.SetCdLine({Range, Range});
+    mixer.SetCdLine({kRange, kRange});
     spu.GetCDAudioVolume();
     spu.SetCDAudioVolume(0.5f);
     mixer.SetMusic(std::make_unique<Steady>());

@@ -4,20 +4,19 @@ using namespace visuals_test;
 
 namespace {
 
-class BillboardTest : public EffectsFixture {
+class BillBoardTest : public EffectsFixture {
 protected:
     CBillBoard* LoadBoard(float angle, archive::Reference sprite = {kSprite}, float widthFactor = 10.0f,
                           float heightFactor = 20.0f) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(BillBoardTypeId,
-                        archive::BillBoardRecord(sprite, angle, widthFactor, heightFactor));
+        image.AddRecord(BillBoardTypeId, archive::BillBoardRecord(sprite, angle, widthFactor, heightFactor));
         return Entry<CBillBoard>(Load(image), 2);
     }
 };
 
 } // namespace
 
-TEST_F(BillboardTest, QuadFacesTheCameraAtThePlacement) {
+TEST_F(BillBoardTest, QuadFacesTheCameraAtThePlacement) {
     CBillBoard* board = LoadBoard(0.0f);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetTypeCode(), 0);
@@ -38,7 +37,7 @@ TEST_F(BillboardTest, QuadFacesTheCameraAtThePlacement) {
     EXPECT_EQ(quad.blend, 1);
 }
 
-TEST_F(BillboardTest, AngleTurnsTheQuad) {
+TEST_F(BillBoardTest, AngleTurnsTheQuad) {
     CBillBoard* board = LoadBoard(0.25f);
     ASSERT_NE(board, nullptr);
     board->Draw(At(0, 0, 1000), 0, 0.0f);
@@ -47,7 +46,7 @@ TEST_F(BillboardTest, AngleTurnsTheQuad) {
     EXPECT_NEAR(frame->quads[0].corners[0].y, 237.0f, 1e-3f);
 }
 
-TEST_F(BillboardTest, PhaseChoosesTheFrameWithinTheFrames) {
+TEST_F(BillBoardTest, PhaseChoosesTheFrameWithinTheFrames) {
     CBillBoard* board = LoadBoard(0.0f);
     ASSERT_NE(board, nullptr);
     const struct {
@@ -63,7 +62,7 @@ TEST_F(BillboardTest, PhaseChoosesTheFrameWithinTheFrames) {
     }
 }
 
-TEST_F(BillboardTest, NothingIsDrawnOutOfViewOrWithoutASprite) {
+TEST_F(BillBoardTest, NothingIsDrawnOutOfViewOrWithoutASprite) {
     CBillBoard* board = LoadBoard(0.0f);
     CBillBoard* bare = LoadBoard(0.0f, {40});
     ASSERT_NE(board, nullptr);
@@ -86,7 +85,7 @@ TEST_F(BillboardTest, NothingIsDrawnOutOfViewOrWithoutASprite) {
     EXPECT_TRUE(frame->quads.empty());
 }
 
-TEST_F(BillboardTest, HugeFactorsKeepTheQuadWhoseMarginPassesThe32BitRange) {
+TEST_F(BillBoardTest, HugeFactorsKeepTheQuadWhoseMarginPassesThe32BitRange) {
     // A half size beyond 2^31 / 1.5 pixels makes the margin and the screen edge plus it too large for 32
     // bits: the quad is still inside them.
     const struct {

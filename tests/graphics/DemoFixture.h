@@ -88,7 +88,7 @@ public:
 
     void Link(const ResourceConstruction& construction) override {
         cameraVisual_ =
-            ResolveAs<IVisual>(construction.resolver, EntryReference(demo::CameraEntry), "CStage");
+            ResolveAs<IVisual>(construction.resolver, EntryReference(demo::kCameraEntry), "CStage");
         for (const StagedVisual& staged : script_.visuals) {
             visuals_.push_back(
                 ResolveAs<IVisual>(construction.resolver, EntryReference(staged.entry), "CStage"));

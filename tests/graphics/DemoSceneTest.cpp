@@ -8,7 +8,7 @@ namespace {
 // The box 600 units ahead of the camera.
 class DemoSceneTest : public DemoFixture {
 protected:
-    DemoSceneTest() { stage.script.visuals = {{demo::MeshEntry, At(600.0f, 0.0f, 0.0f)}}; }
+    DemoSceneTest() { stage.script.visuals = {{demo::kMeshEntry, At(600.0f, 0.0f, 0.0f)}}; }
 };
 
 TEST_P(DemoSceneTest, TheBoxIsWhereTheCameraSeesItTextured) {

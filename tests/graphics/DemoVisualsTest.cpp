@@ -49,11 +49,11 @@ protected:
 
     DemoVisualsTest() {
         stage.script.visuals = {
-            {demo::CharacterEntry, At(1200.0f, 0.0f, -150.0f), 0.25f, kCharacterStep},
-            {demo::BillboardEntry, At(1000.0f, 300.0f, 150.0f)},
-            {demo::EmitterEntry, At(1000.0f, -300.0f, 100.0f)},
+            {demo::kCharacterEntry, At(1200.0f, 0.0f, -150.0f), 0.25f, kCharacterStep},
+            {demo::kBillBoardEntry, At(1000.0f, 300.0f, 150.0f)},
+            {demo::kEmitterEntry, At(1000.0f, -300.0f, 100.0f)},
         };
-        stage.script.overlays = {{demo::FontEntry, 250, 250, "DEMO"}, {demo::SpriteEntry, 250, 2500, ""}};
+        stage.script.overlays = {{demo::kFontEntry, 250, 250, "DEMO"}, {demo::kSpriteEntry, 250, 2500, ""}};
     }
 
     // The screen position of a world point before the camera.
@@ -69,7 +69,7 @@ protected:
 TEST_P(DemoVisualsTest, EveryVisualIsWhereItsPlacementPutsIt) {
     ASSERT_NO_FATAL_FAILURE(Run(40));
 
-    enum Area { Text, Sprite, Billboard, Particles, Character, kAreas };
+    enum Area { Text, Sprite, BillBoard, Particles, Character, kAreas };
     const struct {
         const char* name;
         int left, top, right, bottom;
@@ -108,7 +108,7 @@ TEST_P(DemoVisualsTest, EveryVisualIsWhereItsPlacementPutsIt) {
                 ASSERT_NEAR(c.red, 19, 1) << x << ", " << y;
                 ASSERT_NEAR(c.green, 9, 1) << x << ", " << y;
                 ASSERT_NEAR(c.blue, 5, 1) << x << ", " << y;
-            } else if (area == Billboard) {
+            } else if (area == BillBoard) {
                 // Texture 5, (48, 200, 48), at full vertex colour.
                 ASSERT_NEAR(c.red, 6, 1) << x << ", " << y;
                 ASSERT_NEAR(c.green, 49, 2) << x << ", " << y;
@@ -142,7 +142,7 @@ TEST_P(DemoVisualsTest, EveryVisualIsWhereItsPlacementPutsIt) {
     EXPECT_EQ(coverage[Sprite].bottom, 459);
 
     // A filled square about the projected placement.
-    const Coverage& board = coverage[Billboard];
+    const Coverage& board = coverage[BillBoard];
     const Point boardCentre = Project(1000.0, 300.0, 150.0);
     EXPECT_NEAR((board.left + board.right) / 2.0, boardCentre.x, 2.0);
     EXPECT_NEAR((board.top + board.bottom) / 2.0, boardCentre.y, 2.0);

@@ -6,17 +6,17 @@ using namespace visuals_test;
 
 namespace {
 
-constexpr uint16_t kEnvironment = 2;
+constexpr uint16_t kEnviroment = 2;
 constexpr uint16_t kEmitter = 3;
 
 class EmitterTest : public EffectsFixture {
 protected:
     void LoadEmitter(const archive::EmitterData& data, uint16_t poolSize) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(FXEnviromentTypeId, archive::EnvironmentRecord({poolSize, 0.0f, 0.0f, false, 1}));
+        image.AddRecord(FXEnviromentTypeId, archive::EnviromentRecord({poolSize, 0.0f, 0.0f, false, 1}));
         image.AddRecord(EmitterTypeId, archive::EmitterRecord(data));
         ResourceList& list = Load(image);
-        environment = Entry<CFXEnviroment>(list, kEnvironment);
+        environment = Entry<CFXEnviroment>(list, kEnviroment);
         emitter = Entry<CEmitter>(list, kEmitter);
         ASSERT_NE(environment, nullptr);
         ASSERT_NE(emitter, nullptr);
@@ -25,7 +25,7 @@ protected:
     static archive::EmitterData Data() {
         archive::EmitterData data;
         data.sprite = {kSprite};
-        data.target = {kEnvironment};
+        data.target = {kEnviroment};
         data.rate = 10;
         data.lifetimeBase = 2.0f;
         return data;

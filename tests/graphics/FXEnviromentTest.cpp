@@ -11,11 +11,11 @@ using namespace visuals_test;
 
 namespace {
 
-class EnvironmentTest : public EffectsFixture {
+class FXEnviromentTest : public EffectsFixture {
 protected:
-    CFXEnviroment* LoadEnvironment(const archive::EnvironmentData& data) {
+    CFXEnviroment* LoadEnviroment(const archive::EnviromentData& data) {
         archive::ScopeImageBuilder image = Image();
-        image.AddRecord(FXEnviromentTypeId, archive::EnvironmentRecord(data));
+        image.AddRecord(FXEnviromentTypeId, archive::EnviromentRecord(data));
         ResourceList& list = Load(image);
         sprite = Entry<CPSXSprite>(list, kSprite);
         return Entry<CFXEnviroment>(list, 2);
@@ -38,8 +38,8 @@ protected:
 
 } // namespace
 
-TEST_F(EnvironmentTest, GravityPullsAndDragSlowsOnlyMovingParticles) {
-    CFXEnviroment* environment = LoadEnvironment({4, -2.0f, 100.0f, false, 1});
+TEST_F(FXEnviromentTest, GravityPullsAndDragSlowsOnlyMovingParticles) {
+    CFXEnviroment* environment = LoadEnviroment({4, -2.0f, 100.0f, false, 1});
     ASSERT_NE(environment, nullptr);
     ParticleSpawn resting = Spawn(5.0f);
     resting.position = {0, 0, 0};
@@ -60,8 +60,8 @@ TEST_F(EnvironmentTest, GravityPullsAndDragSlowsOnlyMovingParticles) {
     EXPECT_FLOAT_EQ(a.lifetime, 4.0f);
 }
 
-TEST_F(EnvironmentTest, ExpiredParticlesLeaveAndTheSwappedOneIsStillMoved) {
-    CFXEnviroment* environment = LoadEnvironment({3, 0.0f, 0.0f, false, 1});
+TEST_F(FXEnviromentTest, ExpiredParticlesLeaveAndTheSwappedOneIsStillMoved) {
+    CFXEnviroment* environment = LoadEnviroment({3, 0.0f, 0.0f, false, 1});
     ASSERT_NE(environment, nullptr);
     ParticleSpawn spinning = Spawn(2.0f);
     spinning.spin = 0.5f;
@@ -81,8 +81,8 @@ TEST_F(EnvironmentTest, ExpiredParticlesLeaveAndTheSwappedOneIsStillMoved) {
     EXPECT_EQ(environment->AddParticle(Spawn(1.0f)), 1); // freed slots are reused
 }
 
-TEST_F(EnvironmentTest, NoStepWithoutTime) {
-    CFXEnviroment* environment = LoadEnvironment({1, 0.0f, 100.0f, false, 1});
+TEST_F(FXEnviromentTest, NoStepWithoutTime) {
+    CFXEnviroment* environment = LoadEnviroment({1, 0.0f, 100.0f, false, 1});
     ASSERT_NE(environment, nullptr);
     environment->AddParticle(Spawn(0.5f));
     for (double delta : {0.0, -1.0}) {
@@ -92,8 +92,8 @@ TEST_F(EnvironmentTest, NoStepWithoutTime) {
     }
 }
 
-TEST_F(EnvironmentTest, FrameIndexFollowsTheFrameRate) {
-    CFXEnviroment* environment = LoadEnvironment({1, 0.0f, 0.0f, false, 1});
+TEST_F(FXEnviromentTest, FrameIndexFollowsTheFrameRate) {
+    CFXEnviroment* environment = LoadEnviroment({1, 0.0f, 0.0f, false, 1});
     ASSERT_NE(environment, nullptr);
     ParticleSpawn spawn = Spawn(10.0f);
     spawn.frameRate = 4.0f;
@@ -106,8 +106,8 @@ TEST_F(EnvironmentTest, FrameIndexFollowsTheFrameRate) {
     EXPECT_EQ(environment->GetLiveParticle(0).state.frame, 3); // held on the last frame
 }
 
-TEST_F(EnvironmentTest, ScenesSwitchItAndItsClockIsChosenByTheRecord) {
-    CFXEnviroment* environment = LoadEnvironment({2, 0.0f, 0.0f, true, 0});
+TEST_F(FXEnviromentTest, ScenesSwitchItAndItsClockIsChosenByTheRecord) {
+    CFXEnviroment* environment = LoadEnviroment({2, 0.0f, 0.0f, true, 0});
     ASSERT_NE(environment, nullptr);
     EXPECT_EQ(environment->GetClock(), &menuClock);
     environment->AddParticle(Spawn(0.5f));
@@ -127,8 +127,8 @@ TEST_F(EnvironmentTest, ScenesSwitchItAndItsClockIsChosenByTheRecord) {
     EXPECT_EQ(environment->IsActive(), 0);
 }
 
-TEST_F(EnvironmentTest, DrawSubmitsOneQuadPerVisibleParticle) {
-    CFXEnviroment* environment = LoadEnvironment({6, 0.0f, 0.0f, false, 1});
+TEST_F(FXEnviromentTest, DrawSubmitsOneQuadPerVisibleParticle) {
+    CFXEnviroment* environment = LoadEnviroment({6, 0.0f, 0.0f, false, 1});
     ASSERT_NE(environment, nullptr);
     ParticleSpawn seen = Spawn(1.0f);
     seen.frame = 2;
@@ -166,16 +166,16 @@ TEST_F(EnvironmentTest, DrawSubmitsOneQuadPerVisibleParticle) {
     EXPECT_EQ(quad.blend, 1);
 }
 
-TEST_F(EnvironmentTest, EmptyPoolDrawsNothing) {
-    CFXEnviroment* environment = LoadEnvironment({0, 0.0f, 0.0f, false, 1});
+TEST_F(FXEnviromentTest, EmptyPoolDrawsNothing) {
+    CFXEnviroment* environment = LoadEnviroment({0, 0.0f, 0.0f, false, 1});
     ASSERT_NE(environment, nullptr);
     EXPECT_EQ(environment->AddParticle(Spawn(1.0f)), 0);
     EXPECT_EQ(environment->Draw(engine->GetDisplay(), &engine->Get3DSystem()), 0);
     EXPECT_TRUE(frame->heap.empty());
 }
 
-TEST_F(EnvironmentTest, PoolOutsideTheRecordIsRefused) {
-    archive::RecordBuilder record = archive::EnvironmentRecord({2, 0.0f, 0.0f, false, 1});
+TEST_F(FXEnviromentTest, PoolOutsideTheRecordIsRefused) {
+    archive::RecordBuilder record = archive::EnviromentRecord({2, 0.0f, 0.0f, false, 1});
     record.SetU32(4, 44 | 60000u << 16); // a pool larger than the image
     archive::ScopeImageBuilder image = Image();
     image.AddRecord(FXEnviromentTypeId, record);

@@ -12,7 +12,7 @@ TEST(Rand15, StartsLikeTheCLibraryAfterSeedOneAndStaysIn15Bits) {
     for (int i = 0; i < 1000; ++i) {
         const int32_t value = Rand15();
         ASSERT_GE(value, 0);
-        ASSERT_LE(value, Rand15Max);
+        ASSERT_LE(value, kRand15Max);
         first.push_back(value);
     }
     Rand15Seed(1);

@@ -22,9 +22,9 @@ protected:
 
 TEST_F(MenuDemoTest, ThePausePageOpensAndIsNavigableWithThePad) {
     Start(demo::DemoArchive(scene));
-    auto* screen = Entry<CMenuScreen>(demo::PauseScreenEntry);
-    auto* text = Entry<CMenuText>(demo::PauseTextEntry);
-    auto* sprite = Entry<CMenuSprite>(demo::PauseSpriteItemEntry);
+    auto* screen = Entry<CMenuScreen>(demo::kPauseScreenEntry);
+    auto* text = Entry<CMenuText>(demo::kPauseTextEntry);
+    auto* sprite = Entry<CMenuSprite>(demo::kPauseSpriteItemEntry);
     ASSERT_TRUE(screen && text && sprite);
     EXPECT_TRUE(manager->IsTop(screen));
     EXPECT_FALSE(gameClock->IsRunning());
@@ -35,11 +35,11 @@ TEST_F(MenuDemoTest, ThePausePageOpensAndIsNavigableWithThePad) {
     EXPECT_EQ(SpritesOf(scene.sprite.textureId), 1u);
     EXPECT_TRUE(text->IsFocused());
 
-    Tap(keys::Down);
+    Tap(keys::kDown);
     EXPECT_TRUE(sprite->IsFocused());
     EXPECT_FALSE(text->IsFocused());
     EXPECT_EQ(screen->GetFocusedItem(), static_cast<IMenuItem*>(sprite));
-    Tap(keys::Up);
+    Tap(keys::kUp);
     EXPECT_TRUE(text->IsFocused());
 }
 

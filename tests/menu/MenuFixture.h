@@ -52,7 +52,7 @@ using Log = std::vector<std::string>;
 
 // DirectInput key codes of the default keyboard layout: arrows are the d-pad, space cross, escape start.
 namespace keys {
-inline constexpr uint8_t Escape = 1, Space = 57, Up = 200, Left = 203, Right = 205, Down = 208;
+inline constexpr uint8_t kEscape = 1, kSpace = 57, kUp = 200, kLeft = 203, kRight = 205, kDown = 208;
 } // namespace keys
 
 // The sound-effects manager of the tests: keeps the group scales and logs "play <sample id>" and every scale
@@ -200,7 +200,7 @@ protected:
 
     // Writes the archive, starts the engine and runs frames until the root scope is active.
     void Start(const archive::ArchiveWriter& writer) {
-        writer.WriteFile(folder.Path() / DataArchiveName);
+        writer.WriteFile(folder.Path() / kDataArchiveName);
         ASSERT_EQ(engine.Start(), std::nullopt);
         scopes_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
         manager = static_cast<CMenuManager*>(GetInterfaceAs<IRVMenuManager>(MenuManagerId, IRVMenuManagerId));

@@ -191,13 +191,13 @@ TEST_F(MenuManagerTest, PadButtonsReachOnlyTheDrawnTopScreen) {
     // A second start message registers nothing twice.
     manager->Receive(nullptr, SystemStartMessage, 0, 0);
     log.clear();
-    Tap(keys::Space);
+    Tap(keys::kSpace);
     EXPECT_THAT(Take({"A", "B"}), ElementsAre("B pad 5E", "B draw", "B pad 9E", "B draw"));
 
     // With an overlay only the overlay is drawn, the game clock is held, and no screen gets the pad.
     manager->SetOverlay(&c);
     gameClock->Start();
-    Tap(keys::Space);
+    Tap(keys::kSpace);
     EXPECT_THAT(Take({"A", "B", "C"}), ElementsAre("C draw", "C draw"));
     EXPECT_FALSE(GameRunning());
     manager->SetOverlay(nullptr);
@@ -213,7 +213,7 @@ TEST_F(MenuManagerTest, OpeningWithATransitionPushesWhenTheAnimationEnds) {
     EXPECT_TRUE(manager->IsOpen(&a));
 
     menuClock->delta = 0.2;
-    keyboard->Press(keys::Space);
+    keyboard->Press(keys::kSpace);
     Frame();
     Frame();
     EXPECT_THAT(Take(), IsEmpty()) << "pending: neither drawn nor given the pad";
@@ -223,7 +223,7 @@ TEST_F(MenuManagerTest, OpeningWithATransitionPushesWhenTheAnimationEnds) {
     EXPECT_THAT(Take(), ElementsAre("scale 0 0.0", "A pushed", "A gained", "animation 1"));
     EXPECT_EQ(manager->GetPending(), nullptr);
     EXPECT_FALSE(manager->IsTransitionRunning());
-    keyboard->Release(keys::Space);
+    keyboard->Release(keys::kSpace);
     Frame();
     EXPECT_THAT(Take(), ElementsAre("A pad 9E", "A draw"));
 

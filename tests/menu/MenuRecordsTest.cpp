@@ -66,29 +66,29 @@ TEST_F(MenuRecordsTest, RecordsThatDoNotFitTheImageAreNotBuilt) {
     archive::ScopeImageBuilder root = Root();
     // 2: a string whose offset points past the image.
     archive::RecordBuilder strings = archive::StringTableRecord({"ok"});
-    strings.SetU32(StringTableRecordSize, 0x7FFF);
+    strings.SetU32(kStringTableRecordSize, 0x7FFF);
     root.AddRecord(StringTableTypeId, strings);
     // 3: a string table whose array runs past the image.
     archive::RecordBuilder array = archive::StringTableRecord({});
-    array.SetU16(StringTableArrayOffset, 8).SetU16(StringTableArrayCountOffset, 0x4000);
+    array.SetU16(kStringTableArrayOffset, 8).SetU16(kStringTableArrayCountOffset, 0x4000);
     root.AddRecord(StringTableTypeId, array);
     // 4: a screen whose item list runs past the image.
     archive::RecordBuilder screen = archive::MenuScreenRecord({});
-    screen.SetU16(ScreenItemListOffset, 0x58).SetU16(ScreenItemCountOffset, 0x7000);
+    screen.SetU16(kScreenItemListOffset, 0x58).SetU16(kScreenItemCountOffset, 0x7000);
     root.AddRecord(MenuScreenTypeId, screen);
     // 5: a text whose literal has no terminator inside the image.
     archive::MenuTextFields text = PauseScene::Text(0);
     text.literal = "x";
     archive::RecordBuilder literal = archive::MenuTextRecord(PauseScene::Item(1, 0, 0), text);
-    literal.SetU32(TextLiteralOffset, 0xFFFFFFF0);
+    literal.SetU32(kTextLiteralOffset, 0xFFFFFFF0);
     root.AddRecord(MenuTextTypeId, literal);
     // 6: a navigatable item with a listener list past the image.
     archive::RecordBuilder item = archive::NavigatableItemRecord(PauseScene::Item(2, 0, 0));
-    item.SetU16(NavListenerListOffset, 0x7FF0).SetU16(NavListenerCountOffset, 4);
+    item.SetU16(kNavListenerListOffset, 0x7FF0).SetU16(kNavListenerCountOffset, 4);
     root.AddRecord(NavigatableItemTypeId, item);
     // 7: a sprite item cut short.
     archive::RecordBuilder sprite;
-    sprite.Zeros(MenuSpriteRecordSize - 8);
+    sprite.Zeros(kMenuSpriteRecordSize - 8);
     root.AddRecord(MenuSpriteTypeId, sprite);
     Start(root);
     for (uint16_t entry = 2; entry <= 7; ++entry) {

@@ -90,9 +90,9 @@ struct PauseScene {
         label.literal = "PAUSED";
         image.AddRecord(MenuTextTypeId, archive::MenuTextRecord(Item(0, 1000, 300), label));
         image.AddRecord(SpriteTypeId, archive::SpriteRecord(0, {{kSpriteTextureBase, 32, 16},
-                                                                         {kSpriteTextureBase + 1, 32, 24},
-                                                                         {kSpriteTextureBase + 2, 32, 32},
-                                                                         {kSpriteTextureBase + 3, 32, 40}}));
+                                                                {kSpriteTextureBase + 1, 32, 24},
+                                                                {kSpriteTextureBase + 2, 32, 32},
+                                                                {kSpriteTextureBase + 3, 32, 40}}));
         return image;
     }
 };

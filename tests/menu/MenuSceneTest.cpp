@@ -35,7 +35,7 @@ TEST_F(MenuSceneTest, PadNavigatesBetweenItemsWithSoundsAndInput) {
     EXPECT_EQ(pause->GetItems().size(), 4u);
     EXPECT_EQ(resume->GetScreen(), pause);
 
-    Tap(keys::Down);
+    Tap(keys::kDown);
     EXPECT_THAT(Take({"1:", "play"}),
                 ElementsAre("play 12", "1: lost 1", "1: gained 2", "1: input 1 56", "1: input 2 96"));
     EXPECT_FALSE(resume->IsFocused());
@@ -43,18 +43,18 @@ TEST_F(MenuSceneTest, PadNavigatesBetweenItemsWithSoundsAndInput) {
     EXPECT_EQ(pause->GetFocusedItem(), static_cast<IMenuItem*>(quit));
 
     // No neighbour below: the sound and the input, the focus stays.
-    Tap(keys::Down);
+    Tap(keys::kDown);
     EXPECT_THAT(Take({"1:", "play"}), ElementsAre("play 12", "1: input 2 56", "1: input 2 96"));
     EXPECT_TRUE(quit->IsFocused());
 
     // The sprite has no sounds.
-    Tap(keys::Right);
-    Tap(keys::Space);
+    Tap(keys::kRight);
+    Tap(keys::kSpace);
     EXPECT_THAT(Take({"1:", "play"}), ElementsAre("1: lost 2", "1: gained 3", "1: input 2 55",
                                                   "1: input 3 95", "1: input 3 5E", "1: input 3 9E"));
-    Tap(keys::Left);
-    Tap(keys::Up);
-    Tap(keys::Space);
+    Tap(keys::kLeft);
+    Tap(keys::kUp);
+    Tap(keys::kSpace);
     EXPECT_THAT(Take({"play"}), ElementsAre("play 11", "play 15"));
     EXPECT_TRUE(resume->IsFocused());
 }

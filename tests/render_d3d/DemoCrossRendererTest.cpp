@@ -41,12 +41,13 @@ constexpr int kFrames = 40;
 // right of it, the character's box below the centre, the box alone down right.
 void SetScript(DemoEngine& engine) {
     engine.stage.script.visuals = {
-        {demo::CharacterEntry, At(1200.0f, 0.0f, -150.0f), 0.25f, 1.0f / 64},
-        {demo::BillboardEntry, At(1000.0f, 300.0f, 150.0f)},
-        {demo::EmitterEntry, At(1000.0f, -300.0f, 100.0f)},
-        {demo::MeshEntry, At(1500.0f, -600.0f, -300.0f), 0.125f, 1.0f / 32},
+        {demo::kCharacterEntry, At(1200.0f, 0.0f, -150.0f), 0.25f, 1.0f / 64},
+        {demo::kBillBoardEntry, At(1000.0f, 300.0f, 150.0f)},
+        {demo::kEmitterEntry, At(1000.0f, -300.0f, 100.0f)},
+        {demo::kMeshEntry, At(1500.0f, -600.0f, -300.0f), 0.125f, 1.0f / 32},
     };
-    engine.stage.script.overlays = {{demo::FontEntry, 250, 250, "DEMO"}, {demo::SpriteEntry, 250, 2500, ""}};
+    engine.stage.script.overlays = {{demo::kFontEntry, 250, 250, "DEMO"},
+                                    {demo::kSpriteEntry, 250, 2500, ""}};
 }
 
 // The picture after the demo's frames on the frame makeFrame gives, with surfaces from the builder, read

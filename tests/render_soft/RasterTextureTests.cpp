@@ -10,7 +10,7 @@ namespace {
 
 TEST(RasterTextureTable, HasOneThousandAndTwentyFourEmptyRows) {
     const TextureTable table;
-    for (uint32_t id = 0; id < TextureTableSize; ++id) {
+    for (uint32_t id = 0; id < kTextureTableSize; ++id) {
         const TextureEntry* row = table.Find(id);
         ASSERT_NE(row, nullptr) << id;
         EXPECT_EQ(row->width, 0);

@@ -41,7 +41,7 @@ bool SameVertex(const GT3Vertex& a, const GT3Vertex& b) {
     return a.x == b.x && a.y == b.y && a.colour == b.colour && a.u == b.u && a.v == b.v;
 }
 
-TEST(Billboard, AQuadBecomesTwoDoubleSidedTrianglesOverItsCorners) {
+TEST(BillBoard, AQuadBecomesTwoDoubleSidedTrianglesOverItsCorners) {
     FrameFixture f;
     const BillboardQuad quad = Quad(100.0f, 1);
     f.frame->SubmitBillboards(&quad);
@@ -64,7 +64,7 @@ TEST(Billboard, AQuadBecomesTwoDoubleSidedTrianglesOverItsCorners) {
     }
 }
 
-TEST(Billboard, TheDepthPicksTheBucketAndNeverDropsTheQuad) {
+TEST(BillBoard, TheDepthPicksTheBucketAndNeverDropsTheQuad) {
     const float infinity = std::numeric_limits<float>::infinity();
     const struct {
         float depth;
@@ -79,7 +79,7 @@ TEST(Billboard, TheDepthPicksTheBucketAndNeverDropsTheQuad) {
     }
 }
 
-TEST(Billboard, TheBlendSelectorIsTurnedIntoTheBlendMode) {
+TEST(BillBoard, TheBlendSelectorIsTurnedIntoTheBlendMode) {
     const struct {
         uint16_t blend;
         BlendMode mode;
@@ -96,7 +96,7 @@ TEST(Billboard, TheBlendSelectorIsTurnedIntoTheBlendMode) {
     }
 }
 
-TEST(Billboard, CornersAreScaledToTheFrameBufferOfTheBuild) {
+TEST(BillBoard, CornersAreScaledToTheFrameBufferOfTheBuild) {
     const struct {
         SoftFrameSize size;
         float x, y;
@@ -120,7 +120,7 @@ TEST(Billboard, CornersAreScaledToTheFrameBufferOfTheBuild) {
     }
 }
 
-TEST(Billboard, QuadsWithoutATextureRowOrWithUnreadableCoordinatesAreRefused) {
+TEST(BillBoard, QuadsWithoutATextureRowOrWithUnreadableCoordinatesAreRefused) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     BillboardQuad badTexture = Quad(10.0f, 0, 1024);
     BillboardQuad badDepth = Quad(nan);

@@ -120,7 +120,7 @@ TEST(Texture, AReceivedTextureChunkReachesTheTable) {
     const uint32_t payload = 4;
     const uint32_t id = 1023;
     const uint16_t size[2] = {1, 1};
-    std::memcpy(header.data + ChunkPayloadSizeOffset, &payload, 4);
+    std::memcpy(header.data + kChunkPayloadSizeOffset, &payload, 4);
     std::memcpy(header.data + 16, &id, 4);
     std::memcpy(header.data + 20, size, 4);
     const ChunkBuffer texels = receiver.GetPayloadBuffer();

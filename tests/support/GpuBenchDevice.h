@@ -32,8 +32,8 @@ struct GpuBenchDevice {
         platform::GpuDevice& d = *b->device;
         if (!d.Connect() || !d.CheckVersion() || d.SetCooperation(false) != platform::CooperationResult::Ok ||
             !d.CreatePrimary(false, false) || !d.CreateBackBuffer(kWidth, kHeight, 16, false) ||
-            !d.CreateDepthBuffer({16, 0}) ||
-            !d.AttachDepthBuffer() || !d.CreateRenderer() || !d.SetViewport(0, 0, kWidth, kHeight, 0, 1)) {
+            !d.CreateDepthBuffer({16, 0}) || !d.AttachDepthBuffer() || !d.CreateRenderer() ||
+            !d.SetViewport(0, 0, kWidth, kHeight, 0, 1)) {
             return nullptr;
         }
         const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -29,38 +29,38 @@ TEST(StreamBuilder, WritesTheHeaderSectorThenEachChunkOnItsOwnSectors) {
     const ByteView view = View(bytes);
 
     EXPECT_EQ(stream.GetSectorCount(), 5u);
-    ASSERT_EQ(bytes.size(), 5u * SectorSize);
-    EXPECT_EQ(view.U32(StreamChunkCountOffset), 3u);
-    EXPECT_EQ(stream.GetChunkOffset(0), SectorSize);
-    EXPECT_EQ(stream.GetChunkOffset(1), 2 * SectorSize);
-    EXPECT_EQ(stream.GetChunkOffset(2), 4 * SectorSize);
+    ASSERT_EQ(bytes.size(), 5u * kSectorSize);
+    EXPECT_EQ(view.U32(kStreamChunkCountOffset), 3u);
+    EXPECT_EQ(stream.GetChunkOffset(0), kSectorSize);
+    EXPECT_EQ(stream.GetChunkOffset(1), 2 * kSectorSize);
+    EXPECT_EQ(stream.GetChunkOffset(2), 4 * kSectorSize);
 
     const struct {
         uint32_t offset, headerSize, payloadSize;
         uint8_t type;
     } chunks[] = {
-        {SectorSize, 24, 8, TextureChunk},
-        {2 * SectorSize, 16, 3000, ScopeImageChunk},
-        {4 * SectorSize, 24, 8, SampleChunk},
+        {kSectorSize, 24, 8, TextureChunk},
+        {2 * kSectorSize, 16, 3000, ScopeImageChunk},
+        {4 * kSectorSize, 24, 8, SampleChunk},
     };
     for (const auto& c : chunks) {
         SCOPED_TRACE(c.offset);
-        EXPECT_EQ(view.U32(c.offset), ChunkMagic);
-        EXPECT_EQ(view.U32(c.offset + ChunkHeaderSizeOffset), c.headerSize);
-        EXPECT_EQ(view.U32(c.offset + ChunkPayloadSizeOffset), c.payloadSize);
-        EXPECT_EQ(view.U8(c.offset + ChunkTypeOffset), c.type);
+        EXPECT_EQ(view.U32(c.offset), kChunkMagic);
+        EXPECT_EQ(view.U32(c.offset + kChunkHeaderSizeOffset), c.headerSize);
+        EXPECT_EQ(view.U32(c.offset + kChunkPayloadSizeOffset), c.payloadSize);
+        EXPECT_EQ(view.U8(c.offset + kChunkTypeOffset), c.type);
     }
     // Texture extension: id, width, height; texels red first.
-    EXPECT_EQ(view.U32(SectorSize + 16), 9u);
-    EXPECT_EQ(view.U16(SectorSize + 20), 2u);
-    EXPECT_EQ(view.U16(SectorSize + 22), 1u);
-    EXPECT_EQ(view.U32(SectorSize + 24), 0x04030201u);
-    EXPECT_EQ(view.U8(2 * SectorSize + 16 + 2999), 0xAA);
+    EXPECT_EQ(view.U32(kSectorSize + 16), 9u);
+    EXPECT_EQ(view.U16(kSectorSize + 20), 2u);
+    EXPECT_EQ(view.U16(kSectorSize + 22), 1u);
+    EXPECT_EQ(view.U32(kSectorSize + 24), 0x04030201u);
+    EXPECT_EQ(view.U8(2 * kSectorSize + 16 + 2999), 0xAA);
     // Sample extension: id and data size; the payload is padded to whole words.
-    EXPECT_EQ(view.U32(4 * SectorSize + 16), 33u);
-    EXPECT_EQ(view.U32(4 * SectorSize + 20), 8u);
-    EXPECT_EQ(view.U8(4 * SectorSize + 24 + 4), 5u);
-    EXPECT_EQ(view.U8(4 * SectorSize + 24 + 5), 0u);
+    EXPECT_EQ(view.U32(4 * kSectorSize + 16), 33u);
+    EXPECT_EQ(view.U32(4 * kSectorSize + 20), 8u);
+    EXPECT_EQ(view.U8(4 * kSectorSize + 24 + 4), 5u);
+    EXPECT_EQ(view.U8(4 * kSectorSize + 24 + 5), 0u);
 }
 
 TEST(StreamBuilder, ChunkSizesDecideTheSectorsTheyTake) {
@@ -83,12 +83,12 @@ TEST(StreamBuilder, OverridesAndCountsAreStoredAsGiven) {
     chunk.payloadSizeOverride = 0xFFFFFFFF;
     const Bytes bytes = StreamBuilder().AddChunk(chunk).SetChunkCount(0).Build();
     const ByteView view = View(bytes);
-    EXPECT_EQ(view.U32(StreamChunkCountOffset), 0u);
-    EXPECT_EQ(view.U32(SectorSize + ChunkHeaderSizeOffset), 18u);
-    EXPECT_EQ(view.U32(SectorSize + ChunkPayloadSizeOffset), 0xFFFFFFFFu);
-    EXPECT_EQ(view.U8(SectorSize + ChunkTypeOffset), 77u);
-    EXPECT_EQ(view.U8(SectorSize + 16), 1u);
-    EXPECT_EQ(view.U8(SectorSize + 20), 1u);
+    EXPECT_EQ(view.U32(kStreamChunkCountOffset), 0u);
+    EXPECT_EQ(view.U32(kSectorSize + kChunkHeaderSizeOffset), 18u);
+    EXPECT_EQ(view.U32(kSectorSize + kChunkPayloadSizeOffset), 0xFFFFFFFFu);
+    EXPECT_EQ(view.U8(kSectorSize + kChunkTypeOffset), 77u);
+    EXPECT_EQ(view.U8(kSectorSize + 16), 1u);
+    EXPECT_EQ(view.U8(kSectorSize + 20), 1u);
 }
 
 TEST(StreamBuilder, TexelCountMustMatchTheSize) {
@@ -117,29 +117,29 @@ TEST(ArchiveWriter, PlacesStreamsOnSectorsAndPadsTheGaps) {
     ArchiveWriter writer;
     const StreamBuilder one = StreamBuilder().AddScopeImage(Bytes(100, 1));
     EXPECT_EQ(writer.Append(one), 0u);
-    EXPECT_EQ(writer.GetNextOffset(), 2 * SectorSize);
-    writer.Place(10 * SectorSize, StreamBuilder().AddScopeImage(Bytes(100, 2)));
-    EXPECT_EQ(writer.Append(one), 12 * SectorSize);
-    writer.Place(4 * SectorSize, one);
+    EXPECT_EQ(writer.GetNextOffset(), 2 * kSectorSize);
+    writer.Place(10 * kSectorSize, StreamBuilder().AddScopeImage(Bytes(100, 2)));
+    EXPECT_EQ(writer.Append(one), 12 * kSectorSize);
+    writer.Place(4 * kSectorSize, one);
 
     const Bytes bytes = writer.Build();
-    ASSERT_EQ(bytes.size(), 14u * SectorSize);
-    EXPECT_EQ(bytes.size() % SectorSize, 0u);
-    EXPECT_EQ(View(bytes).U32(10 * SectorSize + StreamChunkCountOffset), 1u);
-    EXPECT_EQ(bytes[11 * SectorSize + 16], 2u);
-    EXPECT_EQ(bytes[3 * SectorSize], 0u);
-    EXPECT_EQ(bytes[5 * SectorSize + 16], 1u);
+    ASSERT_EQ(bytes.size(), 14u * kSectorSize);
+    EXPECT_EQ(bytes.size() % kSectorSize, 0u);
+    EXPECT_EQ(View(bytes).U32(10 * kSectorSize + kStreamChunkCountOffset), 1u);
+    EXPECT_EQ(bytes[11 * kSectorSize + 16], 2u);
+    EXPECT_EQ(bytes[3 * kSectorSize], 0u);
+    EXPECT_EQ(bytes[5 * kSectorSize + 16], 1u);
 }
 
 TEST(ArchiveWriter, RefusesMisalignedAndOverlappingStreams) {
     ArchiveWriter writer;
     const StreamBuilder two = StreamBuilder().AddScopeImage(Bytes(100));
-    writer.Place(4 * SectorSize, two);
+    writer.Place(4 * kSectorSize, two);
     EXPECT_THROW(writer.Place(100, two), std::invalid_argument);
-    EXPECT_THROW(writer.Place(3 * SectorSize, two), std::invalid_argument);
-    EXPECT_THROW(writer.Place(5 * SectorSize, two), std::invalid_argument);
-    EXPECT_NO_THROW(writer.Place(2 * SectorSize, two));
-    EXPECT_NO_THROW(writer.Place(6 * SectorSize, two));
+    EXPECT_THROW(writer.Place(3 * kSectorSize, two), std::invalid_argument);
+    EXPECT_THROW(writer.Place(5 * kSectorSize, two), std::invalid_argument);
+    EXPECT_NO_THROW(writer.Place(2 * kSectorSize, two));
+    EXPECT_NO_THROW(writer.Place(6 * kSectorSize, two));
 }
 
 TEST(ArchiveWriter, WritesTheFile) {

@@ -89,7 +89,7 @@ void DescriptionReader::Command(const std::vector<std::string>& words, ArchiveWr
         streamOffset_.reset();
         if (words.size() == 2) {
             streamOffset_ = Word(words[1]);
-            if (*streamOffset_ % SectorSize != 0) {
+            if (*streamOffset_ % kSectorSize != 0) {
                 Fail("stream offset is not on a sector boundary");
             }
         }

@@ -14,13 +14,14 @@ uint32_t PaddedToWords(size_t size) {
 }
 
 uint32_t HeaderSizeOf(const RawChunk& chunk) {
-    return chunk.headerSizeOverride.value_or(ChunkHeaderSize + static_cast<uint32_t>(chunk.extension.size()));
+    return chunk.headerSizeOverride.value_or(kChunkHeaderSize +
+                                             static_cast<uint32_t>(chunk.extension.size()));
 }
 
 // Sectors the chunk occupies as written: its header, extension and padded payload, rounded up.
 uint32_t SectorsOf(const RawChunk& chunk) {
-    const size_t bytes = ChunkHeaderSize + chunk.extension.size() + PaddedToWords(chunk.payload.size());
-    return static_cast<uint32_t>((bytes + SectorSize - 1) / SectorSize);
+    const size_t bytes = kChunkHeaderSize + chunk.extension.size() + PaddedToWords(chunk.payload.size());
+    return static_cast<uint32_t>((bytes + kSectorSize - 1) / kSectorSize);
 }
 
 void Put32(Bytes& bytes, size_t at, uint32_t value) {
@@ -39,10 +40,10 @@ StreamBuilder& StreamBuilder::AddTexture(uint32_t id, uint16_t width, uint16_t h
     RawChunk chunk;
     chunk.type = TextureChunk;
     RecordBuilder extension;
-    extension.Zeros(TextureChunkHeaderSize - ChunkHeaderSize);
-    extension.SetU32(kTextureChunkIdOffset - ChunkHeaderSize, id);
-    extension.SetU16(kTextureChunkWidthOffset - ChunkHeaderSize, width);
-    extension.SetU16(kTextureChunkHeightOffset - ChunkHeaderSize, height);
+    extension.Zeros(kTextureChunkHeaderSize - kChunkHeaderSize);
+    extension.SetU32(kTextureChunkIdOffset - kChunkHeaderSize, id);
+    extension.SetU16(kTextureChunkWidthOffset - kChunkHeaderSize, width);
+    extension.SetU16(kTextureChunkHeightOffset - kChunkHeaderSize, height);
     chunk.extension = extension.GetBytes();
     RecordBuilder payload;
     for (uint32_t texel : texels) {
@@ -63,9 +64,9 @@ StreamBuilder& StreamBuilder::AddSample(uint32_t id, const Bytes& waveImage) {
     RawChunk chunk;
     chunk.type = SampleChunk;
     RecordBuilder extension;
-    extension.Zeros(SampleChunkHeaderSize - ChunkHeaderSize);
-    extension.SetU32(kSampleChunkIdOffset - ChunkHeaderSize, id);
-    extension.SetU32(kSampleChunkDataSizeOffset - ChunkHeaderSize, PaddedToWords(waveImage.size()));
+    extension.Zeros(kSampleChunkHeaderSize - kChunkHeaderSize);
+    extension.SetU32(kSampleChunkIdOffset - kChunkHeaderSize, id);
+    extension.SetU32(kSampleChunkDataSizeOffset - kChunkHeaderSize, PaddedToWords(waveImage.size()));
     chunk.extension = extension.GetBytes();
     chunk.payload = waveImage;
     return AddChunk(std::move(chunk));
@@ -86,29 +87,29 @@ uint32_t StreamBuilder::GetChunkOffset(size_t index) const {
     for (size_t i = 0; i < index && i < chunks_.size(); ++i) {
         sectors += SectorsOf(chunks_[i]);
     }
-    return sectors * SectorSize;
+    return sectors * kSectorSize;
 }
 
 uint32_t StreamBuilder::GetSectorCount() const {
-    return GetChunkOffset(chunks_.size()) / SectorSize;
+    return GetChunkOffset(chunks_.size()) / kSectorSize;
 }
 
 Bytes StreamBuilder::Build() const {
-    Bytes bytes(static_cast<size_t>(GetSectorCount()) * SectorSize, 0);
-    Put32(bytes, StreamChunkCountOffset, chunkCount_.value_or(static_cast<uint32_t>(chunks_.size())));
+    Bytes bytes(static_cast<size_t>(GetSectorCount()) * kSectorSize, 0);
+    Put32(bytes, kStreamChunkCountOffset, chunkCount_.value_or(static_cast<uint32_t>(chunks_.size())));
     for (size_t i = 0; i < chunks_.size(); ++i) {
         const RawChunk& chunk = chunks_[i];
         const size_t start = GetChunkOffset(i);
-        Put32(bytes, start, ChunkMagic);
-        Put32(bytes, start + ChunkHeaderSizeOffset, HeaderSizeOf(chunk));
-        Put32(bytes, start + ChunkPayloadSizeOffset,
+        Put32(bytes, start, kChunkMagic);
+        Put32(bytes, start + kChunkHeaderSizeOffset, HeaderSizeOf(chunk));
+        Put32(bytes, start + kChunkPayloadSizeOffset,
               chunk.payloadSizeOverride.value_or(PaddedToWords(chunk.payload.size())));
-        bytes[start + ChunkTypeOffset] = chunk.type;
+        bytes[start + kChunkTypeOffset] = chunk.type;
         std::copy(chunk.extension.begin(), chunk.extension.end(),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(start + ChunkHeaderSize));
+                  bytes.begin() + static_cast<std::ptrdiff_t>(start + kChunkHeaderSize));
         std::copy(chunk.payload.begin(), chunk.payload.end(),
                   bytes.begin() +
-                      static_cast<std::ptrdiff_t>(start + ChunkHeaderSize + chunk.extension.size()));
+                      static_cast<std::ptrdiff_t>(start + kChunkHeaderSize + chunk.extension.size()));
     }
     return bytes;
 }
@@ -141,7 +142,7 @@ uint32_t ArchiveWriter::Append(const StreamBuilder& stream) {
 }
 
 void ArchiveWriter::Place(uint32_t offset, const StreamBuilder& stream) {
-    if (offset % SectorSize != 0) {
+    if (offset % kSectorSize != 0) {
         throw std::invalid_argument("stream offset is not on a sector boundary");
     }
     Bytes bytes = stream.Build();
@@ -151,7 +152,7 @@ void ArchiveWriter::Place(uint32_t offset, const StreamBuilder& stream) {
             throw std::invalid_argument("streams overlap");
         }
     }
-    if (end + SectorSize > UINT32_MAX) {
+    if (end + kSectorSize > UINT32_MAX) {
         throw std::invalid_argument("archive larger than 4 GiB");
     }
     streams_.push_back({offset, std::move(bytes)});

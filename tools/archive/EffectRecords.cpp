@@ -4,7 +4,7 @@
 
 namespace archive {
 
-RecordBuilder EnvironmentRecord(const EnvironmentData& environment) {
+RecordBuilder EnviromentRecord(const EnviromentData& environment) {
     const size_t pool = kFXEnviromentRecordSize;
     const size_t index = pool + kFXEnviromentParticleSize * environment.poolSize;
     if (index > 0xFFFF) {

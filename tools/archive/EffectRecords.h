@@ -11,7 +11,7 @@
 // Record builders of environment effects (7000), emitters (7500) and billboards (7700).
 namespace archive {
 
-struct EnvironmentData {
+struct EnviromentData {
     uint16_t poolSize = 0;
     float drag = 0.0f;
     float gravity = 0.0f;
@@ -21,7 +21,7 @@ struct EnvironmentData {
 
 // The environment record, then the space it reserves: poolSize particles and an index array of poolSize
 // words.
-RecordBuilder EnvironmentRecord(const EnvironmentData& environment);
+RecordBuilder EnviromentRecord(const EnviromentData& environment);
 
 struct EmitterData {
     Reference sprite;

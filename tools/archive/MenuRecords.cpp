@@ -45,105 +45,105 @@ void AppendList(RecordBuilder& record, size_t field, const std::vector<Reference
 
 void WriteNavigatable(RecordBuilder& record, const NavigatableFields& f) {
     const MenuItemFields& item = f.item;
-    record.SetI32(MenuItemFocusOffset, item.focused)
-        .SetI32(MenuItemXOffset, item.x)
-        .SetI32(MenuItemYOffset, item.y)
-        .SetI32(MenuItemWidthOffset, item.width)
-        .SetI32(MenuItemHeightOffset, item.height)
-        .SetU32(MenuItemParentOffset, Optional(item.parent))
-        .SetU16(MenuItemPlacementOffset, item.placement)
-        .SetI32(MenuItemIdOffset, item.id)
-        .SetI32(NavListenerRunCountOffset, static_cast<int32_t>(f.listeners.size()));
+    record.SetI32(kMenuItemFocusOffset, item.focused)
+        .SetI32(kMenuItemXOffset, item.x)
+        .SetI32(kMenuItemYOffset, item.y)
+        .SetI32(kMenuItemWidthOffset, item.width)
+        .SetI32(kMenuItemHeightOffset, item.height)
+        .SetU32(kMenuItemParentOffset, Optional(item.parent))
+        .SetU16(kMenuItemPlacementOffset, item.placement)
+        .SetI32(kMenuItemIdOffset, item.id)
+        .SetI32(kNavListenerRunCountOffset, static_cast<int32_t>(f.listeners.size()));
     for (size_t i = 0; i < f.neighbours.size(); ++i) {
-        record.SetU32(NavNeighbourOffset + 4 * i, Optional(f.neighbours[i]));
+        record.SetU32(kNavNeighbourOffset + 4 * i, Optional(f.neighbours[i]));
     }
     for (size_t i = 0; i < f.sounds.size(); ++i) {
-        record.SetU32(NavSoundOffset + 4 * i, Optional(f.sounds[i]));
+        record.SetU32(kNavSoundOffset + 4 * i, Optional(f.sounds[i]));
     }
-    record.SetU32(NavPromptMaskOffset, f.promptMask)
-        .SetU32(NavPromptFontOffset, f.promptFont.Encode())
-        .SetU32(NavPromptStringsOffset, f.promptStrings.Encode());
+    record.SetU32(kNavPromptMaskOffset, f.promptMask)
+        .SetU32(kNavPromptFontOffset, f.promptFont.Encode())
+        .SetU32(kNavPromptStringsOffset, f.promptStrings.Encode());
 }
 
 } // namespace
 
 RecordBuilder NavigatableItemRecord(const NavigatableFields& fields) {
     RecordBuilder record;
-    record.Zeros(NavigatableItemRecordSize);
+    record.Zeros(kNavigatableItemRecordSize);
     WriteNavigatable(record, fields);
-    AppendList(record, NavListenerListOffset, fields.listeners);
+    AppendList(record, kNavListenerListOffset, fields.listeners);
     return record;
 }
 
 RecordBuilder MenuTextRecord(const NavigatableFields& item, const MenuTextFields& text) {
     RecordBuilder record;
-    record.Zeros(MenuTextRecordSize);
+    record.Zeros(kMenuTextRecordSize);
     WriteNavigatable(record, item);
-    record.SetI32(TextStringIndexOffset, text.stringIndex)
-        .SetI32(TextLiteralFlagOffset, text.literal ? 1 : 0)
-        .SetU8(TextColour3Offset, text.colour3)
-        .SetU8(TextColour2Offset, text.colour2)
-        .SetU16(TextColour1Offset, static_cast<uint16_t>(text.colour1))
-        .SetU32(TextFontOffset, text.font.Encode())
-        .SetU32(TextStringsOffset, text.strings.Encode())
-        .SetI32(TextBlinkOffset, text.blink)
-        .SetF32(TextScaleOffset, text.scale)
-        .SetI32(TextLanguageOffset, text.language);
-    AppendList(record, NavListenerListOffset, item.listeners);
+    record.SetI32(kTextStringIndexOffset, text.stringIndex)
+        .SetI32(kTextLiteralFlagOffset, text.literal ? 1 : 0)
+        .SetU8(kTextColour3Offset, text.colour3)
+        .SetU8(kTextColour2Offset, text.colour2)
+        .SetU16(kTextColour1Offset, static_cast<uint16_t>(text.colour1))
+        .SetU32(kTextFontOffset, text.font.Encode())
+        .SetU32(kTextStringsOffset, text.strings.Encode())
+        .SetI32(kTextBlinkOffset, text.blink)
+        .SetF32(kTextScaleOffset, text.scale)
+        .SetI32(kTextLanguageOffset, text.language);
+    AppendList(record, kNavListenerListOffset, item.listeners);
     if (text.literal) {
-        record.PointHere(TextLiteralOffset).CString(*text.literal);
+        record.PointHere(kTextLiteralOffset).CString(*text.literal);
     }
     return record;
 }
 
 RecordBuilder MenuSpriteRecord(const NavigatableFields& item, const MenuSpriteFields& sprite) {
     RecordBuilder record;
-    record.Zeros(MenuSpriteRecordSize);
+    record.Zeros(kMenuSpriteRecordSize);
     WriteNavigatable(record, item);
-    record.SetU32(SpriteReferenceOffset, sprite.sprite.Encode())
-        .SetI32(SpriteOffsetXOffset, sprite.offsetX)
-        .SetI32(SpriteOffsetYOffset, sprite.offsetY)
-        .SetI32(SpriteFrameCountOffset, sprite.frameCount)
-        .SetI32(SpriteFrameOffset, sprite.frame)
-        .SetF32(SpriteTimeOffset, sprite.time)
-        .SetI32(SpriteAnimateOffset, sprite.animate)
-        .SetI32(SpriteHiddenOffset, sprite.hidden)
-        .SetI32(SpriteLanguageFrameOffset, sprite.languageFrame)
-        .SetU32(SpriteStringsOffset, sprite.strings.Encode());
-    AppendList(record, NavListenerListOffset, item.listeners);
+    record.SetU32(kSpriteReferenceOffset, sprite.sprite.Encode())
+        .SetI32(kSpriteOffsetXOffset, sprite.offsetX)
+        .SetI32(kSpriteOffsetYOffset, sprite.offsetY)
+        .SetI32(kSpriteFrameCountOffset, sprite.frameCount)
+        .SetI32(kSpriteFrameOffset, sprite.frame)
+        .SetF32(kSpriteTimeOffset, sprite.time)
+        .SetI32(kSpriteAnimateOffset, sprite.animate)
+        .SetI32(kSpriteHiddenOffset, sprite.hidden)
+        .SetI32(kSpriteLanguageFrameOffset, sprite.languageFrame)
+        .SetU32(kSpriteStringsOffset, sprite.strings.Encode());
+    AppendList(record, kNavListenerListOffset, item.listeners);
     return record;
 }
 
 RecordBuilder MenuScreenRecord(const MenuScreenFields& f) {
     RecordBuilder record;
-    record.Zeros(MenuScreenRecordSize);
-    record.SetI32(ScreenXOffset, f.x)
-        .SetI32(ScreenYOffset, f.y)
-        .SetI32(ScreenWidthOffset, f.width)
-        .SetI32(ScreenHeightOffset, f.height)
-        .SetU16(ScreenPlacementOffset, f.placement)
-        .SetI32(ScreenValue1Offset, f.value1)
-        .SetI32(ScreenValue2Offset, f.value2)
-        .SetI32(ScreenValue3Offset, f.value3)
-        .SetI32(ScreenMuteOffset, f.mute)
-        .SetF32(ScreenSavedGroup1Offset, f.savedGroup1)
-        .SetF32(ScreenSavedGroup0Offset, f.savedGroup0)
-        .SetI32(ScreenOpenOnLoadOffset, f.openOnLoad);
-    AppendList(record, ScreenItemListOffset, f.items);
+    record.Zeros(kMenuScreenRecordSize);
+    record.SetI32(kScreenXOffset, f.x)
+        .SetI32(kScreenYOffset, f.y)
+        .SetI32(kScreenWidthOffset, f.width)
+        .SetI32(kScreenHeightOffset, f.height)
+        .SetU16(kScreenPlacementOffset, f.placement)
+        .SetI32(kScreenValue1Offset, f.value1)
+        .SetI32(kScreenValue2Offset, f.value2)
+        .SetI32(kScreenValue3Offset, f.value3)
+        .SetI32(kScreenMuteOffset, f.mute)
+        .SetF32(kScreenSavedGroup1Offset, f.savedGroup1)
+        .SetF32(kScreenSavedGroup0Offset, f.savedGroup0)
+        .SetI32(kScreenOpenOnLoadOffset, f.openOnLoad);
+    AppendList(record, kScreenItemListOffset, f.items);
     return record;
 }
 
 RecordBuilder StringTableRecord(const std::vector<std::string>& strings) {
     RecordBuilder record;
-    record.Zeros(StringTableRecordSize);
-    record.SetI32(StringTableCountOffset, static_cast<int32_t>(strings.size()));
+    record.Zeros(kStringTableRecordSize);
+    record.SetI32(kStringTableCountOffset, static_cast<int32_t>(strings.size()));
     if (strings.empty()) {
         return record;
     }
     const uint16_t count = Count16(strings.size());
     const size_t array = record.GetSize();
-    record.SetU16(StringTableArrayOffset, static_cast<uint16_t>(array))
-        .SetU16(StringTableArrayCountOffset, count);
+    record.SetU16(kStringTableArrayOffset, static_cast<uint16_t>(array))
+        .SetU16(kStringTableArrayCountOffset, count);
     record.Zeros(4 * strings.size());
     for (size_t i = 0; i < strings.size(); ++i) {
         record.PointHere(array + 4 * i).CString(strings[i]);
@@ -154,15 +154,15 @@ RecordBuilder StringTableRecord(const std::vector<std::string>& strings) {
 RecordBuilder LocalizedStringTableRecord(int32_t language,
                                          const std::vector<std::optional<Reference>>& tables) {
     RecordBuilder record;
-    record.Zeros(LocalizedTableRecordSize);
-    record.SetI32(LocalizedLanguageOffset, language)
-        .SetI32(LocalizedCountOffset, static_cast<int32_t>(tables.size()));
+    record.Zeros(kLocalizedTableRecordSize);
+    record.SetI32(kLocalizedLanguageOffset, language)
+        .SetI32(kLocalizedCountOffset, static_cast<int32_t>(tables.size()));
     if (tables.empty()) {
         return record;
     }
     const uint16_t count = Count16(tables.size());
-    record.SetU16(LocalizedArrayOffset, static_cast<uint16_t>(record.GetSize()))
-        .SetU16(LocalizedArrayCountOffset, count);
+    record.SetU16(kLocalizedArrayOffset, static_cast<uint16_t>(record.GetSize()))
+        .SetU16(kLocalizedArrayCountOffset, count);
     for (const std::optional<Reference>& table : tables) {
         record.U32(Optional(table));
     }

@@ -75,7 +75,7 @@ std::vector<uint8_t> ScopeImageBuilder::Build() const {
 }
 
 uint32_t ScopeImageBuilder::ChunkSizeOf(const std::vector<uint8_t>& image) {
-    return ChunkHeaderSize + static_cast<uint32_t>(image.size());
+    return kChunkHeaderSize + static_cast<uint32_t>(image.size());
 }
 
 } // namespace archive

@@ -8,7 +8,8 @@ RecordBuilder SampleDescriptorRecord(const SampleDescriptorFields& f) {
         record.U32(0xFFFFFFFF);
     }
     record.SetU32(kSampleDescriptorFlagsOffset, f.flags).SetU32(kSampleDescriptorSampleIdOffset, f.sampleId);
-    record.SetF32(kSampleDescriptorVolumeOffset, f.volume).SetF32(kSampleDescriptorFrequencyOffset, f.frequency);
+    record.SetF32(kSampleDescriptorVolumeOffset, f.volume)
+        .SetF32(kSampleDescriptorFrequencyOffset, f.frequency);
     record.SetF32(kSampleDescriptorDistanceFactorOffset, f.distanceFactor);
     record.SetU16(kSampleDescriptorExclusiveGroupOffset, f.exclusiveGroup);
     record.SetI16(kSampleDescriptorVolumeGroupOffset, f.volumeGroup);

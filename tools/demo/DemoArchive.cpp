@@ -72,8 +72,8 @@ archive::RecordBuilder FontSprite(const DemoFont& font) {
 
 archive::RecordBuilder ParticleEmitter(const DemoEmitter& emitter) {
     archive::EmitterData data;
-    data.sprite = {ParticleSpriteEntry};
-    data.target = {EnvironmentEntry};
+    data.sprite = {kParticleSpriteEntry};
+    data.target = {kEnviromentEntry};
     data.startColour = data.endColour = emitter.colour;
     data.rate = emitter.rate;
     data.maxElevation = 0.0625f;
@@ -87,7 +87,7 @@ archive::RecordBuilder CharacterVisual(const DemoCharacter& character) {
     archive::PartSetData set;
     set.flags = 1;
     set.duration = character.duration;
-    set.parts = {{{PathEntry}, {MeshEntry}, 0, 0, std::nullopt}};
+    set.parts = {{{kPathEntry}, {kMeshEntry}, 0, 0, std::nullopt}};
     return archive::CharacterVisualRecord({1, 0, 0.0f, {set}});
 }
 
@@ -157,42 +157,42 @@ archive::NavigatableFields PauseItem(int32_t id, int32_t x, int32_t y) {
     item.item.x = x;
     item.item.y = y;
     item.promptMask = 0x30;
-    item.promptFont = {PauseFontEntry};
-    item.promptStrings = {PauseLocalizedEntry};
+    item.promptFont = {kPauseFontEntry};
+    item.promptStrings = {kPauseLocalizedEntry};
     return item;
 }
 
 void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
     root.AddRecord(SpriteTypeId, FontSprite(scene.font));
-    root.AddRecord(FontTypeId, archive::FontRecord({PauseFontSpriteEntry}, scene.font.glyphHeight,
-                                                            scene.font.glyphHeight / 4));
+    root.AddRecord(FontTypeId, archive::FontRecord({kPauseFontSpriteEntry}, scene.font.glyphHeight,
+                                                   scene.font.glyphHeight / 4));
     root.AddRecord(StringTableTypeId, archive::StringTableRecord({"Paused", "Resume", "Select", "Back"}));
     root.AddRecord(LocalizedStringTableTypeId,
-                   archive::LocalizedStringTableRecord(0, {archive::Reference{PauseStringsEntry}}));
+                   archive::LocalizedStringTableRecord(0, {archive::Reference{kPauseStringsEntry}}));
     archive::MenuScreenFields screen;
     screen.width = 4000;
     screen.height = 3000;
     screen.openOnLoad = 1;
-    screen.items = {{PauseTextEntry}, {PauseSpriteItemEntry}};
+    screen.items = {{kPauseTextEntry}, {kPauseSpriteItemEntry}};
     root.AddRecord(MenuScreenTypeId, archive::MenuScreenRecord(screen));
 
     archive::NavigatableFields text = PauseItem(1, 1700, 1200);
     text.item.focused = 1;
-    text.neighbours[NavDown] = archive::Reference{PauseSpriteItemEntry};
+    text.neighbours[NavDown] = archive::Reference{kPauseSpriteItemEntry};
     archive::MenuTextFields textFields;
     textFields.stringIndex = 1;
-    textFields.font = {PauseFontEntry};
-    textFields.strings = {PauseLocalizedEntry};
+    textFields.font = {kPauseFontEntry};
+    textFields.strings = {kPauseLocalizedEntry};
     textFields.blink = 1;
     root.AddRecord(MenuTextTypeId, archive::MenuTextRecord(text, textFields));
     root.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
 
     archive::NavigatableFields sprite = PauseItem(2, 1900, 1600);
-    sprite.neighbours[NavUp] = archive::Reference{PauseTextEntry};
+    sprite.neighbours[NavUp] = archive::Reference{kPauseTextEntry};
     archive::MenuSpriteFields spriteFields;
-    spriteFields.sprite = {PauseSpriteEntry};
+    spriteFields.sprite = {kPauseSpriteEntry};
     spriteFields.frameCount = 1;
-    spriteFields.strings = {PauseLocalizedEntry};
+    spriteFields.strings = {kPauseLocalizedEntry};
     root.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
 }
 
@@ -200,8 +200,7 @@ void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
     archive::ScopeImageBuilder root(RootScopeId);
-    root.AddRecord(ScopeDescriptorTypeId,
-                   archive::ScopeDescriptorRecord(0, 0, kArchiveName, SceneOffset));
+    root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, kSceneOffset));
     AddPausePage(root, scene);
     archive::StreamBuilder rootStream;
     for (uint32_t textureId : {scene.font.textureId, scene.sprite.textureId}) {
@@ -215,16 +214,16 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
     image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
     image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
     image.AddRecord(SpriteTypeId, FontSprite(scene.font));
-    image.AddRecord(FontTypeId, archive::FontRecord({FontSpriteEntry}, scene.font.glyphHeight,
+    image.AddRecord(FontTypeId, archive::FontRecord({kFontSpriteEntry}, scene.font.glyphHeight,
                                                     scene.font.glyphHeight / 4));
     image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
     image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
     image.AddRecord(BillBoardTypeId,
-                    archive::BillBoardRecord({BillboardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
+                    archive::BillBoardRecord({kBillBoardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
                                              scene.billboard.heightFactor));
     image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
     image.AddRecord(FXEnviromentTypeId,
-                    archive::EnvironmentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
+                    archive::EnviromentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
     image.AddRecord(EmitterTypeId, ParticleEmitter(scene.emitter));
     image.AddRecord(TransformPosTypeId, archive::TransformPosRecord({}, {scene.character.path, false}));
     image.AddRecord(CharacterVisualTypeId, CharacterVisual(scene.character));
@@ -239,7 +238,7 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
 
     archive::ArchiveWriter writer;
     writer.Place(0, rootStream);
-    writer.Place(SceneOffset, sceneStream);
+    writer.Place(kSceneOffset, sceneStream);
     return writer;
 }
 

@@ -10,39 +10,39 @@
 
 // The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene (entry 0) and
 // the pause page (entries 1 to 8), with the font's and the sprite's textures in front of its image; the scene
-// (scope id 2, its stream at SceneOffset) starts with the texture chunks, then its image: the camera visual
+// (scope id 2, its stream at kSceneOffset) starts with the texture chunks, then its image: the camera visual
 // (entry 0), the mesh visual of the box (entry 1), the font and its sprite, the sprite, the billboard and its
 // sprite, the particle sprite, the environment and the emitter, the character's path transformation and the
 // character visual (entries 2 to 11), and any records the caller adds after them.
 namespace demo {
 
-inline constexpr uint32_t SceneOffset = 0x8000;
+inline constexpr uint32_t kSceneOffset = 0x8000;
 inline constexpr uint16_t RootScopeId = 1;
 inline constexpr uint16_t SceneScopeId = 2;
-inline constexpr uint16_t CameraEntry = 0;
-inline constexpr uint16_t MeshEntry = 1;
-inline constexpr uint16_t FontSpriteEntry = 2;
-inline constexpr uint16_t FontEntry = 3;
-inline constexpr uint16_t SpriteEntry = 4;
-inline constexpr uint16_t BillboardSpriteEntry = 5;
-inline constexpr uint16_t BillboardEntry = 6;
-inline constexpr uint16_t ParticleSpriteEntry = 7;
-inline constexpr uint16_t EnvironmentEntry = 8;
-inline constexpr uint16_t EmitterEntry = 9;
-inline constexpr uint16_t PathEntry = 10;
-inline constexpr uint16_t CharacterEntry = 11;
+inline constexpr uint16_t kCameraEntry = 0;
+inline constexpr uint16_t kMeshEntry = 1;
+inline constexpr uint16_t kFontSpriteEntry = 2;
+inline constexpr uint16_t kFontEntry = 3;
+inline constexpr uint16_t kSpriteEntry = 4;
+inline constexpr uint16_t kBillBoardSpriteEntry = 5;
+inline constexpr uint16_t kBillBoardEntry = 6;
+inline constexpr uint16_t kParticleSpriteEntry = 7;
+inline constexpr uint16_t kEnviromentEntry = 8;
+inline constexpr uint16_t kEmitterEntry = 9;
+inline constexpr uint16_t kPathEntry = 10;
+inline constexpr uint16_t kCharacterEntry = 11;
 
 // The pause page of the root: the font and its sprite, the strings, a screen that opens as soon as it is
 // built, the text "Resume" (focused; down leads to the sprite item) and the sprite item (up leads back),
 // both showing the prompt line while focused.
-inline constexpr uint16_t PauseFontSpriteEntry = 1;
-inline constexpr uint16_t PauseFontEntry = 2;
-inline constexpr uint16_t PauseStringsEntry = 3;
-inline constexpr uint16_t PauseLocalizedEntry = 4;
-inline constexpr uint16_t PauseScreenEntry = 5;
-inline constexpr uint16_t PauseTextEntry = 6;
-inline constexpr uint16_t PauseSpriteEntry = 7;
-inline constexpr uint16_t PauseSpriteItemEntry = 8;
+inline constexpr uint16_t kPauseFontSpriteEntry = 1;
+inline constexpr uint16_t kPauseFontEntry = 2;
+inline constexpr uint16_t kPauseStringsEntry = 3;
+inline constexpr uint16_t kPauseLocalizedEntry = 4;
+inline constexpr uint16_t kPauseScreenEntry = 5;
+inline constexpr uint16_t kPauseTextEntry = 6;
+inline constexpr uint16_t kPauseSpriteEntry = 7;
+inline constexpr uint16_t kPauseSpriteItemEntry = 8;
 
 struct ExtraRecord {
     int16_t typeCode;

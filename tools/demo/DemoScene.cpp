@@ -43,7 +43,7 @@ std::array<uint8_t, 3> Colour(std::istringstream& in, size_t line) {
 
 DemoScene ParseDemoScene(const std::string& text) {
     DemoScene scene;
-    bool hasCamera = false, hasBox = false, hasFont = false, hasSprite = false, hasBillboard = false,
+    bool hasCamera = false, hasBox = false, hasFont = false, hasSprite = false, hasBillBoard = false,
          hasEmitter = false, hasCharacter = false;
     std::istringstream lines(text);
     std::string raw;
@@ -92,7 +92,7 @@ DemoScene ParseDemoScene(const std::string& text) {
             scene.billboard.textureId = Integer<uint32_t>(in, line, 0, 1023);
             scene.billboard.widthFactor = static_cast<float>(Number(in, line, 0.0, 1e4));
             scene.billboard.heightFactor = static_cast<float>(Number(in, line, 0.0, 1e4));
-            hasBillboard = true;
+            hasBillBoard = true;
         } else if (keyword == "emitter") {
             scene.emitter.textureId = Integer<uint32_t>(in, line, 0, 1023);
             scene.emitter.poolSize = Integer<uint16_t>(in, line, 1, 4096);
@@ -127,7 +127,7 @@ DemoScene ParseDemoScene(const std::string& text) {
             Fail(line, "unexpected " + rest);
         }
     }
-    if (!hasCamera || !hasBox || !hasFont || !hasSprite || !hasBillboard || !hasEmitter || !hasCharacter) {
+    if (!hasCamera || !hasBox || !hasFont || !hasSprite || !hasBillBoard || !hasEmitter || !hasCharacter) {
         throw std::runtime_error(
             "scene: camera, box, font, sprite, billboard, emitter and character lines are needed");
     }

@@ -40,7 +40,7 @@ struct DemoSprite {
 };
 
 // A billboard over a one-frame sprite of the texture.
-struct DemoBillboard {
+struct DemoBillBoard {
     uint32_t textureId = 0;
     float widthFactor = 0.0f;
     float heightFactor = 0.0f;
@@ -72,7 +72,7 @@ struct DemoScene {
     DemoBox box;
     DemoFont font;
     DemoSprite sprite;
-    DemoBillboard billboard;
+    DemoBillBoard billboard;
     DemoEmitter emitter;
     DemoCharacter character;
 };
