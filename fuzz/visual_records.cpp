@@ -55,11 +55,15 @@ struct Scene {
     Scene() {
         AddEngineReset(ResetGraphicsLibrary);
         ResetEngine();
+        // The frame reads "Render.lan" from the current folder when the display opens; libFuzzer's corpus
+        // paths are relative, so the folder is changed only for that.
+        const std::filesystem::path current = std::filesystem::current_path();
         std::filesystem::current_path(folder.Path());
         folder.Write("Render.lan", "Render error\nThe display could not be set up.\n\n");
         platform::Registry::Install(platform::Registry());
         RegisterComponent(GraphicEngineComponentId, engine, 1);
         engine->OpenDisplay(640, 480, 16);
+        std::filesystem::current_path(current);
         const std::vector<uint32_t> texels(4 * 4, 0xFF8040C0u);
         for (uint32_t id = 0; id < kTextureTableSize; ++id) {
             frame->UploadTexture(id, 4, 4, 32, reinterpret_cast<const uint8_t*>(texels.data()), 1);
