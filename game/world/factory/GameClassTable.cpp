@@ -1,6 +1,13 @@
 #include "game/world/factory/GameClassTable.h"
 
+#include "game/world/camera/Backmap.h"
+#include "game/world/camera/OneSplineCam.h"
+#include "game/world/camera/SpectatorCam.h"
+#include "game/world/camera/TwoSplineCam.h"
+#include "game/world/display/TrackPosition.h"
 #include "game/world/mechanics/MechanicConnection.h"
+#include "game/world/sound/LoudSpeaker.h"
+#include "game/world/sound/Speaker.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,9 +29,9 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainBehaviourAim, "CMainBehaviourAim", nullptr},
     {GameClassId::MainBehaviourRandom, "CMainBehaviourRandom", nullptr},
     {GameClassId::MainActorGun, "CMainActorGun", nullptr},
-    {GameClassId::SpectatorCam, "CSpectatorCam", nullptr},
-    {GameClassId::TwoSplineCam, "C2SplineCam", nullptr},
-    {GameClassId::OneSplineCam, "C1SplineCam", nullptr},
+    {GameClassId::SpectatorCam, "CSpectatorCam", BuildAs<CSpectatorCam>},
+    {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
+    {GameClassId::OneSplineCam, "C1SplineCam", BuildAs<C1SplineCam>},
     {GameClassId::EventSequence, "CEventSequence", nullptr},
     {GameClassId::EventCreateDecal, "CEventCreateDecal", nullptr},
     {GameClassId::EventCreateProjectile, "CEventCreateProjectile", nullptr},
@@ -51,7 +58,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
     {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
     {GameClassId::GroundSegment, "CGroundSegment", nullptr},
-    {GameClassId::Backmap, "CBackmap", nullptr},
+    {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
     {GameClassId::Ornamental, "COrnamental", nullptr},
     {GameClassId::OrnamentalStatic, "COrnamentalStatic", nullptr},
     {GameClassId::OrnamentalFixed, "COrnamentalFixed", nullptr},
@@ -63,8 +70,8 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::StateVisual, "CStateVisual", nullptr},
     {GameClassId::SlideOutBridge, "CSlideOutBridge", nullptr},
     {GameClassId::JumpPad, "CJumpPad", nullptr},
-    {GameClassId::Speaker, "CSpeaker", nullptr},
-    {GameClassId::LoudSpeaker, "CLoudSpeaker", nullptr},
+    {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
+    {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
     {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
     {GameClassId::MainActorSled, "CMainActorSled", nullptr},
     {GameClassId::AISled, "CAISled", nullptr},
@@ -77,7 +84,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::IngameMenu, "CIngameMenu", nullptr},
     {GameClassId::SettingsMenu, "CSettingsMenu", nullptr},
     {GameClassId::NoObject, nullptr, nullptr},
-    {GameClassId::TrackPosition, "CTrackPosition", nullptr},
+    {GameClassId::TrackPosition, "CTrackPosition", BuildAs<CTrackPosition>},
     {GameClassId::RaceStarter, "CRaceStarter", nullptr},
     {GameClassId::ScorePanelRace, "CScorePanelRace", nullptr},
     {GameClassId::SelectMenu, "CSelectMenu", nullptr},
