@@ -3,6 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 
+// Where a spline camera's record keeps the fields of the effects it drives by the track time.
+struct SplineCamEffectOffsets {
+    size_t farDistance;
+    size_t depthFadeSwitch;
+    size_t depthFadeStart;
+    size_t emissionTransform;
+    size_t emitter;
+    size_t emissionSwitch;
+    size_t emissionHeight;
+    size_t emissionDistance;
+    size_t emissionRadius;
+};
+
 // The stored records of the two spline cameras; both start with the actor header. Fields the layout lists
 // but the camera fills at run time need no stored value.
 namespace one_spline_cam_record {
@@ -27,6 +40,10 @@ inline constexpr size_t kEmissionDistanceOffset = 0x110;
 inline constexpr size_t kEmissionRadiusOffset = 0x114;
 inline constexpr size_t kSize = 0x118;
 static_assert(kEmissionRadiusOffset + 4 == kSize);
+inline constexpr SplineCamEffectOffsets kEffects{
+    kFarDistanceOffset,       kDepthFadeSwitchOffset,  kDepthFadeStartOffset,
+    kEmissionTransformOffset, kEmitterOffset,          kEmissionSwitchOffset,
+    kEmissionHeightOffset,    kEmissionDistanceOffset, kEmissionRadiusOffset};
 } // namespace one_spline_cam_record
 
 namespace two_spline_cam_record {
@@ -51,6 +68,10 @@ inline constexpr size_t kEmissionDistanceOffset = 0x11c;
 inline constexpr size_t kEmissionRadiusOffset = 0x120;
 inline constexpr size_t kSize = 0x124;
 static_assert(kEmissionRadiusOffset + 4 == kSize);
+inline constexpr SplineCamEffectOffsets kEffects{
+    kFarDistanceOffset,       kDepthFadeSwitchOffset,  kDepthFadeStartOffset,
+    kEmissionTransformOffset, kEmitterOffset,          kEmissionSwitchOffset,
+    kEmissionHeightOffset,    kEmissionDistanceOffset, kEmissionRadiusOffset};
 } // namespace two_spline_cam_record
 
 // The checkpoint of either camera: the tracker parameter, then the camera transform.

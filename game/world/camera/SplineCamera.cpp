@@ -32,6 +32,19 @@ IRVSFXManager* SoundManager() {
 
 } // namespace
 
+bool ReadSplineCamEffects(ByteView record, const SplineCamEffectOffsets& offsets, SplineCamStored& out) {
+    out.farDistance = record.U32(offsets.farDistance);
+    out.depthFadeSwitch = record.U32(offsets.depthFadeSwitch);
+    out.depthFadeStart = record.U32(offsets.depthFadeStart);
+    out.emitter = record.U32(offsets.emitter);
+    out.emissionSwitch = record.U32(offsets.emissionSwitch);
+    out.emissionHeight = record.F32(offsets.emissionHeight);
+    out.emissionDistance = record.F32(offsets.emissionDistance);
+    out.emissionRadius = record.F32(offsets.emissionRadius);
+    return record.Has(offsets.emissionRadius, 4) &&
+           record.Read(offsets.emissionTransform, out.emissionTransform);
+}
+
 CSplineCamera::CSplineCamera(ByteView record, const SplineCamStored& stored)
     : CAbsActor(record), stored_(stored) {}
 

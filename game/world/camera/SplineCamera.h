@@ -33,6 +33,11 @@ struct SplineCamStored {
     float emissionRadius = 0.0f;
 };
 
+struct SplineCamEffectOffsets;
+
+// Reads the effect fields kept at the offsets; false when they do not fit the record.
+bool ReadSplineCamEffects(ByteView record, const SplineCamEffectOffsets& offsets, SplineCamStored& out);
+
 // What both spline cameras share: the camera visual, the followed actor and the path its progress is
 // measured on, the actor-manager node, the sound listener fields, and the far distance, depth fade and
 // emitter driven by the track time.

@@ -41,7 +41,7 @@ C2SplineCam* C2SplineCam::Build(const ResourceConstruction& construction, std::s
     namespace record = two_spline_cam_record;
     const ByteView r = construction.record;
     SplineCamStored stored;
-    if (!r.Has(0, record::kSize) || !r.Read(record::kEmissionTransformOffset, stored.emissionTransform)) {
+    if (!r.Has(0, record::kSize) || !ReadSplineCamEffects(r, record::kEffects, stored)) {
         error = "two-spline camera record outside the image";
         return nullptr;
     }
@@ -49,15 +49,7 @@ C2SplineCam* C2SplineCam::Build(const ResourceConstruction& construction, std::s
     stored.cameraVisual = r.U32(record::kCameraVisualOffset);
     stored.followedActor = r.U32(record::kFollowedActorOffset);
     stored.path = r.U32(record::kPathOffset);
-    stored.farDistance = r.U32(record::kFarDistanceOffset);
-    stored.depthFadeSwitch = r.U32(record::kDepthFadeSwitchOffset);
-    stored.depthFadeStart = r.U32(record::kDepthFadeStartOffset);
-    stored.emitter = r.U32(record::kEmitterOffset);
-    stored.emissionSwitch = r.U32(record::kEmissionSwitchOffset);
     stored.lookAtHeight = r.F32(record::kLookAtHeightOffset);
-    stored.emissionHeight = r.F32(record::kEmissionHeightOffset);
-    stored.emissionDistance = r.F32(record::kEmissionDistanceOffset);
-    stored.emissionRadius = r.F32(record::kEmissionRadiusOffset);
     return construction.arena->New<C2SplineCam>(
         r.Sub(0, record::kSize), stored, r.U32(record::kRailStartOffset), r.U32(record::kRailEndOffset),
         r.U32(record::kFreeLookSwitchOffset));
