@@ -39,19 +39,17 @@ public:
                                {IRVUnknownId, IRVClientId, IRVActorManagerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient* client, CActorManagerClientInfo* info) override {
-        clients.insert(client);
+    int32_t Register(IRVClient*, CActorManagerClientInfo* info) override {
         infos.push_back(info);
         return killAll ? 0 : 1;
     }
-    int32_t Unregister(IRVClient* client) override { return static_cast<int32_t>(clients.erase(client)); }
+    int32_t Unregister(IRVClient*) override { return 0; }
     void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
     void Kill(uint32_t) override {}
     void SetTrackTime(float) override {}
     float GetTrackTime() override { return 0.0f; }
     uint32_t NextId() override { return 0; }
 
-    std::set<IRVClient*> clients;
     std::vector<CActorManagerClientInfo*> infos;
     bool killAll = false;
 };
@@ -273,7 +271,6 @@ TEST_F(SoundPropTest, TrackPositionTakesOneHalfSizeTextAndGivesItBack) {
     std::destroy_at(display);
     built.clear();
     EXPECT_EQ(strings.live, 0);
-    EXPECT_TRUE(scheduler.clients.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tools/archive/EffectRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,7 +188,7 @@ void WriteDemo(const std::filesystem::path& source, const std::filesystem::path&
     if (error) {
         throw std::runtime_error("cannot make " + output.string() + ": " + error.message());
     }
-    DemoArchive(scene).WriteFile(output / kArchiveName);
+    DemoArchive(scene, DemoLevel(scene)).WriteFile(output / kArchiveName);
     for (const char* name : kLooseFiles) {
         std::filesystem::copy_file(source / name, output / name,
                                    std::filesystem::copy_options::overwrite_existing, error);

@@ -27,12 +27,6 @@ CBackmap* CBackmap::Build(const ResourceConstruction& construction, std::string&
         r.F32(record::kFarDistanceOffset), offset, r.U32(record::kVisibilitySwitchOffset));
 }
 
-CBackmap::~CBackmap() {
-    if (actors_) {
-        actors_->Unregister(this);
-    }
-}
-
 void CBackmap::Link(const ResourceConstruction& construction) {
     clientInfo_.flags = kClientWantsDraw;
     clientInfo_.clientPriority = 0;

@@ -24,7 +24,6 @@ public:
              uint32_t visibilitySwitch)
         : key_(key), visualReference_(visual), headingRelative_(headingRelative), farDistance_(farDistance),
           offset_(offset), visibilityReference_(visibilitySwitch) {}
-    ~CBackmap() override;
 
     // Registers as a draw client, then resolves its visual and switch.
     void Link(const ResourceConstruction& construction) override;

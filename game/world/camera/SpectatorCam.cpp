@@ -52,11 +52,11 @@ CSpectatorCam* CSpectatorCam::Build(const ResourceConstruction& construction, st
 }
 
 CSpectatorCam::~CSpectatorCam() {
-    if (controller_) {
+    // Looked up again: at shutdown the device control may be gone before the scopes. The actor-manager node
+    // leaves by itself.
+    auto* devices = GetInterfaceAs<IRVDeviceControl>(DeviceControlId, IRVDeviceControlId);
+    if (controller_ && devices && devices->GetHighLevelController() == controller_) {
         controller_->Unregister(this);
-    }
-    if (actors_) {
-        actors_->Unregister(this);
     }
 }
 
@@ -84,9 +84,8 @@ void CSpectatorCam::Link(const ResourceConstruction& construction) {
     clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
     transform_ = *start->Evaluate(0.0f);
     startRotation_ = transform_.rotation;
-    actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actors_) {
-        actors_->Register(this, &clientInfo_);
+    if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
+        actors->Register(this, &clientInfo_);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-class IRVActorManager;
 class IRVHighLevelController;
 class IRVTimer;
 class IVisualInstance;
@@ -73,6 +72,5 @@ private:
     IVisualInstance* camera_ = nullptr;
     IRVHighLevelController* controller_ = nullptr;
     IRVTimer* clock_ = nullptr;
-    IRVActorManager* actors_ = nullptr;
     CActorManagerClientInfo clientInfo_;
 };

@@ -50,13 +50,10 @@ CSplineCamera::CSplineCamera(ByteView record, const SplineCamStored& stored)
 
 CSplineCamera::~CSplineCamera() {
     // Looked up again: at shutdown the manager may be gone before the scopes. A newer camera may have made
-    // itself the listener meanwhile; its fields stay set.
+    // itself the listener meanwhile; its fields stay set. The actor-manager node leaves by itself.
     if (sound_ && SoundManager() == sound_ && sound_->GetListenerPosition() == &cameraTransform_.position.x) {
         sound_->SetListenerAxis(nullptr);
         sound_->SetListenerPosition(nullptr);
-    }
-    if (actors_) {
-        actors_->Unregister(this);
     }
 }
 

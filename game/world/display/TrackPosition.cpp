@@ -29,10 +29,8 @@ CTrackPosition* CTrackPosition::Build(const ResourceConstruction& construction, 
 }
 
 CTrackPosition::~CTrackPosition() {
-    if (actors_) {
-        actors_->Unregister(this);
-    }
-    // Looked up again: at shutdown the 2-D system may be gone before the scopes.
+    // The actor-manager node leaves by itself. Looked up again: at shutdown the 2-D system may be gone before
+    // the scopes.
     if (text_ && GetInterfaceAs<IRV2DSystem>(GraphicEngineComponentId, System2DInterfaceId) == system_) {
         system_->DestroyVisualString(text_);
     }
@@ -52,9 +50,8 @@ void CTrackPosition::Link(const ResourceConstruction& construction) {
             text_->SetScale(kTextScale);
         }
     }
-    actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actors_) {
-        actors_->Register(this, &clientInfo_);
+    if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
+        actors->Register(this, &clientInfo_);
     }
 }
 

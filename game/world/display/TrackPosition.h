@@ -8,7 +8,6 @@
 #include <string>
 
 class IRV2DSystem;
-class IRVActorManager;
 class IVisualString;
 
 // A late draw client that prepares a half-size text for the track position from a font (class id 10812).
@@ -31,6 +30,5 @@ private:
     uint32_t fontReference_;
     IVisualString* text_ = nullptr;
     IRV2DSystem* system_ = nullptr;
-    IRVActorManager* actors_ = nullptr;
     CActorManagerClientInfo clientInfo_;
 };

@@ -24,11 +24,9 @@ CLoudSpeaker* CLoudSpeaker::Build(const ResourceConstruction& construction, std:
 }
 
 CLoudSpeaker::~CLoudSpeaker() {
+    // The actor-manager node leaves by itself.
     if (linked_) {
         sequence_.StopAll();
-    }
-    if (actors_) {
-        actors_->Unregister(this);
     }
 }
 
@@ -38,8 +36,8 @@ void CLoudSpeaker::Link(const ResourceConstruction& construction) {
     clientInfo_.id = key_;
     clientInfo_.client = this;
     clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
-    actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (!actors_ || actors_->Register(this, &clientInfo_) == 0) {
+    auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
+    if (!actors || actors->Register(this, &clientInfo_) == 0) {
         return;
     }
     clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);

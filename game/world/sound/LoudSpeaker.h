@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-class IRVActorManager;
 class IRVTimer;
 class ITransformation;
 
@@ -42,7 +41,6 @@ private:
     ObjectTransform transform_{};
     ITransformation* track_ = nullptr;
     IRVTimer* clock_ = nullptr;
-    IRVActorManager* actors_ = nullptr;
     bool linked_ = false;
     CActorManagerClientInfo clientInfo_;
 };

@@ -25,10 +25,8 @@ CSpeaker* CSpeaker::Build(const ResourceConstruction& construction, std::string&
 }
 
 CSpeaker::~CSpeaker() {
+    // The actor-manager node leaves by itself.
     sound_.Stop();
-    if (actors_) {
-        actors_->Unregister(this);
-    }
 }
 
 void CSpeaker::Link(const ResourceConstruction& construction) {
@@ -45,9 +43,8 @@ void CSpeaker::Link(const ResourceConstruction& construction) {
     }
     sound_.SetPosition(&placement_.position.x);
     clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
-    actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actors_) {
-        actors_->Register(this, &clientInfo_);
+    if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
+        actors->Register(this, &clientInfo_);
     }
     firstPlay_ = true;
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-class IRVActorManager;
 class IRVTimer;
 
 // Makes a speaker active; its sample starts on the next update that runs.
@@ -43,6 +42,5 @@ private:
     ObjectTransform placement_{};
     CSoundInstance sound_;
     IRVTimer* clock_ = nullptr;
-    IRVActorManager* actors_ = nullptr;
     CActorManagerClientInfo clientInfo_;
 };
