@@ -5,7 +5,16 @@
 #include "game/world/camera/SpectatorCam.h"
 #include "game/world/camera/TwoSplineCam.h"
 #include "game/world/display/TrackPosition.h"
+#include "game/world/ground/GroundSegment.h"
 #include "game/world/mechanics/MechanicConnection.h"
+#include "game/world/platform/Platform.h"
+#include "game/world/platform/PlatformFixed.h"
+#include "game/world/platform/PlatformStatic.h"
+#include "game/world/platform/PlatformStaticVisual.h"
+#include "game/world/platform/SlideOutBridge.h"
+#include "game/world/scenery/Ornamental.h"
+#include "game/world/scenery/OrnamentalStatic.h"
+#include "game/world/scenery/OrnamentalStaticVisual.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "game/world/sound/Speaker.h"
 
@@ -57,18 +66,18 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
     {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
     {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
-    {GameClassId::GroundSegment, "CGroundSegment", nullptr},
+    {GameClassId::GroundSegment, "CGroundSegment", BuildAs<CGroundSegment>},
     {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
-    {GameClassId::Ornamental, "COrnamental", nullptr},
-    {GameClassId::OrnamentalStatic, "COrnamentalStatic", nullptr},
-    {GameClassId::OrnamentalFixed, "COrnamentalFixed", nullptr},
-    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", nullptr},
-    {GameClassId::Platform, "CPlatform", nullptr},
-    {GameClassId::PlatformStatic, "CPlatformStatic", nullptr},
-    {GameClassId::PlatformFixed, "CPlatformFixed", nullptr},
-    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", nullptr},
+    {GameClassId::Ornamental, "COrnamental", BuildAs<COrnamental>},
+    {GameClassId::OrnamentalStatic, "COrnamentalStatic", BuildAs<COrnamentalStatic>},
+    {GameClassId::OrnamentalFixed, "COrnamentalFixed", BuildAs<COrnamentalFixed>},
+    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", BuildAs<COrnamentalStaticVisual>},
+    {GameClassId::Platform, "CPlatform", BuildAs<CPlatform>},
+    {GameClassId::PlatformStatic, "CPlatformStatic", BuildAs<CPlatformStatic>},
+    {GameClassId::PlatformFixed, "CPlatformFixed", BuildAs<CPlatformFixed>},
+    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
     {GameClassId::StateVisual, "CStateVisual", nullptr},
-    {GameClassId::SlideOutBridge, "CSlideOutBridge", nullptr},
+    {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
     {GameClassId::JumpPad, "CJumpPad", nullptr},
     {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
     {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
