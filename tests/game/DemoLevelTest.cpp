@@ -16,6 +16,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -47,9 +49,10 @@ protected:
         engine.Config().startGame = StartGameWorld;
     }
 
-    // Writes the demo, starts the engine and enters the scene the root's descriptor names.
-    void Enter() {
-        demo::DemoArchive(scene, demo::DemoLevel(scene)).WriteFile(folder.Path() / "Varn5.cd");
+    // Writes the demo starting on the named scene, starts the engine and enters the scene the root's first
+    // descriptor names, as the game does.
+    void Enter(const std::string& start) {
+        demo::DemoGameArchive(scene, start).WriteFile(folder.Path() / "Varn5.cd");
         StartEngine();
         IRVScopeProxy* root = Scopes()->GetRoot();
         ASSERT_TRUE(root);
@@ -95,7 +98,7 @@ protected:
 };
 
 TEST_F(DemoLevelTest, TheCameraFollowsTheLoudSpeakerAndTheBoxStaysAhead) {
-    ASSERT_NO_FATAL_FAILURE(Enter());
+    ASSERT_NO_FATAL_FAILURE(Enter("level"));
     auto* speaker = Entry<CLoudSpeaker>(demo::LoudSpeakerEntry);
     auto* camera = Entry<C1SplineCam>(demo::LevelCameraEntry);
     ASSERT_TRUE(speaker && camera) << traces.Text();
@@ -117,6 +120,16 @@ TEST_F(DemoLevelTest, TheCameraFollowsTheLoudSpeakerAndTheBoxStaysAhead) {
         EXPECT_EQ(Screen(4, 4), 0) << step;
         EXPECT_EQ(Screen(635, 475), 0) << step;
     }
+}
+
+TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
+    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    EXPECT_NE(Entry<CResourceObject>(demo::CharacterEntry), nullptr);
+    EXPECT_EQ(Entry<CResourceObject>(demo::LoudSpeakerEntry), nullptr);
+}
+
+TEST_F(DemoLevelTest, AStartThatNamesNoSceneIsRefused) {
+    EXPECT_THROW(demo::DemoGameArchive(scene, "title"), std::runtime_error);
 }
 
 } // namespace

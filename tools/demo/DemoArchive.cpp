@@ -84,6 +84,47 @@ archive::RecordBuilder CharacterVisual(const DemoCharacter& character) {
     return archive::CharacterVisualRecord({1, 0, 0.0f, {set}});
 }
 
+archive::StreamBuilder SceneStream(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
+    archive::ScopeImageBuilder image(SceneScopeId);
+    image.SetSceneHeader({0.0f, 0, 0, {}});
+    image.AddRecord(archive::CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
+    image.AddRecord(archive::MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
+    image.AddRecord(archive::SpriteTypeId, FontSprite(scene.font));
+    image.AddRecord(archive::FontTypeId, archive::FontRecord({FontSpriteEntry}, scene.font.glyphHeight,
+                                                             scene.font.glyphHeight / 4));
+    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
+    image.AddRecord(archive::BillBoardTypeId,
+                    archive::BillBoardRecord({BillboardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
+                                             scene.billboard.heightFactor));
+    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
+    image.AddRecord(archive::FXEnviromentTypeId,
+                    archive::EnvironmentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
+    image.AddRecord(archive::EmitterTypeId, ParticleEmitter(scene.emitter));
+    image.AddRecord(archive::TransformPosTypeId,
+                    archive::TransformPosRecord({}, {scene.character.path, false}));
+    image.AddRecord(archive::CharacterVisualTypeId, CharacterVisual(scene.character));
+    for (const ExtraRecord& extra : extras) {
+        image.AddRecord(extra.typeCode, extra.record);
+    }
+    archive::StreamBuilder sceneStream;
+    for (const DemoTexture& texture : scene.textures) {
+        sceneStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
+    }
+    sceneStream.AddScopeImage(image.Build());
+    return sceneStream;
+}
+
+// The root scope: one descriptor for the scene stream at each offset, in order.
+archive::StreamBuilder RootStream(const std::vector<uint32_t>& sceneOffsets) {
+    archive::ScopeImageBuilder root(RootScopeId);
+    for (uint32_t offset : sceneOffsets) {
+        root.AddRecord(archive::ScopeDescriptorTypeId,
+                       archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset));
+    }
+    return archive::StreamBuilder().AddScopeImage(root.Build());
+}
+
 } // namespace
 
 archive::MeshVisual BoxMesh(const DemoBox& box) {
@@ -143,52 +184,47 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture) {
 }
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
-    archive::ScopeImageBuilder root(RootScopeId);
-    root.AddRecord(archive::ScopeDescriptorTypeId,
-                   archive::ScopeDescriptorRecord(0, 0, kArchiveName, SceneOffset));
-
-    archive::ScopeImageBuilder image(SceneScopeId);
-    image.SetSceneHeader({0.0f, 0, 0, {}});
-    image.AddRecord(archive::CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
-    image.AddRecord(archive::MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
-    image.AddRecord(archive::SpriteTypeId, FontSprite(scene.font));
-    image.AddRecord(archive::FontTypeId, archive::FontRecord({FontSpriteEntry}, scene.font.glyphHeight,
-                                                             scene.font.glyphHeight / 4));
-    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
-    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
-    image.AddRecord(archive::BillBoardTypeId,
-                    archive::BillBoardRecord({BillboardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
-                                             scene.billboard.heightFactor));
-    image.AddRecord(archive::SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
-    image.AddRecord(archive::FXEnviromentTypeId,
-                    archive::EnvironmentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
-    image.AddRecord(archive::EmitterTypeId, ParticleEmitter(scene.emitter));
-    image.AddRecord(archive::TransformPosTypeId,
-                    archive::TransformPosRecord({}, {scene.character.path, false}));
-    image.AddRecord(archive::CharacterVisualTypeId, CharacterVisual(scene.character));
-    for (const ExtraRecord& extra : extras) {
-        image.AddRecord(extra.typeCode, extra.record);
-    }
-    archive::StreamBuilder sceneStream;
-    for (const DemoTexture& texture : scene.textures) {
-        sceneStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
-    }
-    sceneStream.AddScopeImage(image.Build());
-
     archive::ArchiveWriter writer;
-    writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
-    writer.Place(SceneOffset, sceneStream);
+    writer.Place(0, RootStream({SceneOffset}));
+    writer.Place(SceneOffset, SceneStream(scene, extras));
     return writer;
 }
 
-void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output) {
+archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start) {
+    const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene)};
+    static_assert(std::size(DemoSceneNames) == std::size(extras));
+    size_t first = 0;
+    if (!start.empty()) {
+        const auto* found = std::find(std::begin(DemoSceneNames), std::end(DemoSceneNames), start);
+        if (found == std::end(DemoSceneNames)) {
+            throw std::runtime_error("no demo scene " + start);
+        }
+        first = static_cast<size_t>(found - std::begin(DemoSceneNames));
+    }
+    archive::ArchiveWriter writer;
+    std::vector<uint32_t> offsets;
+    uint32_t offset = SceneOffset;
+    for (const std::vector<ExtraRecord>& sceneExtras : extras) {
+        writer.Place(offset, SceneStream(scene, sceneExtras));
+        offsets.push_back(offset);
+        offset = writer.GetNextOffset();
+    }
+    std::rotate(offsets.begin(), offsets.begin() + static_cast<ptrdiff_t>(first),
+                offsets.begin() + static_cast<ptrdiff_t>(first) + 1);
+    writer.Place(0, RootStream(offsets));
+    return writer;
+}
+
+void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output,
+               const std::string& start) {
     const DemoScene scene = ReadDemoScene(source / "scene.txt");
+    const archive::ArchiveWriter archive = DemoGameArchive(scene, start);
     std::error_code error;
     std::filesystem::create_directories(output, error);
     if (error) {
         throw std::runtime_error("cannot make " + output.string() + ": " + error.message());
     }
-    DemoArchive(scene, DemoLevel(scene)).WriteFile(output / kArchiveName);
+    archive.WriteFile(output / kArchiveName);
     for (const char* name : kLooseFiles) {
         std::filesystem::copy_file(source / name, output / name,
                                    std::filesystem::copy_options::overwrite_existing, error);
