@@ -13,6 +13,7 @@
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/platform/JumpPad.h"
 #include "game/world/platform/Platform.h"
 #include "game/world/platform/PlatformFixed.h"
 #include "game/world/platform/PlatformStatic.h"
@@ -123,6 +124,22 @@ public:
         return 0;
     }
     int signals = 0;
+};
+
+// Records the launches it is given.
+class Toucher final : public IRVClient {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
+    }
+    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t) override {
+        if (message == BounceMessage) {
+            EXPECT_EQ(sender, this);
+            launches.push_back(*reinterpret_cast<const Vector3*>(p1));
+        }
+        return 0;
+    }
+    std::vector<Vector3> launches;
 };
 
 class EntryScope final : public ResolverStub {
@@ -457,6 +474,76 @@ TEST_F(SceneryTest, GroundSegmentStaysInTheGroundSetUntilItGoes) {
     std::destroy_at(built.back());
     built.pop_back();
     EXPECT_EQ(physics.GetGround().GetCount(), 0);
+}
+
+// Four part sets of half a second, part 0 a 40-unit square slab under the pose, part 1 a box above it.
+archive::JumpPad Pad() {
+    archive::JumpPad pad;
+    pad.pose = kPath;
+    pad.launchSpeed = 1500.0f;
+    pad.character.partCount = 2;
+    for (int set = 0; set < 4; ++set) {
+        archive::PartSetData data;
+        data.duration = 0.5f;
+        data.parts.push_back({{}, {}, 0, 0, archive::Box{{-20, -20, -10}, {20, 20, 0}}});
+        data.parts.push_back({{}, {}, 0, 0, archive::Box{{-20, -20, 0}, {20, 20, 5}}});
+        pad.character.sets.push_back(data);
+    }
+    return pad;
+}
+
+TEST_F(SceneryTest, JumpPadChargesOnATouchAndThrowsOnTheNext) {
+    auto* pad = Build<CJumpPad>(archive::JumpPadRecord(Pad()));
+    EXPECT_EQ(scheduler.infos.back()->flags, kClientWantsUpdate | kClientWantsPostUpdate | kClientWantsDraw);
+    Toucher toucher;
+    // One frame: update, then the contacts, then the post-update.
+    auto frame = [&](float seconds, bool touch) {
+        Send(pad, ActorUpdateMessage, seconds);
+        if (touch) {
+            ContactRecord contact{};
+            pad->Receive(&toucher, ContactMessage, reinterpret_cast<uintptr_t>(&contact), 0);
+        }
+        Send(pad, ActorPostUpdateMessage);
+    };
+    Send(pad, ActorWakeMessage);
+    frame(0.1f, true);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Charging);
+    frame(0.3f, false);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Charging);
+    EXPECT_TRUE(toucher.launches.empty());
+    frame(0.3f, true);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Charged);
+    // A frame without a touch: back to idle, to be charged again.
+    frame(0.1f, false);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Idle);
+    frame(0.1f, true);
+    frame(0.6f, true);
+    ASSERT_EQ(pad->GetState(), CJumpPad::Charged);
+    frame(0.1f, true);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Launching);
+    ASSERT_EQ(toucher.launches.size(), 1u);
+    EXPECT_FLOAT_EQ(toucher.launches[0].z, 1500.0f);
+    EXPECT_FLOAT_EQ(toucher.launches[0].x, 0.0f);
+    frame(0.6f, true);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Idle);
+    EXPECT_EQ(toucher.launches.size(), 1u);
+}
+
+TEST_F(SceneryTest, JumpPadIsSolidOnlyWhileActive) {
+    auto* pad = Build<CJumpPad>(archive::JumpPadRecord(Pad()));
+    Send(pad, ActorWakeMessage);
+    PhysicBody body({3, 0, 30});
+    physics.Add(&body.element);
+    Frame();
+    EXPECT_EQ(body.state.support, nullptr);
+    Send(pad, ActorActivateMessage);
+    body.current = body.wanted = {3, 0, 30};
+    Frame();
+    EXPECT_EQ(body.state.support, &pad->GetSolidBox());
+    Send(pad, ActorDeactivateMessage);
+    Frame();
+    EXPECT_NE(body.state.support, &pad->GetSolidBox());
+    physics.Remove(&body.element);
 }
 
 TEST_F(SceneryTest, ShortRecordsAreRefused) {

@@ -2,6 +2,7 @@
 
 #include "game/world/actor/ClientInfoRecord.h"
 #include "game/world/ground/GroundSegmentRecord.h"
+#include "game/world/platform/JumpPadRecord.h"
 #include "game/world/platform/PlatformRecord.h"
 #include "game/world/platform/SlideOutBridgeRecord.h"
 #include "game/world/scenery/OrnamentalRecord.h"
@@ -120,6 +121,25 @@ RecordBuilder GroundSegmentRecord(const Scenery& scenery, const GroundSurfaceDat
         AppendGroundSurface(record, surface);
     }
     record.Zeros(layout::kSize - record.GetSize());
+    return record;
+}
+
+RecordBuilder JumpPadRecord(const JumpPad& pad) {
+    namespace layout = jump_pad_record;
+    RecordBuilder record;
+    ActorHeader(record);
+    record.Zeros(layout::kSize - record.GetSize());
+    record.SetU32(layout::kPoseOffset, pad.pose.Encode());
+    record.SetU32(layout::kSolidBoxOffset + CollDRecord::kCategory, pad.solidCategory);
+    record.SetU32(layout::kSolidBoxOffset + CollDRecord::kCollideMask, pad.solidCollideMask);
+    record.SetU32(layout::kClientInfoOffset + client_info_record::kWindowStartOffset,
+                  static_cast<uint32_t>(pad.windowStart));
+    record.SetU32(layout::kClientInfoOffset + client_info_record::kWindowEndOffset,
+                  static_cast<uint32_t>(pad.windowEnd));
+    SetF32(record, layout::kLaunchSpeedOffset, pad.launchSpeed);
+    record.SetU32(layout::kChargeSoundOffset, pad.chargeSound.Encode());
+    record.SetU32(layout::kLaunchSoundOffset, pad.launchSound.Encode());
+    record.SetU32(layout::kCharacterOffset, static_cast<uint32_t>(AppendCharacter(record, pad.character)));
     return record;
 }
 

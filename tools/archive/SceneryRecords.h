@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/archive/CharacterRecords.h"
 #include "tools/archive/GroundSurfaceRecords.h"
 #include "tools/archive/RecordBuilder.h"
 
@@ -7,7 +8,7 @@
 #include <cstdint>
 
 // Record builders of the ornamental scenery (10402-10405), the platforms (10406-10409), the slide-out
-// bridge (10411) and the ground segment (10400).
+// bridge (10411), the jump pad (10412) and the ground segment (10400).
 namespace archive {
 
 // The ornamental fields; each class writes those its record has.
@@ -61,5 +62,18 @@ RecordBuilder SlideOutBridgeRecord(const Scenery& scenery, const PlatformBoxData
 
 // A fixed ornament whose visual is a mesh with a collision quadtree, every surface walkable.
 RecordBuilder GroundSegmentRecord(const Scenery& scenery, const GroundSurfaceData& surface);
+
+struct JumpPad {
+    Reference pose;          // a transformation
+    CharacterData character; // four part sets (idle, charging, charged, launching) of two parts with boxes
+    uint32_t solidCategory = 0x4000;
+    uint32_t solidCollideMask = 0xFFFFFFFF;
+    int32_t windowStart = 0;
+    int32_t windowEnd = 1000;
+    float launchSpeed = 1000.0f;
+    Reference chargeSound; // sample descriptors; index 0 with levels 0 = none
+    Reference launchSound;
+};
+RecordBuilder JumpPadRecord(const JumpPad& pad);
 
 } // namespace archive

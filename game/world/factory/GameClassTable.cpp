@@ -7,6 +7,7 @@
 #include "game/world/display/TrackPosition.h"
 #include "game/world/ground/GroundSegment.h"
 #include "game/world/mechanics/MechanicConnection.h"
+#include "game/world/platform/JumpPad.h"
 #include "game/world/platform/Platform.h"
 #include "game/world/platform/PlatformFixed.h"
 #include "game/world/platform/PlatformStatic.h"
@@ -78,7 +79,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
     {GameClassId::StateVisual, "CStateVisual", nullptr},
     {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
-    {GameClassId::JumpPad, "CJumpPad", nullptr},
+    {GameClassId::JumpPad, "CJumpPad", BuildAs<CJumpPad>},
     {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
     {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
     {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
