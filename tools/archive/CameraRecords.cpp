@@ -32,8 +32,7 @@ RecordBuilder ActorRecord(size_t size) {
     return record;
 }
 
-void SetEffects(RecordBuilder& record, const SplineCamEffectOffsets& offsets,
-                const SplineCamEffects& effects) {
+void SetEffects(RecordBuilder& record, const SplineCamOffsets& offsets, const SplineCamEffects& effects) {
     record.SetU32(offsets.farDistance, effects.farDistance.Encode());
     record.SetU32(offsets.depthFadeSwitch, effects.depthFadeSwitch.Encode());
     record.SetU32(offsets.depthFadeStart, effects.depthFadeStart.Encode());
@@ -57,7 +56,7 @@ RecordBuilder OneSplineCamRecord(const OneSplineCam& camera) {
     SetF32(record, layout::kLookAheadOffset, camera.lookAheadDistance);
     record.SetU32(layout::kFollowedActorOffset, camera.followedActor.Encode());
     record.SetU32(layout::kPathOffset, camera.path.Encode());
-    SetEffects(record, layout::kEffects, camera.effects);
+    SetEffects(record, layout::kShared, camera.effects);
     return record;
 }
 
@@ -71,7 +70,7 @@ RecordBuilder TwoSplineCamRecord(const TwoSplineCam& camera) {
     record.SetU32(layout::kFollowedActorOffset, camera.followedActor.Encode());
     record.SetU32(layout::kPathOffset, camera.path.Encode());
     record.SetU32(layout::kFreeLookSwitchOffset, camera.freeLookSwitch.Encode());
-    SetEffects(record, layout::kEffects, camera.effects);
+    SetEffects(record, layout::kShared, camera.effects);
     return record;
 }
 

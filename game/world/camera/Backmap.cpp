@@ -28,11 +28,7 @@ CBackmap* CBackmap::Build(const ResourceConstruction& construction, std::string&
 }
 
 void CBackmap::Link(const ResourceConstruction& construction) {
-    clientInfo_.flags = kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
-    clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    clientInfo_.SetWholeTrack(this, kClientWantsDraw, 0, key_);
     actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
     system_ = GetInterfaceAs<IRV3DSystem>(GraphicEngineComponentId, System3DInterfaceId);
     if (actors_) {

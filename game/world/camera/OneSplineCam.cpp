@@ -9,25 +9,14 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr float kEmissionInterval = 0.3f;
-
-} // namespace
-
 C1SplineCam* C1SplineCam::Build(const ResourceConstruction& construction, std::string& error) {
     namespace record = one_spline_cam_record;
     const ByteView r = construction.record;
     SplineCamStored stored;
-    if (!r.Has(0, record::kSize) || !ReadSplineCamEffects(r, record::kEffects, stored)) {
+    if (!r.Has(0, record::kSize) || !ReadSplineCamStored(r, record::kShared, construction.key, stored)) {
         error = "one-spline camera record outside the image";
         return nullptr;
     }
-    stored.key = construction.key;
-    stored.cameraVisual = r.U32(record::kCameraVisualOffset);
-    stored.followedActor = r.U32(record::kFollowedActorOffset);
-    stored.path = r.U32(record::kPathOffset);
-    stored.lookAtHeight = r.F32(record::kLookAtHeightOffset);
     return construction.arena->New<C1SplineCam>(
         r.Sub(0, record::kSize), stored, r.F32(record::kCameraHeightOffset),
         r.F32(record::kParameterOffsetOffset), r.F32(record::kLookAheadOffset));

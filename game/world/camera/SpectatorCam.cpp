@@ -61,11 +61,7 @@ CSpectatorCam::~CSpectatorCam() {
 }
 
 void CSpectatorCam::Link(const ResourceConstruction& construction) {
-    clientInfo_.flags = kClientWantsPostUpdate;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
-    clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    clientInfo_.SetWholeTrack(this, kClientWantsPostUpdate, 0, key_);
     auto* start = ResolveAs<ITransformation>(construction.resolver, startReference_, "spectator start");
     auto* visual =
         ResolveAs<CCameraVisual>(construction.resolver, visualReference_, "spectator camera visual");

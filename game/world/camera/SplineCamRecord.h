@@ -3,8 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where a spline camera's record keeps the fields of the effects it drives by the track time.
-struct SplineCamEffectOffsets {
+// Where a spline camera's record keeps the fields both kinds have.
+struct SplineCamOffsets {
+    size_t cameraVisual;
+    size_t followedActor;
+    size_t path;
+    size_t lookAtHeight;
     size_t farDistance;
     size_t depthFadeSwitch;
     size_t depthFadeStart;
@@ -40,10 +44,11 @@ inline constexpr size_t kEmissionDistanceOffset = 0x110;
 inline constexpr size_t kEmissionRadiusOffset = 0x114;
 inline constexpr size_t kSize = 0x118;
 static_assert(kEmissionRadiusOffset + 4 == kSize);
-inline constexpr SplineCamEffectOffsets kEffects{
-    kFarDistanceOffset,       kDepthFadeSwitchOffset,  kDepthFadeStartOffset,
-    kEmissionTransformOffset, kEmitterOffset,          kEmissionSwitchOffset,
-    kEmissionHeightOffset,    kEmissionDistanceOffset, kEmissionRadiusOffset};
+inline constexpr SplineCamOffsets kShared{
+    kCameraVisualOffset,  kFollowedActorOffset,   kPathOffset,           kLookAtHeightOffset,
+    kFarDistanceOffset,   kDepthFadeSwitchOffset, kDepthFadeStartOffset, kEmissionTransformOffset,
+    kEmitterOffset,       kEmissionSwitchOffset,  kEmissionHeightOffset, kEmissionDistanceOffset,
+    kEmissionRadiusOffset};
 } // namespace one_spline_cam_record
 
 namespace two_spline_cam_record {
@@ -68,10 +73,11 @@ inline constexpr size_t kEmissionDistanceOffset = 0x11c;
 inline constexpr size_t kEmissionRadiusOffset = 0x120;
 inline constexpr size_t kSize = 0x124;
 static_assert(kEmissionRadiusOffset + 4 == kSize);
-inline constexpr SplineCamEffectOffsets kEffects{
-    kFarDistanceOffset,       kDepthFadeSwitchOffset,  kDepthFadeStartOffset,
-    kEmissionTransformOffset, kEmitterOffset,          kEmissionSwitchOffset,
-    kEmissionHeightOffset,    kEmissionDistanceOffset, kEmissionRadiusOffset};
+inline constexpr SplineCamOffsets kShared{
+    kCameraVisualOffset,  kFollowedActorOffset,   kPathOffset,           kLookAtHeightOffset,
+    kFarDistanceOffset,   kDepthFadeSwitchOffset, kDepthFadeStartOffset, kEmissionTransformOffset,
+    kEmitterOffset,       kEmissionSwitchOffset,  kEmissionHeightOffset, kEmissionDistanceOffset,
+    kEmissionRadiusOffset};
 } // namespace two_spline_cam_record
 
 // The checkpoint of either camera: the tracker parameter, then the camera transform.

@@ -32,7 +32,13 @@ IRVSFXManager* SoundManager() {
 
 } // namespace
 
-bool ReadSplineCamEffects(ByteView record, const SplineCamEffectOffsets& offsets, SplineCamStored& out) {
+bool ReadSplineCamStored(ByteView record, const SplineCamOffsets& offsets, uint32_t key,
+                         SplineCamStored& out) {
+    out.key = key;
+    out.cameraVisual = record.U32(offsets.cameraVisual);
+    out.followedActor = record.U32(offsets.followedActor);
+    out.path = record.U32(offsets.path);
+    out.lookAtHeight = record.F32(offsets.lookAtHeight);
     out.farDistance = record.U32(offsets.farDistance);
     out.depthFadeSwitch = record.U32(offsets.depthFadeSwitch);
     out.depthFadeStart = record.U32(offsets.depthFadeStart);
@@ -87,11 +93,7 @@ void CSplineCamera::Join(int16_t priority) {
     if (graphics_) {
         graphics_->SetSettingInt(GraphicsSettings::kDepthFade, 0);
     }
-    clientInfo_.flags = kClientWantsPostUpdate;
-    clientInfo_.clientPriority = priority;
-    clientInfo_.id = stored_.key;
-    clientInfo_.client = this;
-    clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    clientInfo_.SetWholeTrack(this, kClientWantsPostUpdate, priority, stored_.key);
     actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
     if (actors_) {
         actors_->Register(this, &clientInfo_);

@@ -33,10 +33,11 @@ struct SplineCamStored {
     float emissionRadius = 0.0f;
 };
 
-struct SplineCamEffectOffsets;
+struct SplineCamOffsets;
 
-// Reads the effect fields kept at the offsets; false when they do not fit the record.
-bool ReadSplineCamEffects(ByteView record, const SplineCamEffectOffsets& offsets, SplineCamStored& out);
+// Reads the shared fields kept at the offsets; false when they do not fit the record.
+bool ReadSplineCamStored(ByteView record, const SplineCamOffsets& offsets, uint32_t key,
+                         SplineCamStored& out);
 
 // What both spline cameras share: the camera visual, the followed actor and the path its progress is
 // measured on, the actor-manager node, the sound listener fields, and the far distance, depth fade and
@@ -69,6 +70,9 @@ protected:
     void SendOrientation();
     void ApplyFarDistance(float p);
     void ApplyDepthFade(float p);
+    // Seconds of switched-on time between emissions.
+    static constexpr float kEmissionInterval = 0.3f;
+
     // True when the emission switch exists, is on at p and there is an emitter to draw.
     bool EmissionOn(float p);
     // One emission ahead of the camera along the horizontal view direction.

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float kEmissionInterval = 0.3f;
 // Rises of the look-at point up to this height are not followed.
 constexpr float kRiseAllowance = 200.0f;
 constexpr float kHeightRate = 5.0f;
@@ -41,15 +40,10 @@ C2SplineCam* C2SplineCam::Build(const ResourceConstruction& construction, std::s
     namespace record = two_spline_cam_record;
     const ByteView r = construction.record;
     SplineCamStored stored;
-    if (!r.Has(0, record::kSize) || !ReadSplineCamEffects(r, record::kEffects, stored)) {
+    if (!r.Has(0, record::kSize) || !ReadSplineCamStored(r, record::kShared, construction.key, stored)) {
         error = "two-spline camera record outside the image";
         return nullptr;
     }
-    stored.key = construction.key;
-    stored.cameraVisual = r.U32(record::kCameraVisualOffset);
-    stored.followedActor = r.U32(record::kFollowedActorOffset);
-    stored.path = r.U32(record::kPathOffset);
-    stored.lookAtHeight = r.F32(record::kLookAtHeightOffset);
     return construction.arena->New<C2SplineCam>(
         r.Sub(0, record::kSize), stored, r.U32(record::kRailStartOffset), r.U32(record::kRailEndOffset),
         r.U32(record::kFreeLookSwitchOffset));

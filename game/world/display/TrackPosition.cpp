@@ -37,11 +37,7 @@ CTrackPosition::~CTrackPosition() {
 }
 
 void CTrackPosition::Link(const ResourceConstruction& construction) {
-    clientInfo_.flags = kClientWantsDraw;
-    clientInfo_.clientPriority = kLateDrawPriority;
-    clientInfo_.id = 0;
-    clientInfo_.client = this;
-    clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    clientInfo_.SetWholeTrack(this, kClientWantsDraw, kLateDrawPriority, 0);
     auto* font = ResolveAs<IFont>(construction.resolver, fontReference_, "track position font");
     system_ = GetInterfaceAs<IRV2DSystem>(GraphicEngineComponentId, System2DInterfaceId);
     if (system_) {

@@ -31,11 +31,7 @@ CLoudSpeaker::~CLoudSpeaker() {
 }
 
 void CLoudSpeaker::Link(const ResourceConstruction& construction) {
-    clientInfo_.flags = kClientDefaultFlags;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
-    clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    clientInfo_.SetWholeTrack(this, kClientDefaultFlags, 0, key_);
     auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
     if (!actors || actors->Register(this, &clientInfo_) == 0) {
         return;

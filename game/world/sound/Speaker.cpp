@@ -30,11 +30,7 @@ CSpeaker::~CSpeaker() {
 }
 
 void CSpeaker::Link(const ResourceConstruction& construction) {
-    clientInfo_.flags = kClientWantsUpdate | kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
-    clientInfo_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    clientInfo_.SetWholeTrack(this, kClientWantsUpdate | kClientWantsDraw, 0, key_);
     auto* placement =
         ResolveAs<ITransformation>(construction.resolver, placementReference_, "speaker placement");
     sound_.Bind(ResolveAs<CSampleDescriptor>(construction.resolver, sampleReference_, "speaker sample"));
