@@ -1,13 +1,8 @@
-#include "tests/support/ResolverStub.h"
-
+#include "game/world/camera/Backmap.h"
 #include "core/component/AbsClient.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/resource/ResourceList.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
-#include "game/world/camera/Backmap.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/Camera.h"
@@ -15,39 +10,17 @@
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/system3d/3DSystem.h"
 #include "graphics/transform/AnimatedValue.h"
+#include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-class TrackClock final : public IRVActorManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActorManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, CActorManagerClientInfo* node) override {
-        info = node;
-        return 1;
-    }
-    int32_t Unregister(IRVClient*) override { return 0; }
-    void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
-    void Kill(uint32_t) override {}
-    void SetTrackTime(float t) override { trackTime = t; }
-    float GetTrackTime() override { return trackTime; }
-    uint32_t NextId() override { return 0; }
-
-    float trackTime = 0.0f;
-    CActorManagerClientInfo* info = nullptr;
-};
 
 // Only the current camera matters to the backmap.
 class CameraSystem final : public IRV3DSystem {
@@ -107,46 +80,21 @@ private:
     const I3DCamera& camera_;
 };
 
-class EntryScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 // Entries: 0 the background visual, 1 a switch that is on until the track time 0.5.
 class BackmapTest : public ::testing::Test {
 protected:
     BackmapTest() {
-        ResetEngine();
         RegisterComponent(ActorManagerId, &actors, 10);
         RegisterComponent(GraphicEngineComponentId, &graphics, 1);
         system.camera.SetFov(0.25f, 5000.0f);
         system.camera.SetPosition({100.0f, 200.0f, 300.0f});
-        AddObject(&visual);
+        stage.Add(&visual);
         std::string error;
-        AddObject(BuildAnimatedValue(
-            Construction(archive::AnimatedBoolRecord({{0.0f, 1}, {0.5f, 0}}), archive::AnimatedBoolTypeId),
-            error));
-    }
-    ~BackmapTest() override {
-        if (backmap) {
-            std::destroy_at(backmap);
-        }
-        ResetEngine();
+        stage.Add(BuildAnimatedValue(stage.Construction(archive::AnimatedBoolRecord({{0.0f, 1}, {0.5f, 0}}),
+                                                        archive::AnimatedBoolTypeId),
+                                     error));
     }
 
-    void AddObject(CResourceObject* object) {
-        ResourceSlot slot;
-        slot.flags = 1;
-        slot.object = object;
-        scope.slots.push_back(slot);
-    }
-    ResourceConstruction Construction(const archive::RecordBuilder& record, int16_t typeCode) {
-        const std::vector<uint8_t>& bytes = records.emplace_back(record.GetBytes());
-        return {ByteView(bytes.data(), bytes.size()), typeCode, &scope, &scope, 0, 0x00020008, &arena};
-    }
     void Build(bool headingRelative, bool withSwitch) {
         archive::Backmap stored;
         stored.visual = {0};
@@ -154,11 +102,7 @@ protected:
         stored.farDistance = 90000.0f;
         stored.offset = {10.0f, 600.0f, 50.0f};
         stored.visibilitySwitch = {{1}, withSwitch};
-        const ResourceConstruction construction = Construction(archive::BackmapRecord(stored), 10401);
-        std::string error;
-        backmap = CBackmap::Build(construction, error);
-        ASSERT_NE(backmap, nullptr) << error;
-        backmap->Link(construction);
+        backmap = stage.Build<CBackmap>(archive::BackmapRecord(stored), 10401);
     }
     void Draw() { backmap->Receive(nullptr, ActorDrawMessage, 0, 0); }
     // The camera looking along the direction (its local -z), z up when it looks horizontally.
@@ -169,13 +113,12 @@ protected:
         system.camera.SetRotationMatrix(rotation);
     }
 
-    TrackClock actors;
+    EngineResetScope reset;
+    ActorManagerDouble actors;
     CameraSystem system;
     GraphicsComponent graphics{system};
     BackgroundVisual visual{system.camera};
-    EntryScope scope;
-    ObjectArena arena;
-    std::deque<std::vector<uint8_t>> records;
+    WorldObjectStage stage;
     CBackmap* backmap = nullptr;
 };
 
@@ -204,14 +147,13 @@ TEST_F(BackmapTest, DrawsAtTheCameraWithItsOffset) {
         EXPECT_NEAR(placed.position.z, c.at.z, 1e-3f) << c.name;
         EXPECT_EQ(placed.rotation.m[0], 1.0f) << c.name;
         EXPECT_EQ(placed.rotation.m[4], 1.0f) << c.name;
-        std::destroy_at(backmap);
-        backmap = nullptr;
+        stage.Destroy(backmap);
     }
 }
 
 TEST_F(BackmapTest, FarDistanceHoldsOnlyWhileItDraws) {
     Build(false, false);
-    EXPECT_EQ(actors.info->flags, kClientWantsDraw);
+    EXPECT_EQ(actors.infos.at(0)->flags, kClientWantsDraw);
     Draw();
     ASSERT_EQ(visual.farDistances.size(), 1u);
     EXPECT_EQ(visual.farDistances[0], 90000.0f);
@@ -221,7 +163,7 @@ TEST_F(BackmapTest, FarDistanceHoldsOnlyWhileItDraws) {
 TEST_F(BackmapTest, SwitchHidesItByTheTrackTime) {
     Build(false, true);
     Draw();
-    actors.trackTime = 0.75f;
+    actors.SetTrackTime(0.75f);
     Draw();
     EXPECT_EQ(visual.placements.size(), 1u);
 }

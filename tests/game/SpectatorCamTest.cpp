@@ -1,27 +1,22 @@
-#include "tests/support/ResolverStub.h"
-
+#include "game/world/camera/SpectatorCam.h"
 #include "core/component/AbsClient.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/io/DeviceControl.h"
-#include "core/resource/ResourceList.h"
 #include "core/timer/Timer.h"
 #include "devices/input/HighLevelController.h"
 #include "devices/input/PadState.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
-#include "game/world/camera/SpectatorCam.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -77,35 +72,6 @@ private:
     PadController& pad_;
 };
 
-class TickClock final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return ticks / 300.0; }
-    uint32_t GetDeltaTicks() override { return ticks; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    uint32_t ticks = 4;
-};
-
-class EntryScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 enum Button : uint32_t {
     kUp = 4,
     kRight = 5,
@@ -121,40 +87,15 @@ enum Button : uint32_t {
 class SpectatorCamTest : public ::testing::Test {
 protected:
     SpectatorCamTest() {
-        ResetEngine();
         RegisterComponent(DeviceControlId, &devices, 2);
         RegisterComponent(GameTimerId, &clock, 1);
-        const std::vector<uint8_t>& bytes =
-            records.emplace_back(archive::TransformationRecord({}).GetBytes());
-        std::string error;
-        AddObject(CTransformation::Build(
-            {ByteView(bytes.data(), bytes.size()), TransformationTypeId, &scope, &scope, 0, 0, &arena},
-            error));
-        AddObject(&visual);
-    }
-    ~SpectatorCamTest() override {
-        if (camera) {
-            std::destroy_at(camera);
-        }
-        ResetEngine();
+        stage.AddTransformation(archive::TransformationRecord({}), TransformationTypeId);
+        stage.Add(&visual);
     }
 
-    void AddObject(CResourceObject* object) {
-        ResourceSlot slot;
-        slot.flags = 1;
-        slot.object = object;
-        scope.slots.push_back(slot);
-    }
     CSpectatorCam* Build(int32_t damping) {
-        archive::SpectatorCam stored{{0}, {1}, 1.0f, 1.0f, damping, false};
-        const std::vector<uint8_t>& bytes =
-            records.emplace_back(archive::SpectatorCamRecord(stored).GetBytes());
-        const ResourceConstruction construction{
-            ByteView(bytes.data(), bytes.size()), 10102, &scope, &scope, 0, 0x00020003, &arena};
-        std::string error;
-        camera = CSpectatorCam::Build(construction, error);
-        EXPECT_NE(camera, nullptr) << error;
-        camera->Link(construction);
+        const archive::SpectatorCam stored{{0}, {1}, 1.0f, 1.0f, damping, false};
+        camera = stage.Build<CSpectatorCam>(archive::SpectatorCamRecord(stored), 10102);
         return camera;
     }
     void Press(std::initializer_list<Button> buttons) {
@@ -170,21 +111,19 @@ protected:
         camera->Receive(nullptr, ActorPostUpdateMessage, 0, 0);
     }
 
+    EngineResetScope reset;
     PadController pad;
     Devices devices{pad};
-    TickClock clock;
+    GameClockDouble clock;
     CCameraVisual visual{0.25f, 5000.0f};
-    EntryScope scope;
-    ObjectArena arena;
-    std::deque<std::vector<uint8_t>> records;
+    WorldObjectStage stage;
     CSpectatorCam* camera = nullptr;
 };
 
 TEST_F(SpectatorCamTest, RegistersWithThePadOnceForAllItsEventClasses) {
     Build(100);
     EXPECT_EQ(pad.masks, (std::vector<uint32_t>{PadEventButtons | PadEventAxes | 0x20 | 0x40}));
-    std::destroy_at(camera);
-    camera = nullptr;
+    stage.Destroy(camera);
     EXPECT_TRUE(pad.masks.empty());
 }
 
@@ -212,8 +151,7 @@ TEST_F(SpectatorCamTest, HeldButtonsTurnAndMove) {
         EXPECT_NEAR(camera->GetMotion().pitch, c.pitch, 1e-7f) << c.name;
         EXPECT_NEAR(camera->GetMotion().yaw, c.yaw, 1e-7f) << c.name;
         EXPECT_NEAR(camera->GetPose().position.x, c.x, 1e-5f) << c.name;
-        std::destroy_at(camera);
-        camera = nullptr;
+        stage.Destroy(camera);
     }
 }
 

@@ -1,13 +1,8 @@
-#include "tests/support/ResolverStub.h"
-
 #include "core/app/SFXManager.h"
 #include "core/component/ComponentTable.h"
-#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/resource/ResourceList.h"
 #include "core/scope/ScopeMessages.h"
 #include "core/timer/Timer.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/camera/SplineCamRecord.h"
@@ -16,13 +11,13 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,51 +47,6 @@ public:
     std::vector<Matrix33> orientations;
 };
 
-// Keeps the track time and the registered clients.
-class TrackTimeManager final : public IRVActorManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActorManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, CActorManagerClientInfo* info) override {
-        infos.push_back(info);
-        return 1;
-    }
-    int32_t Unregister(IRVClient*) override { return 1; }
-    void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
-    void Kill(uint32_t) override {}
-    void SetTrackTime(float t) override { trackTimes.push_back(t); }
-    float GetTrackTime() override { return trackTimes.empty() ? 0.0f : trackTimes.back(); }
-    uint32_t NextId() override { return 0; }
-
-    std::vector<float> trackTimes;
-    std::vector<CActorManagerClientInfo*> infos;
-};
-
-class ManualClock final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return ticks / 300.0; }
-    uint32_t GetDeltaTicks() override { return ticks; }
-    void Reset() override {}
-    void Stop() override { running = 0; }
-    void Start() override { running = 1; }
-    uint32_t IsRunning() override { return running; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    uint32_t ticks = 6;
-    uint32_t running = 1;
-};
-
 class ListenerSound final : public IRVSFXManager {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -114,63 +64,24 @@ public:
     const float* listenerPosition = nullptr;
 };
 
-class EntryScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 // Entries: 0 the followed actor, 1 the camera visual (no 3-D system: the camera keeps the placed position),
 // 2 a straight path along x from 0 to 1000, 3 and 4 the rail ends.
 class SplineCamTest : public ::testing::Test {
 protected:
     SplineCamTest() {
-        ResetEngine();
         RegisterComponent(ActorManagerId, &actors, 10);
         RegisterComponent(GameTimerId, &clock, 1);
         RegisterComponent(SFXManagerId, &sound, 2);
-        AddObject(&followed);
-        AddObject(&visual);
-        AddObject(BuildTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {1000, 0, 0}}}),
-                                      TransformPosTypeId));
-        AddObject(BuildTransformation(archive::TransformationRecord({{0, -100, 50}}), TransformationTypeId));
-        AddObject(
-            BuildTransformation(archive::TransformationRecord({{1000, -100, 50}}), TransformationTypeId));
-    }
-    ~SplineCamTest() override {
-        for (auto it = built.rbegin(); it != built.rend(); ++it) {
-            std::destroy_at(*it);
-        }
-        ResetEngine();
-    }
-
-    void AddObject(CResourceObject* object) {
-        ResourceSlot slot;
-        slot.flags = 1;
-        slot.object = object;
-        scope.slots.push_back(slot);
-    }
-    ResourceConstruction Construction(const archive::RecordBuilder& record, int16_t typeCode) {
-        const std::vector<uint8_t>& bytes = records.emplace_back(record.GetBytes());
-        return {ByteView(bytes.data(), bytes.size()), typeCode, &scope, &scope, 0, 0x00020009, &arena};
-    }
-    CResourceObject* BuildTransformation(const archive::RecordBuilder& record, int16_t typeCode) {
-        std::string error;
-        CResourceObject* object = CTransformation::Build(Construction(record, typeCode), error);
-        EXPECT_NE(object, nullptr) << error;
-        return object;
+        stage.Add(&followed);
+        stage.Add(&visual);
+        stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {1000, 0, 0}}}),
+                                TransformPosTypeId);
+        stage.AddTransformation(archive::TransformationRecord({{0, -100, 50}}), TransformationTypeId);
+        stage.AddTransformation(archive::TransformationRecord({{1000, -100, 50}}), TransformationTypeId);
     }
     template <typename T>
     T* Camera(const archive::RecordBuilder& record, int16_t typeCode) {
-        const ResourceConstruction construction = Construction(record, typeCode);
-        std::string error;
-        T* camera = T::Build(construction, error);
-        EXPECT_NE(camera, nullptr) << error;
-        camera->Link(construction);
-        built.push_back(camera);
-        return camera;
+        return stage.Build<T>(record, typeCode);
     }
     static archive::OneSplineCam OneSpline(float parameterOffset) {
         archive::OneSplineCam c;
@@ -197,15 +108,13 @@ protected:
         camera->Receive(nullptr, ActorPostUpdateMessage, reinterpret_cast<uintptr_t>(&seconds), 0);
     }
 
-    TrackTimeManager actors;
-    ManualClock clock;
+    EngineResetScope reset;
+    ActorManagerDouble actors;
+    GameClockDouble clock;
     ListenerSound sound;
     FollowedActor followed;
     CCameraVisual visual{0.25f, 5000.0f};
-    EntryScope scope;
-    ObjectArena arena;
-    std::deque<std::vector<uint8_t>> records;
-    std::vector<CResourceObject*> built;
+    WorldObjectStage stage;
 };
 
 TEST_F(SplineCamTest, PathCameraRidesItsParameterOffsetAbreastOfTheActor) {
@@ -278,11 +187,9 @@ TEST_F(SplineCamTest, DestroyedCameraClearsOnlyItsOwnListener) {
     auto* older = Camera<C1SplineCam>(archive::OneSplineCamRecord(OneSpline(-0.1f)), 10104);
     auto* newer = Camera<C1SplineCam>(archive::OneSplineCamRecord(OneSpline(-0.2f)), 10104);
     EXPECT_EQ(sound.listenerPosition, &newer->GetTransform()->position.x);
-    std::destroy_at(older);
-    built.erase(built.begin());
+    stage.Destroy(older);
     EXPECT_EQ(sound.listenerPosition, &newer->GetTransform()->position.x);
-    std::destroy_at(newer);
-    built.clear();
+    stage.Destroy(newer);
     EXPECT_EQ(sound.listenerPosition, nullptr);
     EXPECT_EQ(sound.listenerAxis, nullptr);
 }
