@@ -1,6 +1,5 @@
 #include "game/world/camera/OneSplineCam.h"
 
-#include "core/scope/ScopeMessages.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/camera/SplineCamRecord.h"
@@ -26,7 +25,7 @@ void C1SplineCam::Link(const ResourceConstruction& construction) {
     if (!LinkShared(construction.resolver)) {
         return;
     }
-    linked_ = true;
+    MarkLinked();
     Join(10);
     Vector3 actor{};
     FollowedPosition(actor);
@@ -36,25 +35,9 @@ void C1SplineCam::Link(const ResourceConstruction& construction) {
     }
 }
 
-uintptr_t C1SplineCam::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) {
-    uintptr_t result = 0;
-    if (ReceiveShared(message, p1, result)) {
-        return result;
-    }
-    if (!linked_) {
-        return 0;
-    }
-    if (message == ActorPostUpdateMessage) {
-        Follow(*reinterpret_cast<const float*>(p1));
-    } else if (message == RestoreStateMessage) {
-        float parameter = 0.0f;
-        ObjectTransform saved;
-        if (ReadState(p1, parameter, saved)) {
-            tracker_.SetParameter(parameter);
-            Visual()->Draw(saved, 0, 0.0f);
-        }
-    }
-    return 0;
+void C1SplineCam::Restore(float parameter, const ObjectTransform& saved) {
+    tracker_.SetParameter(parameter);
+    Visual()->Draw(saved, 0, 0.0f);
 }
 
 void C1SplineCam::Follow(float frameSeconds) {

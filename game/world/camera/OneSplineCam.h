@@ -19,17 +19,16 @@ public:
 
     // Joins the manager and the listener, then places the camera as if the actor stood at parameter 0.
     void Link(const ResourceConstruction& construction) override;
-    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
 private:
     // Places the camera from the actor at A on parameter p of the path.
     void PlaceFrom(const Vector3& actor, float p);
-    void Follow(float frameSeconds);
+    void Follow(float frameSeconds) override;
+    void Restore(float parameter, const ObjectTransform& saved) override;
 
     float cameraHeight_;
     float parameterOffset_;
     float lookAheadDistance_;
     // The last side direction that was not zero.
     Vector3 side_{0.0f, 1.0f, 0.0f};
-    bool linked_ = false;
 };

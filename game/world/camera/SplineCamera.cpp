@@ -170,22 +170,33 @@ void CSplineCamera::Emit() {
     emitter_->Draw(at, 0, 0.0f);
 }
 
-bool CSplineCamera::ReceiveShared(uint32_t message, uintptr_t p1, uintptr_t& result) {
+uintptr_t CSplineCamera::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) {
     switch (message) {
     case ActorQueryIdMessage:
         *reinterpret_cast<uint32_t*>(p1) = stored_.key;
-        result = 1;
-        return true;
+        return 1;
     case SaveStateMessage: {
         auto* out = reinterpret_cast<uint8_t*>(p1);
         const float parameter = tracker_.GetParameter();
         std::memcpy(out + spline_cam_state::kParameterOffset, &parameter, sizeof parameter);
         std::memcpy(out + spline_cam_state::kTransformOffset, &cameraTransform_, sizeof cameraTransform_);
-        result = spline_cam_state::kSize;
-        return true;
+        return spline_cam_state::kSize;
+    }
+    case ActorPostUpdateMessage:
+        if (linked_) {
+            Follow(*reinterpret_cast<const float*>(p1));
+        }
+        return 0;
+    case RestoreStateMessage: {
+        float parameter = 0.0f;
+        ObjectTransform saved;
+        if (linked_ && ReadState(p1, parameter, saved)) {
+            Restore(parameter, saved);
+        }
+        return 0;
     }
     default:
-        return false;
+        return 0;
     }
 }
 

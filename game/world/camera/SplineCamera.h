@@ -49,6 +49,9 @@ public:
     ActorKind GetKind() override { return ActorKind::Camera; }
     ObjectTransform* GetTransform() override { return &cameraTransform_; }
 
+    // The id query, the checkpoint, and once linked the placement on each post-update.
+    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) final;
+
     float GetTrackerParameter() const { return tracker_.GetParameter(); }
     const Vector3& GetLookAt() const { return lookAt_; }
 
@@ -77,10 +80,12 @@ protected:
     bool EmissionOn(float p);
     // One emission ahead of the camera along the horizontal view direction.
     void Emit();
-    // The id query and the checkpoint save; true when the message was one of them.
-    bool ReceiveShared(uint32_t message, uintptr_t p1, uintptr_t& result);
-    // The saved parameter and transform; false for a null state.
-    static bool ReadState(uintptr_t p1, float& parameter, ObjectTransform& transform);
+    // The camera placed for this frame.
+    virtual void Follow(float frameSeconds) = 0;
+    // The camera back at a checkpoint.
+    virtual void Restore(float parameter, const ObjectTransform& saved) = 0;
+    // From now on the camera follows its actor.
+    void MarkLinked() { linked_ = true; }
 
     const SplinePath* Path() const { return path_; }
     CCameraVisual* Visual() const { return visual_; }
@@ -94,6 +99,10 @@ protected:
     float emissionClock_ = 0.0f;
 
 private:
+    // The saved parameter and transform; false for a null state.
+    static bool ReadState(uintptr_t p1, float& parameter, ObjectTransform& transform);
+
+    bool linked_ = false;
     CCameraVisual* visual_ = nullptr;
     IRVActor* followed_ = nullptr;
     const SplinePath* path_ = nullptr;

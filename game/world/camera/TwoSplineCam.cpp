@@ -3,7 +3,6 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/resource/Resolve.h"
-#include "core/scope/ScopeMessages.h"
 #include "core/timer/Timer.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
@@ -59,7 +58,7 @@ void C2SplineCam::Link(const ResourceConstruction& construction) {
     if (!LinkShared(resolver) || !railStart_ || !railEnd_) {
         return;
     }
-    linked_ = true;
+    MarkLinked();
     resetSmoothing_ = true;
     cameraTransform_ = *railStart_->Evaluate(0.0f);
     Vector3 actor{};
@@ -70,25 +69,11 @@ void C2SplineCam::Link(const ResourceConstruction& construction) {
     Join(20);
 }
 
-uintptr_t C2SplineCam::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) {
-    uintptr_t result = 0;
-    if (ReceiveShared(message, p1, result)) {
-        return result;
-    }
-    if (!linked_) {
-        return 0;
-    }
-    if (message == ActorPostUpdateMessage) {
-        Follow(*reinterpret_cast<const float*>(p1));
-    } else if (message == RestoreStateMessage) {
-        float parameter = 0.0f;
-        if (ReadState(p1, parameter, cameraTransform_)) {
-            tracker_.SetParameter(parameter);
-            Visual()->Draw(cameraTransform_, 0, 0.0f);
-            resetSmoothing_ = true;
-        }
-    }
-    return 0;
+void C2SplineCam::Restore(float parameter, const ObjectTransform& saved) {
+    cameraTransform_ = saved;
+    tracker_.SetParameter(parameter);
+    Visual()->Draw(cameraTransform_, 0, 0.0f);
+    resetSmoothing_ = true;
 }
 
 void C2SplineCam::Follow(float frameSeconds) {

@@ -21,10 +21,10 @@ public:
 
     // Starts at the rail start's pose at parameter 0 and joins the manager; it places nothing yet.
     void Link(const ResourceConstruction& construction) override;
-    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
 private:
-    void Follow(float frameSeconds);
+    void Follow(float frameSeconds) override;
+    void Restore(float parameter, const ObjectTransform& saved) override;
     // The look-at height after the vertical damping.
     float DampedHeight(float height, float frameSeconds) const;
     // Moves the smoothed camera and look-at point toward their targets, one step per clock tick.
@@ -40,5 +40,4 @@ private:
     Vector3 previousCamera_{};
     Vector3 previousLookAt_{};
     bool resetSmoothing_ = true;
-    bool linked_ = false;
 };
