@@ -8,6 +8,7 @@
 #include "core/resource/ResourceList.h"
 #include "core/timer/Timer.h"
 #include "foundation/util/ObjectArena.h"
+#include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/ground/GroundSegment.h"
 #include "game/world/message/GameIds.h"
@@ -453,6 +454,24 @@ TEST_F(SceneryTest, BridgeOfOneSegmentNeverMoves) {
         EXPECT_EQ(deck->GetSegmentsOut(), 1) << segments;
         EXPECT_EQ(deck->GetState(), CSlideOutBridge::Resting) << segments;
         EXPECT_EQ(trigger.signals, 0) << segments;
+    }
+}
+
+TEST_F(SceneryTest, BridgeWaitsFollowTheDifficultyUnlessItsPairIsEmpty) {
+    CGameStateHandler state;
+    RegisterComponent(GameStateHandlerId, &state, 3);
+    archive::Bridge bridge;
+    bridge.difficultyWaits = {{{0.5f, 0.75f}, {0.0f, 9.0f}, {3.0f, 6.0f}}};
+    struct Case {
+        uint16_t difficulty;
+        float partlyOut;
+        float allOut;
+    };
+    for (const Case c : {Case{0, 0.5f, 0.75f}, Case{1, 2.0f, 4.0f}, Case{2, 3.0f, 6.0f}}) {
+        state.SetDifficulty(c.difficulty);
+        auto* deck = Build<CSlideOutBridge>(archive::SlideOutBridgeRecord(Moving(0.0f), Box(), bridge));
+        EXPECT_FLOAT_EQ(deck->GetPartlyOutWait(), c.partlyOut) << c.difficulty;
+        EXPECT_FLOAT_EQ(deck->GetAllOutWait(), c.allOut) << c.difficulty;
     }
 }
 
