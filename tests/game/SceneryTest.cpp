@@ -154,7 +154,6 @@ public:
 constexpr archive::Reference kPath{1};
 constexpr archive::Reference kVisual{2};
 constexpr archive::Reference kVisibility{3};
-constexpr archive::Reference kNone{};
 
 // Entries: 1 a path along x from (0, 0, 30) to (100, 0, 30), 2 a recording visual, 3 a visibility flag.
 // The physic collision system is the real one, stepped by Frame.

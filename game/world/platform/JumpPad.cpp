@@ -59,12 +59,6 @@ CJumpPad::CJumpPad(ByteView r, uint32_t key, CCharacter* character)
     launchSound_.reference = r.U32(record::kLaunchSoundOffset);
 }
 
-CJumpPad::~CJumpPad() {
-    if (actors_) {
-        actors_->Unregister(this);
-    }
-}
-
 void CJumpPad::Link(const ResourceConstruction& construction) {
     pose_.rotation.SetIdentity();
     if (auto* transformation =
@@ -92,9 +86,8 @@ void CJumpPad::Link(const ResourceConstruction& construction) {
     clientInfo_.clientPriority = 0;
     clientInfo_.id = key_;
     clientInfo_.client = this;
-    actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actors_) {
-        actors_->Register(this, &clientInfo_);
+    if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
+        actors->Register(this, &clientInfo_);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 
 class CCharacter;
-class IRVActorManager;
 class IRVLogicCollisionSystem;
 class IRVPhysicCollisionSystem;
 
@@ -27,7 +26,6 @@ public:
     static CJumpPad* Build(const ResourceConstruction& construction, std::string& error);
 
     CJumpPad(ByteView record, uint32_t key, CCharacter* character);
-    ~CJumpPad() override;
 
     void Link(const ResourceConstruction& construction) override;
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
@@ -67,7 +65,6 @@ private:
     float launchSpeed_;
     Sound chargeSound_;
     Sound launchSound_;
-    IRVActorManager* actors_ = nullptr;
     IRVPhysicCollisionSystem* physics_ = nullptr;
     IRVLogicCollisionSystem* triggers_ = nullptr;
 };

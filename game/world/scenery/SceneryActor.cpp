@@ -30,10 +30,8 @@ CSceneryActor::CSceneryActor(ByteView record, uint32_t key, const OrnamentalLayo
     clientInfo_.ReadStoredWindow(record.From(layout.clientInfoOffset));
 }
 
+// The client node leaves the actor manager by itself, without a message.
 CSceneryActor::~CSceneryActor() {
-    if (actors_) {
-        actors_->Unregister(this);
-    }
     if (instance_) {
         visual_->Reserved2(instance_);
     }
@@ -68,9 +66,8 @@ void CSceneryActor::Schedule(bool onlyWhenFree) {
     if (onlyWhenFree && !IsFree()) {
         return;
     }
-    actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actors_) {
-        actors_->Register(this, &clientInfo_);
+    if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
+        actors->Register(this, &clientInfo_);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 
 class IAnimatedBool;
-class IRVActorManager;
 class ITransformation;
 class IVisual;
 class IVisualInstance;
@@ -61,7 +60,6 @@ private:
     IAnimatedBool* visibility_ = nullptr;
     IVisual* visual_ = nullptr;
     IVisualInstance* instance_ = nullptr;
-    IRVActorManager* actors_ = nullptr;
     CActorManagerClientInfo clientInfo_;
 };
 
