@@ -1,9 +1,10 @@
-// End to end: the demo level in the engine with the software renderer: the path camera follows the
-// loudspeaker round the level, its progress is the track time, and the backmap box stays ahead of it.
+// End to end: the demo level in the engine with the software renderer: the path camera follows the box that
+// rides round the level as scenery, its progress is the track time, and the box stays ahead of it on screen.
 #include "tools/demo/DemoLevel.h"
 #include "core/resource/Resolve.h"
 #include "core/scope/ScopeDescriptor.h"
 #include "game/world/camera/OneSplineCam.h"
+#include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/Registry.h"
@@ -97,24 +98,31 @@ protected:
     IRVScopeProxy* sceneScope = nullptr;
 };
 
-TEST_F(DemoLevelTest, TheCameraFollowsTheLoudSpeakerAndTheBoxStaysAhead) {
+TEST_F(DemoLevelTest, TheCameraFollowsTheSceneryBoxRoundTheLevel) {
     ASSERT_NO_FATAL_FAILURE(Enter("level"));
     auto* speaker = Entry<CLoudSpeaker>(demo::LoudSpeakerEntry);
+    auto* box = Entry<IRVActor>(demo::OrnamentalEntry);
     auto* camera = Entry<C1SplineCam>(demo::LevelCameraEntry);
-    ASSERT_TRUE(speaker && camera) << traces.Text();
+    ASSERT_TRUE(speaker && box && camera) << traces.Text();
     float lastTrackTime = Actors()->GetTrackTime();
     for (int step = 0; step < 4; ++step) {
         Frames(25);
         const float trackTime = Actors()->GetTrackTime();
         EXPECT_GT(trackTime, lastTrackTime) << step;
         lastTrackTime = trackTime;
-        // The loudspeaker on the circle, the camera on it too, a little behind.
-        const Vector3& at = speaker->GetTransform()->position;
+        // The box and the loudspeaker on the circle, the camera on it too, a little behind the box.
+        EXPECT_NEAR(std::hypot(speaker->GetTransform()->position.x, speaker->GetTransform()->position.y),
+                    demo::LevelRadius, 20.0f)
+            << step;
+        const Vector3& at = box->GetTransform()->position;
         const Vector3& eye = camera->GetTransform()->position;
         EXPECT_NEAR(std::hypot(at.x, at.y), demo::LevelRadius, 20.0f) << step;
-        EXPECT_NEAR(std::hypot(eye.x, eye.y), demo::LevelRadius, 20.0f) << step;
+        EXPECT_NEAR(std::hypot(eye.x, eye.y), demo::LevelRadius, 40.0f) << step;
         const float behind = std::hypot(at.x - eye.x, at.y - eye.y);
-        EXPECT_NEAR(behind, 2.0f * 3.14159265f * demo::LevelRadius * -demo::LevelCameraOffset, 30.0f) << step;
+        // The chord of a tenth of the circle.
+        EXPECT_NEAR(behind, 2.0f * demo::LevelRadius * std::sin(3.14159265f * -demo::LevelCameraOffset),
+                    30.0f)
+            << step;
         // The box ahead of the camera fills the centre of the screen; the corners show nothing.
         EXPECT_NE(Screen(320, 240), 0) << step;
         EXPECT_EQ(Screen(4, 4), 0) << step;

@@ -2,9 +2,11 @@
 
 #include "game/world/camera/BackmapRecord.h"
 #include "game/world/camera/SplineCamRecord.h"
+#include "game/world/scenery/OrnamentalRecord.h"
 #include "game/world/sound/SoundPropRecord.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
+#include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 
 #include <cmath>
@@ -31,7 +33,7 @@ archive::PathData LevelPath() {
 std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     archive::OneSplineCam camera;
     camera.cameraVisual = {CameraEntry};
-    camera.followedActor = {LoudSpeakerEntry};
+    camera.followedActor = {OrnamentalEntry};
     camera.path = {LevelPathEntry};
     camera.parameterOffset = LevelCameraOffset;
     camera.lookAheadDistance = 100.0f;
@@ -40,7 +42,12 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     backmap.visual = {MeshEntry};
     backmap.headingRelative = true;
     backmap.farDistance = scene.farDistance;
-    backmap.offset = {0.0f, BackmapDistance, 0.0f};
+    backmap.offset = {0.0f, BackmapDistance, BackmapHeight};
+
+    archive::Scenery box;
+    box.path = {LevelPathEntry};
+    box.visual = {MeshEntry};
+    box.pathSeconds = LevelLoopSeconds;
 
     std::vector<ExtraRecord> level;
     level.push_back({archive::TransformPosTypeId, archive::TransformPosRecord({}, LevelPath())});
@@ -49,6 +56,8 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     level.push_back(
         {static_cast<int16_t>(one_spline_cam_record::kClassId), archive::OneSplineCamRecord(camera)});
     level.push_back({static_cast<int16_t>(backmap_record::kClassId), archive::BackmapRecord(backmap)});
+    level.push_back(
+        {static_cast<int16_t>(ornamental_record::kLayout.classId), archive::OrnamentalRecord(box)});
     return level;
 }
 
