@@ -1,6 +1,7 @@
 #include "core/app/Application.h"
 
 #include "core/app/SFXManagerInterface.h"
+#include "core/app/StartWatch.h"
 #include "core/app/SystemServer.h"
 #include "core/app/TrackReplay.h"
 #include "core/component/ComponentTable.h"
@@ -65,6 +66,9 @@ std::optional<int> CApplication::Start() {
         Quit(kNoGame);
         return kNoGame;
     }
+    if (config_.startGame) {
+        startWatch_ = std::make_unique<CStartWatch>();
+    }
     config_.windows->DisableScreenSaver();
     return std::nullopt;
 }
@@ -119,6 +123,7 @@ void CApplication::HandleEvent(const platform::WindowEvent& event) {
 }
 
 void CApplication::Quit(int exitCode) {
+    startWatch_.reset();
     ShutdownComponents();
     systemServer_ = nullptr;
     gameClock_ = nullptr;
@@ -169,6 +174,16 @@ void CApplication::RunFrame() {
     }
     for (uint32_t message : kFrameMessages) {
         systemServer_->Receive(nullptr, message, 0, 0);
+    }
+    if (!startWatch_) {
+        return;
+    }
+    const std::string failure = startWatch_->Frame();
+    if (!failure.empty()) {
+        config_.windows->ShowMessageBox(failure, "Error");
+        Quit(kNoGame);
+    } else if (startWatch_->IsSettled()) {
+        startWatch_.reset();
     }
 }
 

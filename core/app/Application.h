@@ -10,6 +10,7 @@
 #include <string>
 
 class CCoreFactory;
+class CStartWatch;
 class IRVDeviceProvider;
 class IRVClient;
 class IRVRegistry;
@@ -64,6 +65,8 @@ private:
     ApplicationConfig config_;
     IRVRegistry* registry_ = nullptr;
     std::unique_ptr<CCoreFactory> coreFactory_;
+    // Until the first scene is active.
+    std::unique_ptr<CStartWatch> startWatch_;
     IRVClient* systemServer_ = nullptr;
     IRVTimer* gameClock_ = nullptr;
     IRVSFXManager* sfxManager_ = nullptr;

@@ -40,6 +40,8 @@ public:
     // The direction pan is measured against, and the camera position the direction to a sound is taken from.
     virtual void SetListenerAxis(const float* axis) { (void)axis; }
     virtual void SetListenerPosition(const float* position) { (void)position; }
+    // The listener position as last set, so that an owner clears only its own.
+    virtual const float* GetListenerPosition() { return nullptr; }
     virtual int32_t HasHearingPosition() { return 0; }
     virtual void SetPosition(const float* position, SoundHandle handle) { (void)position, (void)handle; }
     virtual void StopAllChannels() {}

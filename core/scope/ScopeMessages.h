@@ -29,6 +29,8 @@ inline constexpr uint32_t SceneActiveMessage = 0x7010208;
 inline constexpr uint32_t SceneReleasedMessage = 0x7010209;
 inline constexpr uint32_t SceneCreatedMessage = 0x701020A;
 inline constexpr uint32_t SceneEnteredMessage = 0x701020D;
+// Broadcast by the root scope when its image could not be loaded; p1 is its id.
+inline constexpr uint32_t RootScopeFailedMessage = 0x701020E;
 // Broadcasts of the scope manager when a checkpoint is saved or restored.
 inline constexpr uint32_t ScopeCheckpointSaveMessage = 0x701020B;
 inline constexpr uint32_t ScopeCheckpointRestoreMessage = 0x701020C;

@@ -148,6 +148,10 @@ void CScopeProxyBase::FailLoad(const char* reason) {
     TraceFormat("Scope 0x%08X: load failed: %s\n", id_, reason);
     requestId_ = kNoRequest;
     state_ = ScopeLoading;
+    // Without its root the game has nothing to run.
+    if (!parent_) {
+        manager_->Broadcast(this, RootScopeFailedMessage, id_, 0);
+    }
 }
 
 bool CScopeProxyBase::CreateImageObject(ByteView image, std::string& error) {

@@ -49,6 +49,7 @@ public:
     void SetHearingPosition(const float* position) override { hearingPosition_ = position; }
     void SetListenerAxis(const float* axis) override { listenerAxis_ = axis; }
     void SetListenerPosition(const float* position) override { listenerPosition_ = position; }
+    const float* GetListenerPosition() override { return listenerPosition_; }
     int32_t HasHearingPosition() override { return hearingPosition_ ? 1 : 0; }
     void SetPosition(const float* position, SoundHandle handle) override;
     void StopAllChannels() override;

@@ -9,6 +9,7 @@
 #include "tools/archive/MenuRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,38 @@ archive::RecordBuilder CharacterVisual(const DemoCharacter& character) {
     set.parts = {{{kPathEntry}, {kMeshEntry}, 0, 0, std::nullopt}};
     return archive::CharacterVisualRecord({1, 0, 0.0f, {set}});
 }
+
+archive::StreamBuilder SceneStream(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
+    archive::ScopeImageBuilder image(SceneScopeId);
+    image.SetSceneHeader({0.0f, 0, 0, {}});
+    image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
+    image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
+    image.AddRecord(SpriteTypeId, FontSprite(scene.font));
+    image.AddRecord(FontTypeId, archive::FontRecord({kFontSpriteEntry}, scene.font.glyphHeight,
+                                                    scene.font.glyphHeight / 4));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
+    image.AddRecord(BillBoardTypeId,
+                    archive::BillBoardRecord({kBillBoardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
+                                             scene.billboard.heightFactor));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
+    image.AddRecord(FXEnviromentTypeId,
+                    archive::EnviromentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
+    image.AddRecord(EmitterTypeId, ParticleEmitter(scene.emitter));
+    image.AddRecord(TransformPosTypeId, archive::TransformPosRecord({}, {scene.character.path, false}));
+    image.AddRecord(CharacterVisualTypeId, CharacterVisual(scene.character));
+    for (const ExtraRecord& extra : extras) {
+        image.AddRecord(extra.typeCode, extra.record);
+    }
+    archive::StreamBuilder sceneStream;
+    for (const DemoTexture& texture : scene.textures) {
+        sceneStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
+    }
+    sceneStream.AddScopeImage(image.Build());
+    return sceneStream;
+}
+
+// The root scope: one descriptor for the scene stream at each offset, in order.
 
 } // namespace
 
@@ -196,11 +229,12 @@ void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
     root.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
 }
 
-} // namespace
-
-archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
+// The root: one descriptor per scene (the first is the start scene), then the pause page with its textures.
+archive::StreamBuilder RootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets) {
     archive::ScopeImageBuilder root(RootScopeId);
-    root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, kSceneOffset));
+    for (uint32_t offset : sceneOffsets) {
+        root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset));
+    }
     AddPausePage(root, scene);
     archive::StreamBuilder rootStream;
     for (uint32_t textureId : {scene.font.textureId, scene.sprite.textureId}) {
@@ -208,48 +242,53 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
         rootStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
     }
     rootStream.AddScopeImage(root.Build());
+    return rootStream;
+}
 
-    archive::ScopeImageBuilder image(SceneScopeId);
-    image.SetSceneHeader({0.0f, 0, 0, {}});
-    image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
-    image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
-    image.AddRecord(SpriteTypeId, FontSprite(scene.font));
-    image.AddRecord(FontTypeId, archive::FontRecord({kFontSpriteEntry}, scene.font.glyphHeight,
-                                                    scene.font.glyphHeight / 4));
-    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
-    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
-    image.AddRecord(BillBoardTypeId,
-                    archive::BillBoardRecord({kBillBoardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
-                                             scene.billboard.heightFactor));
-    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
-    image.AddRecord(FXEnviromentTypeId,
-                    archive::EnviromentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
-    image.AddRecord(EmitterTypeId, ParticleEmitter(scene.emitter));
-    image.AddRecord(TransformPosTypeId, archive::TransformPosRecord({}, {scene.character.path, false}));
-    image.AddRecord(CharacterVisualTypeId, CharacterVisual(scene.character));
-    for (const ExtraRecord& extra : extras) {
-        image.AddRecord(extra.typeCode, extra.record);
-    }
-    archive::StreamBuilder sceneStream;
-    for (const DemoTexture& texture : scene.textures) {
-        sceneStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
-    }
-    sceneStream.AddScopeImage(image.Build());
+} // namespace
 
+archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
     archive::ArchiveWriter writer;
-    writer.Place(0, rootStream);
-    writer.Place(kSceneOffset, sceneStream);
+    writer.Place(0, RootStream(scene, {kSceneOffset}));
+    writer.Place(kSceneOffset, SceneStream(scene, extras));
     return writer;
 }
 
-void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output) {
+archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start) {
+    const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene)};
+    static_assert(std::size(kDemoSceneNames) == std::size(extras));
+    size_t first = 0;
+    if (!start.empty()) {
+        const auto* found = std::find(std::begin(kDemoSceneNames), std::end(kDemoSceneNames), start);
+        if (found == std::end(kDemoSceneNames)) {
+            throw std::runtime_error("no demo scene " + start);
+        }
+        first = static_cast<size_t>(found - std::begin(kDemoSceneNames));
+    }
+    archive::ArchiveWriter writer;
+    std::vector<uint32_t> offsets;
+    uint32_t offset = kSceneOffset;
+    for (const std::vector<ExtraRecord>& sceneExtras : extras) {
+        writer.Place(offset, SceneStream(scene, sceneExtras));
+        offsets.push_back(offset);
+        offset = writer.GetNextOffset();
+    }
+    std::rotate(offsets.begin(), offsets.begin() + static_cast<ptrdiff_t>(first),
+                offsets.begin() + static_cast<ptrdiff_t>(first) + 1);
+    writer.Place(0, RootStream(scene, offsets));
+    return writer;
+}
+
+void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output,
+               const std::string& start) {
     const DemoScene scene = ReadDemoScene(source / "scene.txt");
+    const archive::ArchiveWriter archive = DemoGameArchive(scene, start);
     std::error_code error;
     std::filesystem::create_directories(output, error);
     if (error) {
         throw std::runtime_error("cannot make " + output.string() + ": " + error.message());
     }
-    DemoArchive(scene).WriteFile(output / kArchiveName);
+    archive.WriteFile(output / kArchiveName);
     for (const char* name : kLooseFiles) {
         std::filesystem::copy_file(source / name, output / name,
                                    std::filesystem::copy_options::overwrite_existing, error);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene (entry 0) and
@@ -58,9 +59,19 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture);
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras = {});
 
-// Reads "scene.txt" of the source folder and writes "Varn5.cd" and the loose files the programs read
-// ("Render.lan", "input.lan", "sound.lan", "registry.reg") into the output folder, which is made when
-// missing. Throws std::runtime_error when the source cannot be read or the output written.
-void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output);
+// The demo's scenes by name: "visuals" (the scene alone) and "level" (the scene with the level's records).
+inline constexpr const char* kDemoSceneNames[] = {"visuals", "level"};
+
+// The game's archive: the root holds one descriptor per demo scene, the start scene's first (the one the
+// game enters), then the others in their order; each scene's stream follows. An empty start keeps the order.
+// Throws std::runtime_error for a start that names no demo scene.
+archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start = {});
+
+// Reads "scene.txt" of the source folder and writes "Varn5.cd" (the game archive starting on start) and the
+// loose files the programs read ("Render.lan", "input.lan", "sound.lan", "registry.reg") into the output
+// folder, which is made when missing. Throws std::runtime_error when the source cannot be read, the start
+// names no demo scene or the output cannot be written.
+void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output,
+               const std::string& start = {});
 
 } // namespace demo

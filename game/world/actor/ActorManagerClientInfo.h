@@ -33,6 +33,14 @@ public:
         windowStart = start;
         windowEnd = end;
     }
+    // The node of a client active at every track time.
+    void SetWholeTrack(IRVClient* owner, uint16_t wanted, int16_t priority, uint32_t nodeId) {
+        flags = wanted;
+        clientPriority = priority;
+        id = nodeId;
+        client = owner;
+        SetWindow(kWholeTrackStart, kWholeTrackEnd);
+    }
     bool InWindow(int32_t thousandths) const {
         return windowStart <= thousandths && thousandths <= windowEnd;
     }

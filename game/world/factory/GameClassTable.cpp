@@ -1,6 +1,23 @@
 #include "game/world/factory/GameClassTable.h"
 
+#include "game/world/camera/Backmap.h"
+#include "game/world/camera/OneSplineCam.h"
+#include "game/world/camera/SpectatorCam.h"
+#include "game/world/camera/TwoSplineCam.h"
+#include "game/world/display/TrackPosition.h"
+#include "game/world/ground/GroundSegment.h"
 #include "game/world/mechanics/MechanicConnection.h"
+#include "game/world/platform/JumpPad.h"
+#include "game/world/platform/Platform.h"
+#include "game/world/platform/PlatformFixed.h"
+#include "game/world/platform/PlatformStatic.h"
+#include "game/world/platform/PlatformStaticVisual.h"
+#include "game/world/platform/SlideOutBridge.h"
+#include "game/world/scenery/Ornamental.h"
+#include "game/world/scenery/OrnamentalStatic.h"
+#include "game/world/scenery/OrnamentalStaticVisual.h"
+#include "game/world/sound/LoudSpeaker.h"
+#include "game/world/sound/Speaker.h"
 
 #include <algorithm>
 #include <iterator>
@@ -22,9 +39,9 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainBehaviourAim, "CMainBehaviourAim", nullptr},
     {GameClassId::MainBehaviourRandom, "CMainBehaviourRandom", nullptr},
     {GameClassId::MainActorGun, "CMainActorGun", nullptr},
-    {GameClassId::SpectatorCam, "CSpectatorCam", nullptr},
-    {GameClassId::TwoSplineCam, "C2SplineCam", nullptr},
-    {GameClassId::OneSplineCam, "C1SplineCam", nullptr},
+    {GameClassId::SpectatorCam, "CSpectatorCam", BuildAs<CSpectatorCam>},
+    {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
+    {GameClassId::OneSplineCam, "C1SplineCam", BuildAs<C1SplineCam>},
     {GameClassId::EventSequence, "CEventSequence", nullptr},
     {GameClassId::EventCreateDecal, "CEventCreateDecal", nullptr},
     {GameClassId::EventCreateProjectile, "CEventCreateProjectile", nullptr},
@@ -50,21 +67,21 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
     {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
     {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
-    {GameClassId::GroundSegment, "CGroundSegment", nullptr},
-    {GameClassId::Backmap, "CBackmap", nullptr},
-    {GameClassId::Ornamental, "COrnamental", nullptr},
-    {GameClassId::OrnamentalStatic, "COrnamentalStatic", nullptr},
-    {GameClassId::OrnamentalFixed, "COrnamentalFixed", nullptr},
-    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", nullptr},
-    {GameClassId::Platform, "CPlatform", nullptr},
-    {GameClassId::PlatformStatic, "CPlatformStatic", nullptr},
-    {GameClassId::PlatformFixed, "CPlatformFixed", nullptr},
-    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", nullptr},
+    {GameClassId::GroundSegment, "CGroundSegment", BuildAs<CGroundSegment>},
+    {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
+    {GameClassId::Ornamental, "COrnamental", BuildAs<COrnamental>},
+    {GameClassId::OrnamentalStatic, "COrnamentalStatic", BuildAs<COrnamentalStatic>},
+    {GameClassId::OrnamentalFixed, "COrnamentalFixed", BuildAs<COrnamentalFixed>},
+    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", BuildAs<COrnamentalStaticVisual>},
+    {GameClassId::Platform, "CPlatform", BuildAs<CPlatform>},
+    {GameClassId::PlatformStatic, "CPlatformStatic", BuildAs<CPlatformStatic>},
+    {GameClassId::PlatformFixed, "CPlatformFixed", BuildAs<CPlatformFixed>},
+    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
     {GameClassId::StateVisual, "CStateVisual", nullptr},
-    {GameClassId::SlideOutBridge, "CSlideOutBridge", nullptr},
-    {GameClassId::JumpPad, "CJumpPad", nullptr},
-    {GameClassId::Speaker, "CSpeaker", nullptr},
-    {GameClassId::LoudSpeaker, "CLoudSpeaker", nullptr},
+    {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
+    {GameClassId::JumpPad, "CJumpPad", BuildAs<CJumpPad>},
+    {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
+    {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
     {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
     {GameClassId::MainActorSled, "CMainActorSled", nullptr},
     {GameClassId::AISled, "CAISled", nullptr},
@@ -77,7 +94,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::IngameMenu, "CIngameMenu", nullptr},
     {GameClassId::SettingsMenu, "CSettingsMenu", nullptr},
     {GameClassId::NoObject, nullptr, nullptr},
-    {GameClassId::TrackPosition, "CTrackPosition", nullptr},
+    {GameClassId::TrackPosition, "CTrackPosition", BuildAs<CTrackPosition>},
     {GameClassId::RaceStarter, "CRaceStarter", nullptr},
     {GameClassId::ScorePanelRace, "CScorePanelRace", nullptr},
     {GameClassId::SelectMenu, "CSelectMenu", nullptr},

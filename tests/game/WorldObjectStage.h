@@ -1,0 +1,140 @@
+#pragma once
+
+#include "core/component/EngineReset.h"
+#include "core/component/Ids.h"
+#include "core/resource/ResourceList.h"
+#include "core/timer/TimerInterface.h"
+#include "foundation/util/ObjectArena.h"
+#include "game/world/actor/ActorManager.h"
+#include "game/world/message/GameIds.h"
+#include "graphics/transform/Transformation.h"
+#include "tests/support/ResolverStub.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Doubles and a stage for the tests of single game objects built from their records, without the engine.
+
+// Resets the engine's process-wide state when made and when gone; declared first in a fixture, so that the
+// fixture's objects are destroyed while their collaborators are still registered.
+struct EngineResetScope {
+    EngineResetScope() { ResetEngine(); }
+    ~EngineResetScope() { ResetEngine(); }
+    EngineResetScope(const EngineResetScope&) = delete;
+    EngineResetScope& operator=(const EngineResetScope&) = delete;
+};
+
+// The game clock, moved by hand: each frame lasts ticks ticks of 1/300 second.
+class GameClockDouble final : public IRVTimer {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
+                               {IRVUnknownId, IRVClientId, IRVTimerId});
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    uint32_t GetTicks() override { return 0; }
+    double GetSeconds() override { return 0.0; }
+    double GetDeltaSeconds() override { return ticks / 300.0; }
+    uint32_t GetDeltaTicks() override { return ticks; }
+    void Reset() override {}
+    void Stop() override { running = 0; }
+    void Start() override { running = 1; }
+    uint32_t IsRunning() override { return running; }
+    void SetRate(float) override {}
+    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
+
+    uint32_t ticks = 6;
+    uint32_t running = 1;
+};
+
+// Keeps the nodes it is given and the track times it is told; registration answers 0 (a killed id) while
+// killAll is set.
+class ActorManagerDouble final : public IRVActorManager {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVActorManager*>(this),
+                               {IRVUnknownId, IRVClientId, IRVActorManagerId});
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    int32_t Register(IRVClient*, CActorManagerClientInfo* info) override {
+        infos.push_back(info);
+        return killAll ? 0 : 1;
+    }
+    int32_t Unregister(IRVClient*) override { return 0; }
+    void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
+    void Kill(uint32_t) override {}
+    void SetTrackTime(float t) override { trackTimes.push_back(t); }
+    float GetTrackTime() override { return trackTimes.empty() ? 0.0f : trackTimes.back(); }
+    uint32_t NextId() override { return 0; }
+
+    std::vector<float> trackTimes;
+    std::vector<CActorManagerClientInfo*> infos;
+    bool killAll = false;
+};
+
+// A scope whose entry i holds the i-th object added; objects built on the stage are destroyed last first.
+class WorldObjectStage final : public ResolverStub {
+public:
+    WorldObjectStage() = default;
+    WorldObjectStage(const WorldObjectStage&) = delete;
+    WorldObjectStage& operator=(const WorldObjectStage&) = delete;
+    ~WorldObjectStage() override {
+        for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
+            std::destroy_at(*it);
+        }
+    }
+
+    ResourceSlot* ResolveReference(uint32_t reference) override {
+        return reference < slots_.size() ? &slots_[reference] : nullptr;
+    }
+
+    void Add(CResourceObject* object) {
+        ResourceSlot slot;
+        slot.flags = 1;
+        slot.object = object;
+        slots_.push_back(slot);
+    }
+    // The construction over a copy of the record's bytes, in this scope.
+    template <typename Record>
+    ResourceConstruction Construction(const Record& record, int16_t typeCode, uint32_t key = 0x00020009) {
+        const std::vector<uint8_t>& bytes = records_.emplace_back(record.GetBytes());
+        return {ByteView(bytes.data(), bytes.size()), typeCode, this, this, 0, key, &arena_};
+    }
+    // Builds the class over the record and links it, as the factory and the resource manager do; the
+    // stage destroys it. Null (with a test failure) when the record is refused.
+    template <typename T, typename Record>
+    T* Build(const Record& record, int16_t typeCode) {
+        const ResourceConstruction construction = Construction(record, typeCode);
+        std::string error;
+        T* object = T::Build(construction, error);
+        EXPECT_NE(object, nullptr) << error;
+        if (object) {
+            object->Link(construction);
+            built_.push_back(object);
+        }
+        return object;
+    }
+    // Builds a transformation (3000-3003) over the record as the next entry.
+    template <typename Record>
+    void AddTransformation(const Record& record, int16_t typeCode) {
+        std::string error;
+        CResourceObject* transformation = CTransformation::Build(Construction(record, typeCode), error);
+        EXPECT_NE(transformation, nullptr) << error;
+        Add(transformation);
+    }
+    // Destroys an object the stage built, ahead of its turn.
+    void Destroy(CResourceObject* object) {
+        std::erase(built_, object);
+        std::destroy_at(object);
+    }
+
+private:
+    std::vector<ResourceSlot> slots_;
+    std::deque<std::vector<uint8_t>> records_;
+    ObjectArena arena_;
+    std::vector<CResourceObject*> built_;
+};
