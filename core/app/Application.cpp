@@ -180,7 +180,7 @@ void CApplication::RunFrame() {
     }
     const std::string failure = startWatch_->Frame();
     if (!failure.empty()) {
-        config_.windows->ShowMessageBox(failure, "Error");
+        config_.windows->ShowFatalMessage(failure, "Error");
         Quit(kNoGame);
     } else if (startWatch_->IsSettled()) {
         startWatch_.reset();

@@ -3,6 +3,7 @@
 #include "foundation/util/ObjectArena.h"
 #include "game/world/collision/GroundSurface.h"
 #include "graphics/character/Character.h"
+#include "graphics/character/CharacterRecord.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ bool BindCharacter(ByteView levelRecord, uint32_t offset, ObjectArena& arena, CC
         return true;
     }
     auto* character = arena.New<CCharacter>();
-    if (!levelRecord.Has(offset, CCharacter::kRecordSize) ||
+    if (!levelRecord.Has(offset, kCharacterRecordSize) ||
         !character->Bind(levelRecord.From(offset), arena, error)) {
         if (error.empty()) {
             error = "surface character outside the image";

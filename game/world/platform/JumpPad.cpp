@@ -12,6 +12,7 @@
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/platform/JumpPadRecord.h"
 #include "graphics/character/Character.h"
+#include "graphics/character/CharacterRecord.h"
 #include "graphics/transform/Transformation.h"
 
 namespace record = jump_pad_record;
@@ -36,7 +37,7 @@ CJumpPad* CJumpPad::Build(const ResourceConstruction& construction, std::string&
     }
     const int32_t offset = r.I32(record::kCharacterOffset);
     auto* character = construction.arena->New<CCharacter>();
-    if (offset <= 0 || !r.Has(static_cast<size_t>(offset), CCharacter::kRecordSize) ||
+    if (offset <= 0 || !r.Has(static_cast<size_t>(offset), kCharacterRecordSize) ||
         !character->Bind(r.From(static_cast<size_t>(offset)), *construction.arena, error) ||
         character->GetPartCount() < 2) {
         if (error.empty()) {

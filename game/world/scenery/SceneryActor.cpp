@@ -5,6 +5,7 @@
 #include "core/resource/Resolve.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/message/GameIds.h"
+#include "graphics/PhaseRampRecord.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/transform/AnimatedValue.h"
 #include "graphics/transform/Transformation.h"
@@ -16,7 +17,7 @@ uint32_t ReferenceAt(ByteView record, size_t offset) {
 }
 
 CPhaseRamp RampAt(ByteView record, size_t offset) {
-    return offset != 0 ? CPhaseRamp(record.Sub(offset, CPhaseRamp::kStoredSize)) : CPhaseRamp();
+    return offset != 0 ? CPhaseRamp(record.Sub(offset, kPhaseRampRecordSize)) : CPhaseRamp();
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 #include "core/component/Ids.h"
 #include "core/resource/Resolve.h"
 #include "core/timer/TimerInterface.h"
+#include "devices/sound/SoundSequenceRecord.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/sound/SoundPropRecord.h"
+#include "graphics/PhaseRampRecord.h"
 #include "graphics/transform/Transformation.h"
 
 CLoudSpeaker* CLoudSpeaker::Build(const ResourceConstruction& construction, std::string& error) {
@@ -19,8 +21,8 @@ CLoudSpeaker* CLoudSpeaker::Build(const ResourceConstruction& construction, std:
         return nullptr;
     }
     return construction.arena->New<CLoudSpeaker>(r, construction.key, r.U32(record::kTrackOffset),
-                                                 r.Sub(record::kSequenceOffset, CSoundSequence::kRecordSize),
-                                                 r.Sub(record::kLoopRampOffset, CPhaseRamp::kStoredSize));
+                                                 r.Sub(record::kSequenceOffset, kSoundSequenceRecordSize),
+                                                 r.Sub(record::kLoopRampOffset, kPhaseRampRecordSize));
 }
 
 CLoudSpeaker::~CLoudSpeaker() {
