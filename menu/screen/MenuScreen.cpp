@@ -102,6 +102,17 @@ void CMenuScreen::Unmute() {
 }
 
 uintptr_t CMenuScreen::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t p2) {
+    // Screens are items of screens: a screen met again while it passes a message on or draws (its item list
+    // names itself, or screens name each other) is not entered twice.
+    if (!entered_) {
+        entered_ = true;
+        ReceiveOnce(message, p1, p2);
+        entered_ = false;
+    }
+    return 0;
+}
+
+void CMenuScreen::ReceiveOnce(uint32_t message, uintptr_t p1, uintptr_t p2) {
     if (IsMenuPadMessage(message)) {
         for (IMenuItem* item : items_) {
             if (item->IsFocused()) {
@@ -120,14 +131,18 @@ uintptr_t CMenuScreen::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uint
             Unmute();
         }
     }
-    return 0;
 }
 
 int32_t CMenuScreen::Draw() {
+    if (entered_) {
+        return 0;
+    }
+    entered_ = true;
     for (IMenuItem* item : items_) {
         if (item->Draw()) {
             focusedItem_ = item;
         }
     }
+    entered_ = false;
     return 0;
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     void PassToItems(uint32_t message, uintptr_t p1, uintptr_t p2);
+    void ReceiveOnce(uint32_t message, uintptr_t p1, uintptr_t p2);
     void Mute();
     void Unmute();
 
@@ -59,6 +60,8 @@ private:
     float savedGroup1_;
     float savedGroup0_;
     bool openOnLoad_;
+    // Set while the screen passes a message on or draws its items.
+    bool entered_ = false;
     IRVMenuManager* manager_ = nullptr;
     IRVSFXManager* sfx_ = nullptr;
 };

@@ -63,7 +63,8 @@ protected:
         ASSERT_EQ(root->GetState(), ScopeActive)
             << traces.Text()
             << (engine.Window().MessageBoxes().empty() ? "" : engine.Window().MessageBoxes()[0].text);
-        auto* descriptor = ResolveAs<CScopeDescriptor>(root, 0, "DemoLevelTest");
+        auto* descriptor =
+            ResolveAs<CScopeDescriptor>(root, demo::kStartSceneDescriptorEntry, "DemoLevelTest");
         ASSERT_TRUE(descriptor);
         Scopes()->CreateScope(root, descriptor->GetLocation(), descriptor->GetScopeId(), SceneScopeKind);
         for (int pass = 0; pass < 50; ++pass) {

@@ -252,7 +252,7 @@ public:
             harness.Run(1, 17);
         }
         ASSERT_EQ(root->GetState(), ScopeActive);
-        auto* descriptor = ResolveAs<CScopeDescriptor>(root, 0, "DemoEngine");
+        auto* descriptor = ResolveAs<CScopeDescriptor>(root, demo::kStartSceneDescriptorEntry, "DemoEngine");
         ASSERT_TRUE(descriptor);
         scopes->CreateScope(root, descriptor->GetLocation(), descriptor->GetScopeId(), SceneScopeKind);
         harness.Run(frames, 17);

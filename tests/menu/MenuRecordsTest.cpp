@@ -204,6 +204,18 @@ TEST_F(MenuRecordsTest, AScreenOpensOnLoadAndLeavesTheManagerWhenReleased) {
     // items, which may be gone already.
 }
 
+TEST_F(MenuRecordsTest, AScreenAmongItsOwnItemsPassesEachMessageOnOnce) {
+    PauseScene scene;
+    scene.screen.openOnLoad = 1;
+    scene.screen.items.push_back({PauseScene::kScreen});
+    Start(scene.Build());
+    auto* pause = Entry<CMenuScreen>(PauseScene::kScreen);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(manager->IsTop(pause));
+    Frame();
+    EXPECT_TRUE(manager->IsTop(pause));
+}
+
 TEST_F(MenuRecordsTest, TheFrameRateDisplayIsASystemClientThatTakesNoFocus) {
     archive::ScopeImageBuilder root = Root();
     root.AddRecord(StringTableTypeId, archive::StringTableRecord({"fps"}));

@@ -3,14 +3,37 @@
 # - with no data archive it reports the missing archive and ends by itself with code 1;
 # - with a minimal installation (settings, language files, an archive holding an empty root scope) it runs
 #   until SIGTERM and then ends with code 0;
-# - without the settings file it says so on standard error and runs on its defaults.
+# - without the settings file it says so on standard error and runs on its defaults;
+# - on the demo it runs until SIGTERM and then ends with code 0.
 program=$1
 archive_tool=$2
+demo_tool=$3
+demo_source=$4
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 # At quit the loaded scene stays in memory for the process to drop, as do the video and audio drivers'
 # own allocations; leaks are checked by the in-process engine tests instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Runs the program in the current folder for a second; it must still run, then end with code 0 on SIGTERM.
+runs_until_terminated() {
+    VARN5_REGISTRY=registry.reg "$program" 2>stderr.txt &
+    pid=$!
+    sleep 1
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        echo "$program $1 ended by itself with code $?:"
+        cat stderr.txt
+        exit 1
+    fi
+    kill -TERM "$pid"
+    wait "$pid"
+    code=$?
+    if [ "$code" -ne 0 ]; then
+        echo "$program $1 exited with code $code"
+        exit 1
+    fi
+}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,21 +66,7 @@ printf 'Error\nThe sound could not be set up.\n' >sound.lan
 printf 'stream\nscope 1\nend\n' >archive.txt
 "$archive_tool" archive.txt Varn5.cd || exit 1
 
-VARN5_REGISTRY=registry.reg "$program" &
-pid=$!
-sleep 1
-if ! kill -0 "$pid" 2>/dev/null; then
-    wait "$pid"
-    echo "$program ended by itself with code $?"
-    exit 1
-fi
-kill -TERM "$pid"
-wait "$pid"
-code=$?
-if [ "$code" -ne 0 ]; then
-    echo "$program exited with code $code"
-    exit 1
-fi
+runs_until_terminated "with a minimal installation"
 
 # Without a settings file the program says so and runs on its defaults.
 rm registry.reg
@@ -77,3 +86,8 @@ if ! grep -q "registry.reg not found; the default settings are used" stderr.txt;
     cat stderr.txt
     exit 1
 fi
+
+# The demo as scripts/play.sh writes it.
+"$demo_tool" "$demo_source" "$work/demo" >/dev/null || exit 1
+cd "$work/demo" || exit 1
+runs_until_terminated "on the demo"

@@ -229,13 +229,14 @@ void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
     root.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
 }
 
-// The root: one descriptor per scene (the first is the start scene), then the pause page with its textures.
+// The root: the pause page, then one descriptor per scene (the first is the start scene); the pause page's
+// textures come with it.
 archive::StreamBuilder RootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets) {
     archive::ScopeImageBuilder root(RootScopeId);
+    AddPausePage(root, scene);
     for (uint32_t offset : sceneOffsets) {
         root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset));
     }
-    AddPausePage(root, scene);
     archive::StreamBuilder rootStream;
     for (uint32_t textureId : {scene.font.textureId, scene.sprite.textureId}) {
         const DemoTexture& texture = FindTexture(scene, textureId);

@@ -33,17 +33,18 @@ inline constexpr uint16_t kEmitterEntry = 9;
 inline constexpr uint16_t kPathEntry = 10;
 inline constexpr uint16_t kCharacterEntry = 11;
 
-// The pause page of the root: the font and its sprite, the strings, a screen that opens as soon as it is
+// The root: first the pause page (the font and its sprite, the strings, a screen that opens as soon as it is
 // built, the text "Resume" (focused; down leads to the sprite item) and the sprite item (up leads back),
-// both showing the prompt line while focused.
-inline constexpr uint16_t kPauseFontSpriteEntry = 1;
-inline constexpr uint16_t kPauseFontEntry = 2;
-inline constexpr uint16_t kPauseStringsEntry = 3;
-inline constexpr uint16_t kPauseLocalizedEntry = 4;
-inline constexpr uint16_t kPauseScreenEntry = 5;
-inline constexpr uint16_t kPauseTextEntry = 6;
-inline constexpr uint16_t kPauseSpriteEntry = 7;
-inline constexpr uint16_t kPauseSpriteItemEntry = 8;
+// both showing the prompt line while focused), then one descriptor per scene, the start scene's first.
+inline constexpr uint16_t kPauseFontSpriteEntry = 0;
+inline constexpr uint16_t kPauseFontEntry = 1;
+inline constexpr uint16_t kPauseStringsEntry = 2;
+inline constexpr uint16_t kPauseLocalizedEntry = 3;
+inline constexpr uint16_t kPauseScreenEntry = 4;
+inline constexpr uint16_t kPauseTextEntry = 5;
+inline constexpr uint16_t kPauseSpriteEntry = 6;
+inline constexpr uint16_t kPauseSpriteItemEntry = 7;
+inline constexpr uint16_t kStartSceneDescriptorEntry = 8;
 
 struct ExtraRecord {
     int16_t typeCode;
