@@ -133,9 +133,10 @@ public:
 
     template <bool kClamp>
     [[gnu::always_inline]] Sse2Lanes Fetch() {
-        // Indexes move to integer registers and texels back to the vector two and four at a time, sparing
-        // the shuffle unit.
-        uint64_t indexPairs[4];
+        // The indexes go through memory and each texel is inserted into its lane from memory: loads are
+        // cheaper than moving lanes out of the vector, which GCC would do for the indexes without the
+        // empty asm that keeps them in memory.
+        alignas(16) uint32_t index[8];
         for (int half = 0; half < 2; ++half) {
             __m128i column = _mm_srli_epi32(u_[half], 23);
             __m128i row = _mm_srli_epi32(v_[half], 23);
@@ -143,20 +144,21 @@ public:
                 column = Min(column, lastColumn_);
                 row = Min(row, lastRow_);
             }
-            const __m128i index = _mm_madd_epi16(_mm_or_si128(column, _mm_slli_epi32(row, 16)), widthPairs_);
-            indexPairs[2 * half] = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
-            indexPairs[2 * half + 1] =
-                static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index + 4 * half),
+                            _mm_madd_epi16(_mm_or_si128(column, _mm_slli_epi32(row, 16)), widthPairs_));
             u_[half] = _mm_add_epi32(u_[half], du_);
             v_[half] = _mm_add_epi32(v_[half], dv_);
         }
-        const auto texel = [&](uint64_t pair, int shift) {
-            return uint64_t{texels_[static_cast<uint32_t>(pair >> shift)]};
-        };
-        const auto four = [&](uint64_t a, uint64_t b) {
-            return texel(a, 0) | texel(a, 32) << 16 | texel(b, 0) << 32 | texel(b, 32) << 48;
-        };
-        return Sse2Lanes::FromWords(four(indexPairs[0], indexPairs[1]), four(indexPairs[2], indexPairs[3]));
+        asm("" : "+m"(index));
+        __m128i texels = _mm_cvtsi32_si128(texels_[index[0]]);
+        texels = _mm_insert_epi16(texels, texels_[index[1]], 1);
+        texels = _mm_insert_epi16(texels, texels_[index[2]], 2);
+        texels = _mm_insert_epi16(texels, texels_[index[3]], 3);
+        texels = _mm_insert_epi16(texels, texels_[index[4]], 4);
+        texels = _mm_insert_epi16(texels, texels_[index[5]], 5);
+        texels = _mm_insert_epi16(texels, texels_[index[6]], 6);
+        texels = _mm_insert_epi16(texels, texels_[index[7]], 7);
+        return {texels};
     }
 
 private:
