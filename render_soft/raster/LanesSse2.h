@@ -120,15 +120,11 @@ public:
     static constexpr size_t kWidestTexture = 32767;
 
     explicit Sse2TexelWalk(const TexelWalk& walk)
-        : texels_(walk.texels), du_(_mm_set1_epi32(static_cast<int>(8 * walk.du))),
-          dv_(_mm_set1_epi32(static_cast<int>(8 * walk.dv))),
-          lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),
+        : texels_(walk.texels), lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),
           lastRow_(_mm_set1_epi32(static_cast<int>(std::min<uint32_t>(walk.lastRow, 511)))),
           widthPairs_(_mm_set1_epi32(static_cast<int>(1 | walk.width << 16))) {
-        for (int half = 0; half < 2; ++half) {
-            u_[half] = Lanes(walk.u, walk.du, 4 * half);
-            v_[half] = Lanes(walk.v, walk.dv, 4 * half);
-        }
+        SetLanes(walk.u, walk.du, u_, du_);
+        SetLanes(walk.v, walk.dv, v_, dv_);
     }
 
     template <bool kClamp>
@@ -162,12 +158,14 @@ public:
     }
 
 private:
-    // start + (first + k) step for k = 0 .. 3, modulo 2^32.
-    static __m128i Lanes(uint32_t start, uint32_t step, int first) {
-        const auto lane = [&](int k) {
-            return static_cast<int>(start + static_cast<uint32_t>(first + k) * step);
-        };
-        return _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+    // lanes[half] lane k = start + (4 half + k) step and blockStep = 8 step, modulo 2^32.
+    static void SetLanes(uint32_t start, uint32_t step, __m128i (&lanes)[2], __m128i& blockStep) {
+        const __m128i steps = _mm_set1_epi32(static_cast<int>(step));
+        const __m128i ramp = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(steps, 4), _mm_slli_si128(steps, 8)),
+                                           _mm_slli_si128(steps, 12));
+        lanes[0] = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(start)), ramp);
+        lanes[1] = _mm_add_epi32(lanes[0], _mm_slli_epi32(steps, 2));
+        blockStep = _mm_slli_epi32(steps, 3);
     }
     // Both below 2^31.
     static __m128i Min(__m128i a, __m128i b) {
