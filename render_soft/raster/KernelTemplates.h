@@ -32,11 +32,18 @@ L PackLevels(L red, L green, L blue) {
            ShiftRight<11>(blue);
 }
 
-// P = floor((c >> 1) x t / 64): the texel channel t modulated by the colour c. P is at most 15871, so
-// 4P + D and 2P + Dh + 1024 d fit in 16 bits; the sums that can pass 65535 saturate.
+// Each texel channel t as t << 10, the form Modulate takes.
+template <class L>
+Rgb<L> TexelChannels(L texel) {
+    const L mask = L::Splat(0x7C00);
+    return {texel & mask, ShiftLeft<5>(texel) & mask, ShiftLeft<10>(texel) & mask};
+}
+
+// P = floor((c >> 1) x t / 64): the texel channel t, given as t << 10, modulated by the colour c. P is at
+// most 15871, so 4P + D and 2P + Dh + 1024 d fit in 16 bits; the sums that can pass 65535 saturate.
 template <class L>
 L Modulate(L c, L t) {
-    return MultiplyHigh(ShiftRight<1>(c), ShiftLeft<10>(t));
+    return MultiplyHigh(ShiftRight<1>(c), t);
 }
 
 template <class L>
@@ -48,11 +55,11 @@ struct PixelInput {
     L halfDither; // Dh = 256 K - 1, or 0 where K is 0
 };
 
-// Applies channel(c, t, d, D, Dh) -> X to the three channels and packs the levels.
+// Applies channel(c, t << 10, d, D, Dh) -> X to the three channels and packs the levels.
 template <class L, class Channel>
 [[gnu::always_inline]] inline L BlendChannels(const PixelInput<L>& in, Channel channel) {
     const Rgb<L> d = SplitChannels(in.dest);
-    const Rgb<L> t = SplitChannels(in.texel);
+    const Rgb<L> t = TexelChannels(in.texel);
     return PackLevels(channel(in.colour.red, t.red, d.red, in.dither, in.halfDither),
                       channel(in.colour.green, t.green, d.green, in.dither, in.halfDither),
                       channel(in.colour.blue, t.blue, d.blue, in.dither, in.halfDither));

@@ -120,22 +120,19 @@ public:
     static constexpr size_t kWidestTexture = 32767;
 
     explicit Sse2TexelWalk(const TexelWalk& walk)
-        : texels_(walk.texels), du_(_mm_set1_epi32(static_cast<int>(8 * walk.du))),
-          dv_(_mm_set1_epi32(static_cast<int>(8 * walk.dv))),
-          lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),
+        : texels_(walk.texels), lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),
           lastRow_(_mm_set1_epi32(static_cast<int>(std::min<uint32_t>(walk.lastRow, 511)))),
           widthPairs_(_mm_set1_epi32(static_cast<int>(1 | walk.width << 16))) {
-        for (int half = 0; half < 2; ++half) {
-            u_[half] = Lanes(walk.u, walk.du, 4 * half);
-            v_[half] = Lanes(walk.v, walk.dv, 4 * half);
-        }
+        SetLanes(walk.u, walk.du, u_, du_);
+        SetLanes(walk.v, walk.dv, v_, dv_);
     }
 
     template <bool kClamp>
     [[gnu::always_inline]] Sse2Lanes Fetch() {
-        // Indexes move to integer registers and texels back to the vector two and four at a time, sparing
-        // the shuffle unit.
-        uint64_t indexPairs[4];
+        // The indexes go through memory and each texel is inserted into its lane from memory: loads are
+        // cheaper than moving lanes out of the vector, which GCC would do for the indexes without the
+        // empty asm that keeps them in memory.
+        alignas(16) uint32_t index[8];
         for (int half = 0; half < 2; ++half) {
             __m128i column = _mm_srli_epi32(u_[half], 23);
             __m128i row = _mm_srli_epi32(v_[half], 23);
@@ -143,29 +140,32 @@ public:
                 column = Min(column, lastColumn_);
                 row = Min(row, lastRow_);
             }
-            const __m128i index = _mm_madd_epi16(_mm_or_si128(column, _mm_slli_epi32(row, 16)), widthPairs_);
-            indexPairs[2 * half] = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
-            indexPairs[2 * half + 1] =
-                static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index + 4 * half),
+                            _mm_madd_epi16(_mm_or_si128(column, _mm_slli_epi32(row, 16)), widthPairs_));
             u_[half] = _mm_add_epi32(u_[half], du_);
             v_[half] = _mm_add_epi32(v_[half], dv_);
         }
-        const auto texel = [&](uint64_t pair, int shift) {
-            return uint64_t{texels_[static_cast<uint32_t>(pair >> shift)]};
-        };
-        const auto four = [&](uint64_t a, uint64_t b) {
-            return texel(a, 0) | texel(a, 32) << 16 | texel(b, 0) << 32 | texel(b, 32) << 48;
-        };
-        return Sse2Lanes::FromWords(four(indexPairs[0], indexPairs[1]), four(indexPairs[2], indexPairs[3]));
+        asm("" : "+m"(index));
+        __m128i texels = _mm_cvtsi32_si128(texels_[index[0]]);
+        texels = _mm_insert_epi16(texels, texels_[index[1]], 1);
+        texels = _mm_insert_epi16(texels, texels_[index[2]], 2);
+        texels = _mm_insert_epi16(texels, texels_[index[3]], 3);
+        texels = _mm_insert_epi16(texels, texels_[index[4]], 4);
+        texels = _mm_insert_epi16(texels, texels_[index[5]], 5);
+        texels = _mm_insert_epi16(texels, texels_[index[6]], 6);
+        texels = _mm_insert_epi16(texels, texels_[index[7]], 7);
+        return {texels};
     }
 
 private:
-    // start + (first + k) step for k = 0 .. 3, modulo 2^32.
-    static __m128i Lanes(uint32_t start, uint32_t step, int first) {
-        const auto lane = [&](int k) {
-            return static_cast<int>(start + static_cast<uint32_t>(first + k) * step);
-        };
-        return _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3));
+    // lanes[half] lane k = start + (4 half + k) step and blockStep = 8 step, modulo 2^32.
+    static void SetLanes(uint32_t start, uint32_t step, __m128i (&lanes)[2], __m128i& blockStep) {
+        const __m128i steps = _mm_set1_epi32(static_cast<int>(step));
+        const __m128i ramp = _mm_add_epi32(_mm_add_epi32(_mm_slli_si128(steps, 4), _mm_slli_si128(steps, 8)),
+                                           _mm_slli_si128(steps, 12));
+        lanes[0] = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(start)), ramp);
+        lanes[1] = _mm_add_epi32(lanes[0], _mm_slli_epi32(steps, 2));
+        blockStep = _mm_slli_epi32(steps, 3);
     }
     // Both below 2^31.
     static __m128i Min(__m128i a, __m128i b) {
