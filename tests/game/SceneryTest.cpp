@@ -1,12 +1,12 @@
 #include "tests/game/FlatGround.h"
 #include "tests/game/PhysicBody.h"
 #include "tests/support/ResolverStub.h"
+#include "tests/support/StepTimer.h"
 
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
-#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
@@ -61,25 +61,6 @@ public:
 
     std::set<IRVClient*> clients;
     std::vector<CActorManagerClientInfo*> infos;
-};
-
-class FrameClock final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return 0.1; }
-    uint32_t GetDeltaTicks() override { return 30; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
 };
 
 // A visual that records where and at which phase it is drawn; its collision object is a flat ground.
@@ -162,6 +143,7 @@ protected:
     SceneryTest() {
         ResetEngine();
         RegisterComponent(ActorManagerId, &scheduler, 10);
+        clock.SetFrameTicks(30);
         RegisterComponent(GameTimerId, &clock, 1);
         RegisterComponent(PhysicCollisionSystemId, &physics, 2);
         physics.Receive(nullptr, SystemStartMessage, 0, 0);
@@ -225,7 +207,7 @@ protected:
     }
 
     Scheduler scheduler;
-    FrameClock clock;
+    StepTimer clock;
     CPhysicCollisionSystem physics;
     FlatGround floor{-200, -200, 200, 200, 0};
     CPhysicCollDElement floorElement;

@@ -2,7 +2,6 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/scope/ScopeMessages.h"
-#include "core/timer/TimerInterface.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/camera/SplineCamRecord.h"
@@ -12,6 +11,7 @@
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
 #include "tests/game/WorldObjectStage.h"
+#include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 
@@ -70,6 +70,7 @@ class SplineCamTest : public ::testing::Test {
 protected:
     SplineCamTest() {
         RegisterComponent(ActorManagerId, &actors, 10);
+        clock.SetFrameTicks(6);
         RegisterComponent(GameTimerId, &clock, 1);
         RegisterComponent(SFXManagerId, &sound, 2);
         stage.Add(&followed);
@@ -110,7 +111,7 @@ protected:
 
     EngineResetScope reset;
     ActorManagerDouble actors;
-    GameClockDouble clock;
+    StepTimer clock;
     ListenerSound sound;
     FollowedActor followed;
     CCameraVisual visual{0.25f, 5000.0f};
@@ -229,7 +230,7 @@ TEST_F(SplineCamTest, RailCameraSmoothsItsHorizontalMotionByClockTicks) {
         for (uint32_t i = 0; i < ticks; ++i) {
             expected += (500.0f - expected) * 0.026f;
         }
-        clock.ticks = ticks;
+        clock.SetFrameTicks(ticks);
         PostUpdate(camera);
         EXPECT_NEAR(camera->GetTransform()->position.x, expected, 1e-3f) << ticks;
     }

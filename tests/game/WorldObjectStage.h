@@ -3,7 +3,6 @@
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
-#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/message/GameIds.h"
@@ -26,29 +25,6 @@ struct EngineResetScope {
     ~EngineResetScope() { ResetEngine(); }
     EngineResetScope(const EngineResetScope&) = delete;
     EngineResetScope& operator=(const EngineResetScope&) = delete;
-};
-
-// The game clock, moved by hand: each frame lasts ticks ticks of 1/300 second.
-class GameClockDouble final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return ticks / 300.0; }
-    uint32_t GetDeltaTicks() override { return ticks; }
-    void Reset() override {}
-    void Stop() override { running = 0; }
-    void Start() override { running = 1; }
-    uint32_t IsRunning() override { return running; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    uint32_t ticks = 6;
-    uint32_t running = 1;
 };
 
 // Keeps the nodes it is given and the track times it is told; registration answers 0 (a killed id) while
