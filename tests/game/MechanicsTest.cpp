@@ -55,15 +55,6 @@ public:
     std::vector<float> integrations;
 };
 
-// Entry i of the scope holds the i-th actor.
-class ActorScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 class MechanicsTest : public ::testing::Test {
 protected:
     MechanicsTest() {
@@ -103,7 +94,7 @@ protected:
     }
 
     CMechanicsSystem system;
-    ActorScope scope;
+    SlotScope scope;
     ObjectArena arena;
     std::deque<EndActor> actors;
     std::deque<std::vector<uint8_t>> records;

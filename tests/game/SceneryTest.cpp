@@ -124,14 +124,6 @@ public:
     std::vector<Vector3> launches;
 };
 
-class EntryScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 constexpr archive::Reference kPath{1};
 constexpr archive::Reference kVisual{2};
 constexpr archive::Reference kVisibility{3};
@@ -213,7 +205,7 @@ protected:
     CPhysicCollDElement floorElement;
     RecordingVisual visual;
     FirstHalf visibility;
-    EntryScope scope;
+    SlotScope scope;
     ObjectArena arena;
     std::deque<std::vector<uint8_t>> records;
     std::vector<CResourceObject*> built;

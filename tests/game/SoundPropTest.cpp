@@ -27,27 +27,6 @@
 
 namespace {
 
-// Plays a sound until the test ends it.
-class Channels final : public IRVSFXManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void SetGroupVolumeScale(int16_t, float) override {}
-    void Init() override {}
-    void Play(const SoundParams*, SoundHandle handle, float, float, const float*) override {
-        ++plays;
-        playing.insert(handle);
-    }
-    void Stop(SoundHandle handle) override { playing.erase(handle); }
-    int32_t IsPlaying(SoundHandle handle) override { return playing.count(handle) ? 1 : 0; }
-
-    int plays = 0;
-    std::set<SoundHandle> playing;
-};
-
 class Strings final : public IRV2DSystem {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -103,7 +82,7 @@ protected:
     EngineResetScope reset;
     ActorManagerDouble scheduler;
     StepTimer clock;
-    Channels channels;
+    SoundManagerDouble channels;
     Strings strings;
     CSampleDescriptor sample{SoundParams{}};
     WorldObjectStage stage;

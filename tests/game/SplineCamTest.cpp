@@ -47,23 +47,6 @@ public:
     std::vector<Matrix33> orientations;
 };
 
-class ListenerSound final : public IRVSFXManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void SetGroupVolumeScale(int16_t, float) override {}
-    void Init() override {}
-    void SetListenerAxis(const float* axis) override { listenerAxis = axis; }
-    void SetListenerPosition(const float* position) override { listenerPosition = position; }
-    const float* GetListenerPosition() override { return listenerPosition; }
-
-    const float* listenerAxis = nullptr;
-    const float* listenerPosition = nullptr;
-};
-
 // Entries: 0 the followed actor, 1 the camera visual (no 3-D system: the camera keeps the placed position),
 // 2 a straight path along x from 0 to 1000, 3 and 4 the rail ends.
 class SplineCamTest : public ::testing::Test {
@@ -112,7 +95,7 @@ protected:
     EngineResetScope reset;
     ActorManagerDouble actors;
     StepTimer clock;
-    ListenerSound sound;
+    SoundManagerDouble sound;
     FollowedActor followed;
     CCameraVisual visual{0.25f, 5000.0f};
     WorldObjectStage stage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
@@ -13,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,32 @@ struct EngineResetScope {
     ~EngineResetScope() { ResetEngine(); }
     EngineResetScope(const EngineResetScope&) = delete;
     EngineResetScope& operator=(const EngineResetScope&) = delete;
+};
+
+// Plays a sound until the test ends it; keeps the listener it is given.
+class SoundManagerDouble final : public IRVSFXManager {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
+                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    void SetGroupVolumeScale(int16_t, float) override {}
+    void Init() override {}
+    void Play(const SoundParams*, SoundHandle handle, float, float, const float*) override {
+        ++plays;
+        playing.insert(handle);
+    }
+    void Stop(SoundHandle handle) override { playing.erase(handle); }
+    int32_t IsPlaying(SoundHandle handle) override { return playing.count(handle) ? 1 : 0; }
+    void SetListenerAxis(const float* axis) override { listenerAxis = axis; }
+    void SetListenerPosition(const float* position) override { listenerPosition = position; }
+    const float* GetListenerPosition() override { return listenerPosition; }
+
+    int plays = 0;
+    std::set<SoundHandle> playing;
+    const float* listenerAxis = nullptr;
+    const float* listenerPosition = nullptr;
 };
 
 // Keeps the nodes it is given and the track times it is told; registration answers 0 (a killed id) while
