@@ -1,3 +1,4 @@
+#include "tests/game/StandingActor.h"
 #include "tests/support/ResolverStub.h"
 
 #include "core/component/ComponentTable.h"
@@ -25,16 +26,11 @@
 namespace {
 
 // An end actor that records what the ropes and the system tell it.
-class EndActor final : public IRVActor, public CResourceObject {
+class EndActor final : public StandingActor {
 public:
     explicit EndActor(const Vector3& at) {
         transform.position = at;
         transform.rotation.SetIdentity();
-    }
-
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActor*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) override {
         if (message == MechanicsCorrectionMessage) {
@@ -44,13 +40,7 @@ public:
         }
         return 0;
     }
-    ActorKind GetKind() override { return ActorKind::Ornamental; }
-    ObjectTransform* GetTransform() override { return &transform; }
-    ByteView GetDataBlock() override { return {}; }
-    ICharacter* GetCharacter() override { return nullptr; }
-    IRVActor* GetOwner() override { return nullptr; }
 
-    ObjectTransform transform;
     std::vector<Vector3> corrections;
     std::vector<float> integrations;
 };

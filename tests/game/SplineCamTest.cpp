@@ -10,6 +10,7 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/StandingActor.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
@@ -25,25 +26,15 @@
 namespace {
 
 // The followed actor: stands where the test puts it and keeps the orientations it is sent.
-class FollowedActor final : public IRVActor, public CResourceObject {
+class FollowedActor final : public StandingActor {
 public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActor*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorId});
-    }
     uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) override {
         if (message == SetOrientationMessage) {
             orientations.push_back(*reinterpret_cast<const Matrix33*>(p1));
         }
         return 0;
     }
-    ActorKind GetKind() override { return ActorKind::Ornamental; }
-    ObjectTransform* GetTransform() override { return &transform; }
-    ByteView GetDataBlock() override { return {}; }
-    ICharacter* GetCharacter() override { return nullptr; }
-    IRVActor* GetOwner() override { return nullptr; }
 
-    ObjectTransform transform{};
     std::vector<Matrix33> orientations;
 };
 
