@@ -55,8 +55,8 @@ public:
     const float* listenerPosition = nullptr;
 };
 
-// Keeps the nodes it is given and the track times it is told; registration answers 0 (a killed id) while
-// killAll is set.
+// Keeps the clients registered with it, the nodes it is given and the track times it is told; registration
+// answers 0 (a killed id) while killAll is set.
 class ActorManagerDouble final : public IRVActorManager {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -64,23 +64,26 @@ public:
                                {IRVUnknownId, IRVClientId, IRVActorManagerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, CActorManagerClientInfo* info) override {
+    int32_t Register(IRVClient* client, CActorManagerClientInfo* info) override {
+        clients.insert(client);
         infos.push_back(info);
         return killAll ? 0 : 1;
     }
-    int32_t Unregister(IRVClient*) override { return 0; }
+    int32_t Unregister(IRVClient* client) override { return static_cast<int32_t>(clients.erase(client)); }
     void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
     void Kill(uint32_t) override {}
     void SetTrackTime(float t) override { trackTimes.push_back(t); }
     float GetTrackTime() override { return trackTimes.empty() ? 0.0f : trackTimes.back(); }
     uint32_t NextId() override { return 0; }
 
+    std::set<IRVClient*> clients;
     std::vector<float> trackTimes;
     std::vector<CActorManagerClientInfo*> infos;
     bool killAll = false;
 };
 
-// A scope whose entry i holds the i-th object added; objects built on the stage are destroyed last first.
+// A scope whose entry i holds the i-th object added (a null object leaves the entry empty); objects built on
+// the stage get buildKey as their key and are destroyed last first.
 class WorldObjectStage final : public ResolverStub {
 public:
     WorldObjectStage() = default;
@@ -98,21 +101,24 @@ public:
 
     void Add(CResourceObject* object) {
         ResourceSlot slot;
-        slot.flags = 1;
+        slot.flags = object ? 1 : 0;
         slot.object = object;
         slots_.push_back(slot);
     }
     // The construction over a copy of the record's bytes, in this scope.
     template <typename Record>
     ResourceConstruction Construction(const Record& record, int16_t typeCode, uint32_t key = 0x00020009) {
-        const std::vector<uint8_t>& bytes = records_.emplace_back(record.GetBytes());
+        return Construction(record.GetBytes(), typeCode, key);
+    }
+    ResourceConstruction Construction(std::vector<uint8_t> record, int16_t typeCode, uint32_t key) {
+        const std::vector<uint8_t>& bytes = records_.emplace_back(std::move(record));
         return {ByteView(bytes.data(), bytes.size()), typeCode, this, this, 0, key, &arena_};
     }
     // Builds the class over the record and links it, as the factory and the resource manager do; the
     // stage destroys it. Null (with a test failure) when the record is refused.
     template <typename T, typename Record>
     T* Build(const Record& record, int16_t typeCode) {
-        const ResourceConstruction construction = Construction(record, typeCode);
+        const ResourceConstruction construction = Construction(record, typeCode, buildKey);
         std::string error;
         T* object = T::Build(construction, error);
         EXPECT_NE(object, nullptr) << error;
@@ -135,6 +141,8 @@ public:
         std::erase(built_, object);
         std::destroy_at(object);
     }
+
+    uint32_t buildKey = 0x00020009;
 
 private:
     std::vector<ResourceSlot> slots_;
