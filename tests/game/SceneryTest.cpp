@@ -105,7 +105,6 @@ constexpr archive::Reference kVisibility{3};
 class SceneryTest : public ::testing::Test {
 protected:
     SceneryTest() {
-        stage.buildKey = 0x00050006;
         RegisterComponent(ActorManagerId, &scheduler, 10);
         clock.SetFrameTicks(30);
         RegisterComponent(GameTimerId, &clock, 1);
@@ -122,7 +121,7 @@ protected:
 
     template <typename T>
     T* Build(const archive::RecordBuilder& record) {
-        return stage.Build<T>(record, 0);
+        return stage.Build<T>(record, 0, 0x00050006);
     }
     static void Send(IRVClient* actor, uint32_t message, float seconds = 0.0f) {
         actor->Receive(nullptr, message, reinterpret_cast<uintptr_t>(&seconds), 0);

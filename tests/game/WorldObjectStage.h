@@ -83,7 +83,7 @@ public:
 };
 
 // A scope whose entry i holds the i-th object added (a null object leaves the entry empty); objects built on
-// the stage get buildKey as their key and are destroyed last first.
+// the stage are destroyed last first.
 class WorldObjectStage final : public ResolverStub {
 public:
     WorldObjectStage() = default;
@@ -117,8 +117,8 @@ public:
     // Builds the class over the record and links it, as the factory and the resource manager do; the
     // stage destroys it. Null (with a test failure) when the record is refused.
     template <typename T, typename Record>
-    T* Build(const Record& record, int16_t typeCode) {
-        const ResourceConstruction construction = Construction(record, typeCode, buildKey);
+    T* Build(const Record& record, int16_t typeCode, uint32_t key = 0x00020009) {
+        const ResourceConstruction construction = Construction(record, typeCode, key);
         std::string error;
         T* object = T::Build(construction, error);
         EXPECT_NE(object, nullptr) << error;
@@ -141,8 +141,6 @@ public:
         std::erase(built_, object);
         std::destroy_at(object);
     }
-
-    uint32_t buildKey = 0x00020009;
 
 private:
     std::vector<ResourceSlot> slots_;
