@@ -7,11 +7,10 @@
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "graphics/engine/GraphicsRegistrar.h"
-#include "platform/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
 #include "tests/game/GameFixture.h"
-#include "tests/support/FileText.h"
+#include "tests/support/DemoSource.h"
 #include "tests/support/HeadlessSoftScreen.h"
 
 #include <cmath>
@@ -23,10 +22,7 @@ namespace {
 class DemoLevelTest : public GameFixture {
 protected:
     DemoLevelTest() {
-        const std::filesystem::path source = VARN5_DEMO_SOURCE;
-        scene = demo::ReadDemoScene(source / "scene.txt");
-        folder.Write("Render.lan", ReadFile(source / "Render.lan"));
-        platform::Registry::Install(platform::Registry::Parse(ReadFile(source / "registry.reg")));
+        scene = InstallDemoSource(folder);
         DisplaySetup setup;
         setup.window = &engine.Window();
         setup.makeFrame = [this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); };

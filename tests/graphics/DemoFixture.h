@@ -21,12 +21,11 @@
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/Font.h"
 #include "graphics/system2d/VisualString.h"
-#include "platform/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/frame/SoftFrame.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/support/DemoSource.h"
 #include "tests/support/EngineHarness.h"
-#include "tests/support/FileText.h"
 #include "tests/support/HeadlessSoftScreen.h"
 #include "tests/support/TempFolder.h"
 #include "tools/demo/DemoArchive.h"
@@ -190,10 +189,7 @@ inline ObjectTransform At(float x, float y, float z) {
 class DemoEngine {
 public:
     DemoEngine(std::function<RenderFrameParts()> makeFrame, ISurfaceBuilder& surfaces) {
-        const std::filesystem::path source = VARN5_DEMO_SOURCE;
-        scene = demo::ReadDemoScene(source / "scene.txt");
-        folder.Write("Render.lan", ReadFile(source / "Render.lan"));
-        platform::Registry::Install(platform::Registry::Parse(ReadFile(source / "registry.reg")));
+        scene = InstallDemoSource(folder);
 
         DisplaySetup setup;
         setup.window = &harness.Window();
