@@ -61,24 +61,11 @@ CFXEnviroment::CFXEnviroment(std::span<Particle> pool, std::span<uint32_t> index
                              bool menuClock, int32_t active)
     : pool_(pool), index_(index), drag_(drag), gravity_(gravity), menuClock_(menuClock), active_(active) {}
 
-CFXEnviroment::~CFXEnviroment() {
-    if (scopeManager_) {
-        scopeManager_->Unregister(this);
-    }
-    if (systemServer_) {
-        systemServer_->Unregister(this);
-    }
-}
+CFXEnviroment::~CFXEnviroment() = default;
 
 void CFXEnviroment::Link(const ResourceConstruction&) {
-    systemServer_ = GetInterfaceAs<IRVComponentServer>(SystemServerId, IRVComponentServerId);
-    if (systemServer_) {
-        systemServer_->Register(this, 0);
-    }
-    scopeManager_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
-    if (scopeManager_) {
-        scopeManager_->Register(this, 0);
-    }
+    systemServer_.Join(SystemServerId, IRVComponentServerId, this, 0);
+    scopeManager_.Join(ScopeManagerId, IRVScopeManagerId, this, 0);
     clock_ = GetInterfaceAs<IRVTimer>(menuClock_ ? MenuTimerId : GameTimerId, IRVTimerId);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/component/Interfaces.h"
+#include "core/component/ServerRegistration.h"
 #include "core/resource/ResourceObject.h"
 #include "foundation/math/Vector3.h"
 #include "graphics/effects/FXEnviromentRecord.h"
@@ -12,6 +13,7 @@
 
 class IRV3DSystem;
 class IRVDisplay;
+class IRVScopeManager;
 class IRVTimer;
 class ISprite;
 
@@ -94,6 +96,6 @@ private:
     bool menuClock_;
     int32_t active_;
     IRVTimer* clock_ = nullptr;
-    IRVComponentServer* systemServer_ = nullptr;
-    IRVComponentServer* scopeManager_ = nullptr;
+    ServerRegistration<IRVComponentServer> systemServer_;
+    ServerRegistration<IRVScopeManager> scopeManager_;
 };

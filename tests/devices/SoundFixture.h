@@ -85,17 +85,6 @@ inline archive::RecordBuilder DescriptorRecord(const DescriptorFields& f) {
     return archive::SampleDescriptorRecord(f);
 }
 
-// Resolves stored references to the slots a test gives it (entry index = reference); everything else is
-// empty.
-class FakeResolver final : public ResolverStub {
-public:
-    std::vector<ResourceSlot> slots;
-
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-};
-
 // A fresh engine with the sound library registered and its sound-effects manager initialised on a headless
 // mixer, in a current folder holding "sound.lan".
 class SoundTest : public ::testing::Test {
@@ -167,7 +156,7 @@ protected:
     EngineHarness engine;
     CSFXManager* sfx = nullptr;
     CSoundLibResourceFactory factory;
-    FakeResolver resolver;
+    SlotScope resolver;
     ObjectArena arena;
     std::deque<std::vector<uint8_t>> records;
 

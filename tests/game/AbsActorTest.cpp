@@ -25,14 +25,6 @@ public:
 
 class OtherObject final : public CResourceObject {};
 
-class ActorScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 archive::Bytes ActorRecord(uint32_t owner) {
     archive::RecordBuilder record;
     archive::ActorHeader(record, owner).U32(0x12345678);
@@ -58,7 +50,7 @@ TEST(AbsActorTest, TheOwnerReferenceResolvesToAnActorOrToNothing) {
     const archive::Bytes ownerBytes = ActorRecord(0);
     TestActor owner(ByteView(ownerBytes.data(), ownerBytes.size()));
     OtherObject other;
-    ActorScope scope;
+    SlotScope scope;
     scope.slots.resize(3);
     scope.slots[1].object = &owner;
     scope.slots[1].flags = 1;

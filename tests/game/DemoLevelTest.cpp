@@ -7,43 +7,25 @@
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "graphics/engine/GraphicsRegistrar.h"
-#include "platform/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "render_soft/frame/SoftFrame.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/DemoSource.h"
+#include "tests/support/HeadlessSoftScreen.h"
 
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class DemoLevelTest : public GameFixture {
 protected:
     DemoLevelTest() {
-        const std::filesystem::path source = VARN5_DEMO_SOURCE;
-        scene = demo::ReadDemoScene(source / "scene.txt");
-        folder.Write("Render.lan", ReadFile(source / "Render.lan"));
-        platform::Registry::Install(platform::Registry::Parse(ReadFile(source / "registry.reg")));
+        scene = InstallDemoSource(folder);
         DisplaySetup setup;
         setup.window = &engine.Window();
-        setup.makeFrame = [this] {
-            auto owned = std::make_unique<platform::HeadlessDisplay>();
-            display = owned.get();
-            auto frame = std::make_unique<CSoftFrame>(SoftFrameSize::Size640x480, *owned);
-            return RenderFrameParts{std::move(owned), std::move(frame)};
-        };
+        setup.makeFrame = [this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); };
         RegisterGraphicsLibrary(std::move(setup), &surfaces);
         RegisterHighLevelGraphicsLibrary();
         engine.Config().openDisplay = OpenGraphicsDisplay;
@@ -83,14 +65,7 @@ protected:
         return ResolveAs<T>(sceneScope, archive::Reference{entry}.Encode(), "DemoLevelTest");
     }
 
-    uint16_t Screen(int32_t x, int32_t y) const {
-        const platform::DisplaySurface* primary = display->Primary();
-        uint16_t pixel = 0;
-        std::memcpy(&pixel,
-                    primary->Bits() + static_cast<size_t>(y) * primary->Pitch() + 2 * static_cast<size_t>(x),
-                    2);
-        return pixel;
-    }
+    uint16_t Screen(int32_t x, int32_t y) const { return ScreenPixel(*display, x, y); }
 
     demo::DemoScene scene;
     testing_support::ScopedCurrentFolder current{folder.Path()};

@@ -1,10 +1,10 @@
-#include "tests/support/ResolverStub.h"
+#include "tests/game/StandingActor.h"
+#include "tests/game/WorldObjectStage.h"
 
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/mechanics/MechanicConnection.h"
 #include "game/world/mechanics/MechanicConnectionRecord.h"
@@ -25,16 +25,11 @@
 namespace {
 
 // An end actor that records what the ropes and the system tell it.
-class EndActor final : public IRVActor, public CResourceObject {
+class EndActor final : public StandingActor {
 public:
     explicit EndActor(const Vector3& at) {
         transform.position = at;
         transform.rotation.SetIdentity();
-    }
-
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActor*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) override {
         if (message == MechanicsCorrectionMessage) {
@@ -44,70 +39,33 @@ public:
         }
         return 0;
     }
-    ActorKind GetKind() override { return ActorKind::Ornamental; }
-    ObjectTransform* GetTransform() override { return &transform; }
-    ByteView GetDataBlock() override { return {}; }
-    ICharacter* GetCharacter() override { return nullptr; }
-    IRVActor* GetOwner() override { return nullptr; }
 
-    ObjectTransform transform;
     std::vector<Vector3> corrections;
     std::vector<float> integrations;
 };
 
-// Entry i of the scope holds the i-th actor.
-class ActorScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 class MechanicsTest : public ::testing::Test {
 protected:
-    MechanicsTest() {
-        ResetEngine();
-        RegisterComponent(MechanicsSystemId, &system, 15);
-    }
-    ~MechanicsTest() override {
-        for (auto it = connections.rbegin(); it != connections.rend(); ++it) {
-            std::destroy_at(*it);
-        }
-        ResetEngine();
-    }
+    MechanicsTest() { RegisterComponent(MechanicsSystemId, &system, 15); }
 
     EndActor& AddActor(const Vector3& at) {
         EndActor& actor = actors.emplace_back(at);
-        ResourceSlot slot;
-        slot.flags = 1;
-        slot.object = &actor;
-        scope.slots.push_back(slot);
+        stage.Add(&actor);
         return actor;
     }
     // Builds a connection over its record in two steps, as the factory and the resource manager do.
     CMechanicConnection* Connect(uint16_t a, uint16_t b, float stiffness, uint32_t key = 0x00020005) {
-        records.push_back(archive::MechanicConnectionRecord({a}, {b}, stiffness).GetBytes());
-        const std::vector<uint8_t>& bytes = records.back();
-        ResourceConstruction construction{
-            ByteView(bytes.data(), bytes.size()), 10271, &scope, &scope, 0, key, &arena};
-        std::string error;
-        CMechanicConnection* connection = CMechanicConnection::Build(construction, error);
-        EXPECT_NE(connection, nullptr) << error;
-        connection->Link(construction);
-        connections.push_back(connection);
-        return connection;
+        return stage.Build<CMechanicConnection>(archive::MechanicConnectionRecord({a}, {b}, stiffness), 10271,
+                                                key);
     }
     void Frame(float seconds) {
         system.Receive(nullptr, ActorUpdateMessage, reinterpret_cast<uintptr_t>(&seconds), 0);
     }
 
+    EngineResetScope reset;
     CMechanicsSystem system;
-    ActorScope scope;
-    ObjectArena arena;
     std::deque<EndActor> actors;
-    std::deque<std::vector<uint8_t>> records;
-    std::vector<CMechanicConnection*> connections;
+    WorldObjectStage stage;
 };
 
 TEST_F(MechanicsTest, FrameIsCutIntoSubSteps) {
@@ -199,8 +157,7 @@ TEST_F(MechanicsTest, ConnectionLeavesTheSystemWhenDestroyed) {
     AddActor({0, 0, 0});
     AddActor({10, 0, 0});
     CMechanicConnection* rope = Connect(0, 1, 1.0f);
-    std::destroy_at(rope);
-    connections.clear();
+    stage.Destroy(rope);
     EXPECT_EQ(system.GetConnectionCount(), 0u);
     EXPECT_EQ(system.GetEndpointCount(), 0u);
 }
@@ -220,9 +177,8 @@ TEST_F(MechanicsTest, ConnectionAnswersItsIdAndShortRecordIsRefused) {
     EXPECT_EQ(rope->Receive(nullptr, ActorQueryIdMessage, reinterpret_cast<uintptr_t>(&id), 0), 1u);
     EXPECT_EQ(id, 0x00030009u);
 
-    const std::vector<uint8_t> shortRecord(mechanic_connection_record::kSize - 1, 0);
-    ResourceConstruction construction{
-        ByteView(shortRecord.data(), shortRecord.size()), 10271, &scope, &scope, 0, 1, &arena};
+    const ResourceConstruction construction =
+        stage.Construction(std::vector<uint8_t>(mechanic_connection_record::kSize - 1, 0), 10271, 1);
     std::string error;
     EXPECT_EQ(CMechanicConnection::Build(construction, error), nullptr);
     EXPECT_FALSE(error.empty());

@@ -1,10 +1,11 @@
 #include "FlatGround.h"
 #include "PhysicBody.h"
 
+#include "tests/support/StepTimer.h"
+
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/timer/TimerInterface.h"
 #include "game/world/collision/AxisBoxCollD.h"
 #include "game/world/collision/BoxCollD.h"
 #include "game/world/collision/MovingBoxCollD.h"
@@ -21,29 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The game clock with a fixed frame step.
-class StepClock final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return deltaSeconds; }
-    uint32_t GetDeltaTicks() override { return deltaTicks; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-
-    double deltaSeconds = 0.1;
-    uint32_t deltaTicks = 30;
-};
 
 // An obstacle box whose placement moves from current to next over a frame.
 struct Obstacle {
@@ -70,6 +48,7 @@ class PhysicCollisionTest : public ::testing::Test {
 protected:
     PhysicCollisionTest() {
         ResetEngine();
+        clock.SetFrameTicks(30);
         RegisterComponent(GameTimerId, &clock, 2);
         system.Receive(nullptr, SystemStartMessage, 0, 0);
     }
@@ -94,7 +73,7 @@ protected:
     }
     void Frame() { system.Receive(nullptr, ActorUpdateMessage, 0, 0); }
 
-    StepClock clock;
+    StepTimer clock;
     CPhysicCollisionSystem system;
     std::deque<std::unique_ptr<FlatGround>> grounds;
     std::deque<CPhysicCollDElement> groundElements;
@@ -189,7 +168,7 @@ TEST_F(PhysicCollisionTest, HighAboveTheGroundIsAirborne) {
 TEST_F(PhysicCollisionTest, StoppedGameClockChangesNothing) {
     AddGround(-100, -100, 100, 100, 0);
     PhysicBody& body = AddBody({0, 0, 50});
-    clock.deltaTicks = 0;
+    clock.ticks = 0;
     Frame();
     EXPECT_EQ(body.positions, 0);
 }

@@ -1,13 +1,11 @@
 #include "tests/game/FlatGround.h"
 #include "tests/game/PhysicBody.h"
-#include "tests/support/ResolverStub.h"
+#include "tests/game/WorldObjectStage.h"
+#include "tests/support/StepTimer.h"
 
 #include "core/component/ComponentTable.h"
-#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
-#include "core/timer/TimerInterface.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/ground/GroundSegment.h"
@@ -32,55 +30,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
-
-class Scheduler final : public IRVActorManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActorManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient* client, CActorManagerClientInfo* info) override {
-        clients.insert(client);
-        infos.push_back(info);
-        return 1;
-    }
-    int32_t Unregister(IRVClient* client) override { return static_cast<int32_t>(clients.erase(client)); }
-    void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
-    void Kill(uint32_t) override {}
-    void SetTrackTime(float) override {}
-    float GetTrackTime() override { return 0.0f; }
-    uint32_t NextId() override { return 0; }
-
-    std::set<IRVClient*> clients;
-    std::vector<CActorManagerClientInfo*> infos;
-};
-
-class FrameClock final : public IRVTimer {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return 0.1; }
-    uint32_t GetDeltaTicks() override { return 30; }
-    void Reset() override {}
-    void Stop() override {}
-    void Start() override {}
-    uint32_t IsRunning() override { return 1; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
-};
 
 // A visual that records where and at which phase it is drawn; its collision object is a flat ground.
 class RecordingVisual final : public CResourceObject, public IVisual, public IVisualInstance {
@@ -143,14 +96,6 @@ public:
     std::vector<Vector3> launches;
 };
 
-class EntryScope final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference < slots.size() ? &slots[reference] : nullptr;
-    }
-    std::vector<ResourceSlot> slots;
-};
-
 constexpr archive::Reference kPath{1};
 constexpr archive::Reference kVisual{2};
 constexpr archive::Reference kVisibility{3};
@@ -160,46 +105,23 @@ constexpr archive::Reference kVisibility{3};
 class SceneryTest : public ::testing::Test {
 protected:
     SceneryTest() {
-        ResetEngine();
         RegisterComponent(ActorManagerId, &scheduler, 10);
+        clock.SetFrameTicks(30);
         RegisterComponent(GameTimerId, &clock, 1);
         RegisterComponent(PhysicCollisionSystemId, &physics, 2);
         physics.Receive(nullptr, SystemStartMessage, 0, 0);
         floorElement.descriptor = &floor.descriptor;
         physics.Add(&floorElement);
-        AddObject(nullptr);
-        std::string error;
-        const archive::RecordBuilder path = archive::TransformPosRecord({}, {{{0, 0, 30}, {100, 0, 30}}});
-        AddObject(CTransformation::Build(Construction(path, TransformPosTypeId), error));
-        AddObject(&visual);
-        AddObject(&visibility);
-    }
-    ~SceneryTest() override {
-        for (auto it = built.rbegin(); it != built.rend(); ++it) {
-            std::destroy_at(*it);
-        }
-        ResetEngine();
+        stage.Add(nullptr);
+        stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 30}, {100, 0, 30}}}),
+                                TransformPosTypeId);
+        stage.Add(&visual);
+        stage.Add(&visibility);
     }
 
-    void AddObject(CResourceObject* object) {
-        ResourceSlot slot;
-        slot.flags = object ? 1 : 0;
-        slot.object = object;
-        scope.slots.push_back(slot);
-    }
-    ResourceConstruction Construction(const archive::RecordBuilder& record, int16_t typeCode) {
-        const std::vector<uint8_t>& bytes = records.emplace_back(record.GetBytes());
-        return {ByteView(bytes.data(), bytes.size()), typeCode, &scope, &scope, 0, 0x00050006, &arena};
-    }
     template <typename T>
     T* Build(const archive::RecordBuilder& record) {
-        const ResourceConstruction construction = Construction(record, 0);
-        std::string error;
-        T* object = T::Build(construction, error);
-        EXPECT_NE(object, nullptr) << error;
-        object->Link(construction);
-        built.push_back(object);
-        return object;
+        return stage.Build<T>(record, 0, 0x00050006);
     }
     static void Send(IRVClient* actor, uint32_t message, float seconds = 0.0f) {
         actor->Receive(nullptr, message, reinterpret_cast<uintptr_t>(&seconds), 0);
@@ -224,17 +146,15 @@ protected:
         return box;
     }
 
-    Scheduler scheduler;
-    FrameClock clock;
+    EngineResetScope reset;
+    ActorManagerDouble scheduler;
+    StepTimer clock;
     CPhysicCollisionSystem physics;
     FlatGround floor{-200, -200, 200, 200, 0};
     CPhysicCollDElement floorElement;
     RecordingVisual visual;
     FirstHalf visibility;
-    EntryScope scope;
-    ObjectArena arena;
-    std::deque<std::vector<uint8_t>> records;
-    std::vector<CResourceObject*> built;
+    WorldObjectStage stage;
 };
 
 TEST_F(SceneryTest, OrnamentFollowsItsPathAndLoopsWithItsAnimation) {
@@ -299,8 +219,7 @@ TEST_F(SceneryTest, OwnedOrnamentIsLeftToItsOwnerAndReleasesItsInstance) {
     auto* ornament = Build<COrnamental>(archive::OrnamentalRecord(owned));
     EXPECT_EQ(scheduler.clients.count(ornament), 0u);
     EXPECT_EQ(visual.instances, 1);
-    std::destroy_at(built.back());
-    built.pop_back();
+    stage.Destroy(ornament);
     EXPECT_EQ(visual.instances, 0);
 }
 
@@ -489,8 +408,7 @@ TEST_F(SceneryTest, GroundSegmentStaysInTheGroundSetUntilItGoes) {
     Frame();
     EXPECT_NEAR(body.state.groundZ, 30.0f, 1e-3f);
     physics.Remove(&body.element);
-    std::destroy_at(built.back());
-    built.pop_back();
+    stage.Destroy(segment);
     EXPECT_EQ(physics.GetGround().GetCount(), 0);
 }
 
@@ -584,8 +502,7 @@ TEST_F(SceneryTest, ShortRecordsAreRefused) {
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = c.record.GetBytes();
         bytes.pop_back();
-        const ResourceConstruction construction{
-            ByteView(bytes.data(), bytes.size()), 0, &scope, &scope, 0, 1, &arena};
+        const ResourceConstruction construction = stage.Construction(std::move(bytes), 0, 1);
         std::string error;
         EXPECT_EQ(c.build(construction, error), nullptr) << c.name;
         EXPECT_NE(error, "") << c.name;

@@ -1,7 +1,6 @@
 #include "core/app/SFXManagerInterface.h"
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/timer/TimerInterface.h"
 #include "devices/sound/SampleDescriptor.h"
 #include "devices/sound/SoundParams.h"
 #include "game/world/actor/ActorManager.h"
@@ -15,6 +14,7 @@
 #include "graphics/system2d/VisualString.h"
 #include "graphics/transform/Transformation.h"
 #include "tests/game/WorldObjectStage.h"
+#include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 
@@ -26,27 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Plays a sound until the test ends it.
-class Channels final : public IRVSFXManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void SetGroupVolumeScale(int16_t, float) override {}
-    void Init() override {}
-    void Play(const SoundParams*, SoundHandle handle, float, float, const float*) override {
-        ++plays;
-        playing.insert(handle);
-    }
-    void Stop(SoundHandle handle) override { playing.erase(handle); }
-    int32_t IsPlaying(SoundHandle handle) override { return playing.count(handle) ? 1 : 0; }
-
-    int plays = 0;
-    std::set<SoundHandle> playing;
-};
 
 class Strings final : public IRV2DSystem {
 public:
@@ -80,6 +59,7 @@ class SoundPropTest : public ::testing::Test {
 protected:
     SoundPropTest() {
         RegisterComponent(ActorManagerId, &scheduler, 10);
+        clock.SetFrameTicks(6);
         RegisterComponent(GameTimerId, &clock, 1);
         RegisterComponent(SFXManagerId, &channels, 2);
         RegisterComponent(GraphicEngineComponentId, &strings, 3);
@@ -101,8 +81,8 @@ protected:
 
     EngineResetScope reset;
     ActorManagerDouble scheduler;
-    GameClockDouble clock;
-    Channels channels;
+    StepTimer clock;
+    SoundManagerDouble channels;
     Strings strings;
     CSampleDescriptor sample{SoundParams{}};
     WorldObjectStage stage;
@@ -137,14 +117,14 @@ TEST_F(SoundPropTest, LoopingSpeakerStopsOnlyWhileTheClockStands) {
     Update(speaker);
     ASSERT_EQ(channels.plays, 1);
     // A short frame of a running clock advances by no tick: the sample goes on.
-    clock.ticks = 0;
+    clock.SetFrameTicks(0);
     Update(speaker);
     EXPECT_EQ(channels.playing.size(), 1u);
     clock.Stop();
     Update(speaker);
     EXPECT_TRUE(channels.playing.empty());
     clock.Start();
-    clock.ticks = 6;
+    clock.SetFrameTicks(6);
     Update(speaker);
     EXPECT_EQ(channels.plays, 2);
     EXPECT_EQ(channels.playing.size(), 1u);
@@ -154,12 +134,12 @@ TEST_F(SoundPropTest, LoudSpeakerMovesAlongItsTrackOnTheGameClock) {
     auto* speaker = Build<CLoudSpeaker>(archive::LoudSpeakerRecord({2}, 4.0f), 10501);
     EXPECT_EQ(speaker->GetKind(), ActorKind::LoudSpeaker);
     EXPECT_EQ(scheduler.infos.at(0)->flags, kClientDefaultFlags);
-    clock.ticks = 300;
+    clock.SetFrameTicks(300);
     Update(speaker);
     EXPECT_FLOAT_EQ(speaker->GetPhase(), 0.25f);
     EXPECT_NEAR(speaker->GetTransform()->position.x, 100.0f, 1e-3f);
     // A whole loop more comes back to the same place.
-    clock.ticks = 1200;
+    clock.SetFrameTicks(1200);
     Update(speaker);
     EXPECT_NEAR(speaker->GetPhase(), 0.25f, 1e-6f);
     EXPECT_NEAR(speaker->GetTransform()->position.x, 100.0f, 1e-3f);

@@ -3,7 +3,6 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/io/DeviceControl.h"
-#include "core/timer/TimerInterface.h"
 #include "devices/input/HighLevelController.h"
 #include "devices/input/PadState.h"
 #include "game/world/actor/ActorManager.h"
@@ -12,6 +11,7 @@
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
 #include "tests/game/WorldObjectStage.h"
+#include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 
@@ -88,6 +88,7 @@ class SpectatorCamTest : public ::testing::Test {
 protected:
     SpectatorCamTest() {
         RegisterComponent(DeviceControlId, &devices, 2);
+        clock.SetFrameTicks(6);
         RegisterComponent(GameTimerId, &clock, 1);
         stage.AddTransformation(archive::TransformationRecord({}), TransformationTypeId);
         stage.Add(&visual);
@@ -107,14 +108,14 @@ protected:
         camera->Receive(&pad, PadAxisMessage + axis, 0, reinterpret_cast<uintptr_t>(&value));
     }
     void Frame(uint32_t ticks) {
-        clock.ticks = ticks;
+        clock.SetFrameTicks(ticks);
         camera->Receive(nullptr, ActorPostUpdateMessage, 0, 0);
     }
 
     EngineResetScope reset;
     PadController pad;
     Devices devices{pad};
-    GameClockDouble clock;
+    StepTimer clock;
     CCameraVisual visual{0.25f, 5000.0f};
     WorldObjectStage stage;
     CSpectatorCam* camera = nullptr;

@@ -2,7 +2,6 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "core/scope/ScopeMessages.h"
-#include "core/timer/TimerInterface.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/camera/SplineCamRecord.h"
@@ -11,7 +10,9 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/StandingActor.h"
 #include "tests/game/WorldObjectStage.h"
+#include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 
@@ -25,43 +26,16 @@
 namespace {
 
 // The followed actor: stands where the test puts it and keeps the orientations it is sent.
-class FollowedActor final : public IRVActor, public CResourceObject {
+class FollowedActor final : public StandingActor {
 public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActor*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorId});
-    }
     uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) override {
         if (message == SetOrientationMessage) {
             orientations.push_back(*reinterpret_cast<const Matrix33*>(p1));
         }
         return 0;
     }
-    ActorKind GetKind() override { return ActorKind::Ornamental; }
-    ObjectTransform* GetTransform() override { return &transform; }
-    ByteView GetDataBlock() override { return {}; }
-    ICharacter* GetCharacter() override { return nullptr; }
-    IRVActor* GetOwner() override { return nullptr; }
 
-    ObjectTransform transform{};
     std::vector<Matrix33> orientations;
-};
-
-class ListenerSound final : public IRVSFXManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void SetGroupVolumeScale(int16_t, float) override {}
-    void Init() override {}
-    void SetListenerAxis(const float* axis) override { listenerAxis = axis; }
-    void SetListenerPosition(const float* position) override { listenerPosition = position; }
-    const float* GetListenerPosition() override { return listenerPosition; }
-
-    const float* listenerAxis = nullptr;
-    const float* listenerPosition = nullptr;
 };
 
 // Entries: 0 the followed actor, 1 the camera visual (no 3-D system: the camera keeps the placed position),
@@ -70,6 +44,7 @@ class SplineCamTest : public ::testing::Test {
 protected:
     SplineCamTest() {
         RegisterComponent(ActorManagerId, &actors, 10);
+        clock.SetFrameTicks(6);
         RegisterComponent(GameTimerId, &clock, 1);
         RegisterComponent(SFXManagerId, &sound, 2);
         stage.Add(&followed);
@@ -110,8 +85,8 @@ protected:
 
     EngineResetScope reset;
     ActorManagerDouble actors;
-    GameClockDouble clock;
-    ListenerSound sound;
+    StepTimer clock;
+    SoundManagerDouble sound;
     FollowedActor followed;
     CCameraVisual visual{0.25f, 5000.0f};
     WorldObjectStage stage;
@@ -229,7 +204,7 @@ TEST_F(SplineCamTest, RailCameraSmoothsItsHorizontalMotionByClockTicks) {
         for (uint32_t i = 0; i < ticks; ++i) {
             expected += (500.0f - expected) * 0.026f;
         }
-        clock.ticks = ticks;
+        clock.SetFrameTicks(ticks);
         PostUpdate(camera);
         EXPECT_NEAR(camera->GetTransform()->position.x, expected, 1e-3f) << ticks;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/app/SFXManagerInterface.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
-#include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/message/GameIds.h"
@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,31 +29,34 @@ struct EngineResetScope {
     EngineResetScope& operator=(const EngineResetScope&) = delete;
 };
 
-// The game clock, moved by hand: each frame lasts ticks ticks of 1/300 second.
-class GameClockDouble final : public IRVTimer {
+// Plays a sound until the test ends it; keeps the listener it is given.
+class SoundManagerDouble final : public IRVSFXManager {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVTimer*>(this),
-                               {IRVUnknownId, IRVClientId, IRVTimerId});
+        return AnswerInterface(interfaceId, out, static_cast<IRVSFXManager*>(this),
+                               {IRVUnknownId, IRVClientId, IRVSFXManagerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    uint32_t GetTicks() override { return 0; }
-    double GetSeconds() override { return 0.0; }
-    double GetDeltaSeconds() override { return ticks / 300.0; }
-    uint32_t GetDeltaTicks() override { return ticks; }
-    void Reset() override {}
-    void Stop() override { running = 0; }
-    void Start() override { running = 1; }
-    uint32_t IsRunning() override { return running; }
-    void SetRate(float) override {}
-    uint32_t GetReserved(uint32_t, uint32_t*) override { return 0; }
+    void SetGroupVolumeScale(int16_t, float) override {}
+    void Init() override {}
+    void Play(const SoundParams*, SoundHandle handle, float, float, const float*) override {
+        ++plays;
+        playing.insert(handle);
+    }
+    void Stop(SoundHandle handle) override { playing.erase(handle); }
+    int32_t IsPlaying(SoundHandle handle) override { return playing.count(handle) ? 1 : 0; }
+    void SetListenerAxis(const float* axis) override { listenerAxis = axis; }
+    void SetListenerPosition(const float* position) override { listenerPosition = position; }
+    const float* GetListenerPosition() override { return listenerPosition; }
 
-    uint32_t ticks = 6;
-    uint32_t running = 1;
+    int plays = 0;
+    std::set<SoundHandle> playing;
+    const float* listenerAxis = nullptr;
+    const float* listenerPosition = nullptr;
 };
 
-// Keeps the nodes it is given and the track times it is told; registration answers 0 (a killed id) while
-// killAll is set.
+// Keeps the clients registered with it, the nodes it is given and the track times it is told; registration
+// answers 0 (a killed id) while killAll is set.
 class ActorManagerDouble final : public IRVActorManager {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -60,23 +64,26 @@ public:
                                {IRVUnknownId, IRVClientId, IRVActorManagerId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, CActorManagerClientInfo* info) override {
+    int32_t Register(IRVClient* client, CActorManagerClientInfo* info) override {
+        clients.insert(client);
         infos.push_back(info);
         return killAll ? 0 : 1;
     }
-    int32_t Unregister(IRVClient*) override { return 0; }
+    int32_t Unregister(IRVClient* client) override { return static_cast<int32_t>(clients.erase(client)); }
     void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
     void Kill(uint32_t) override {}
     void SetTrackTime(float t) override { trackTimes.push_back(t); }
     float GetTrackTime() override { return trackTimes.empty() ? 0.0f : trackTimes.back(); }
     uint32_t NextId() override { return 0; }
 
+    std::set<IRVClient*> clients;
     std::vector<float> trackTimes;
     std::vector<CActorManagerClientInfo*> infos;
     bool killAll = false;
 };
 
-// A scope whose entry i holds the i-th object added; objects built on the stage are destroyed last first.
+// A scope whose entry i holds the i-th object added (a null object leaves the entry empty); objects built on
+// the stage are destroyed last first.
 class WorldObjectStage final : public ResolverStub {
 public:
     WorldObjectStage() = default;
@@ -94,21 +101,24 @@ public:
 
     void Add(CResourceObject* object) {
         ResourceSlot slot;
-        slot.flags = 1;
+        slot.flags = object ? 1 : 0;
         slot.object = object;
         slots_.push_back(slot);
     }
     // The construction over a copy of the record's bytes, in this scope.
     template <typename Record>
     ResourceConstruction Construction(const Record& record, int16_t typeCode, uint32_t key = 0x00020009) {
-        const std::vector<uint8_t>& bytes = records_.emplace_back(record.GetBytes());
+        return Construction(record.GetBytes(), typeCode, key);
+    }
+    ResourceConstruction Construction(std::vector<uint8_t> record, int16_t typeCode, uint32_t key) {
+        const std::vector<uint8_t>& bytes = records_.emplace_back(std::move(record));
         return {ByteView(bytes.data(), bytes.size()), typeCode, this, this, 0, key, &arena_};
     }
     // Builds the class over the record and links it, as the factory and the resource manager do; the
     // stage destroys it. Null (with a test failure) when the record is refused.
     template <typename T, typename Record>
-    T* Build(const Record& record, int16_t typeCode) {
-        const ResourceConstruction construction = Construction(record, typeCode);
+    T* Build(const Record& record, int16_t typeCode, uint32_t key = 0x00020009) {
+        const ResourceConstruction construction = Construction(record, typeCode, key);
         std::string error;
         T* object = T::Build(construction, error);
         EXPECT_NE(object, nullptr) << error;

@@ -21,21 +21,20 @@
 #include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/Font.h"
 #include "graphics/system2d/VisualString.h"
-#include "platform/Registry.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/frame/SoftFrame.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/support/DemoSource.h"
 #include "tests/support/EngineHarness.h"
+#include "tests/support/HeadlessSoftScreen.h"
 #include "tests/support/TempFolder.h"
 #include "tools/demo/DemoArchive.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,23 +183,13 @@ inline ObjectTransform At(float x, float y, float z) {
     return placement;
 }
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The demo archive in a temporary current folder, streamed into a fresh engine that draws on the frame
 // makeFrame gives, with surfaces from the builder (which outlives it) and the stage. Set stage.script before
 // Run.
 class DemoEngine {
 public:
     DemoEngine(std::function<RenderFrameParts()> makeFrame, ISurfaceBuilder& surfaces) {
-        const std::filesystem::path source = VARN5_DEMO_SOURCE;
-        scene = demo::ReadDemoScene(source / "scene.txt");
-        folder.Write("Render.lan", ReadFile(source / "Render.lan"));
-        platform::Registry::Install(platform::Registry::Parse(ReadFile(source / "registry.reg")));
+        scene = InstallDemoSource(folder);
 
         DisplaySetup setup;
         setup.window = &harness.Window();
@@ -276,24 +265,11 @@ protected:
     }
 
     // Pixel (x, y) of the screen, RGB565.
-    uint16_t Screen(int32_t x, int32_t y) const {
-        const platform::DisplaySurface* primary = display->Primary();
-        uint16_t pixel = 0;
-        std::memcpy(&pixel,
-                    primary->Bits() + static_cast<size_t>(y) * primary->Pitch() + 2 * static_cast<size_t>(x),
-                    2);
-        return pixel;
-    }
+    uint16_t Screen(int32_t x, int32_t y) const { return ScreenPixel(*display, x, y); }
 
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
-    DemoEngine engine{[this] {
-                          auto owned = std::make_unique<platform::HeadlessDisplay>();
-                          display = owned.get();
-                          auto frame = std::make_unique<CSoftFrame>(GetParam(), *owned);
-                          return RenderFrameParts{std::move(owned), std::move(frame)};
-                      },
-                      surfaces};
+    DemoEngine engine{[this] { return MakeHeadlessSoftFrame(GetParam(), display); }, surfaces};
     demo::DemoScene& scene = engine.scene;
     CStageFactory& stage = engine.stage;
 };

@@ -71,27 +71,17 @@ TEST(DemoCrossRenderer, BothFramesShowEveryVisualOfTheDemoAlike) {
     {
         CSoftSurfaceBuilder surfaces;
         platform::HeadlessDisplay* display = nullptr;
-        softPixels = RunDemo(
-            [&] {
-                auto owned = std::make_unique<platform::HeadlessDisplay>();
-                display = owned.get();
-                auto frame = std::make_unique<CSoftFrame>(SoftFrameSize::Size640x480, *owned);
-                return RenderFrameParts{std::move(owned), std::move(frame)};
-            },
-            surfaces,
-            [&] {
-                std::vector<uint32_t> pixels;
-                const platform::DisplaySurface* primary = display->Primary();
-                for (int32_t y = 0; y < 480; ++y) {
-                    for (int32_t x = 0; x < 640; ++x) {
-                        uint16_t pixel = 0;
-                        std::memcpy(&pixel,
-                                    primary->Bits() + static_cast<size_t>(y) * primary->Pitch() + 2 * x, 2);
-                        pixels.push_back(Expand565(pixel));
-                    }
-                }
-                return pixels;
-            });
+        softPixels =
+            RunDemo([&] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); }, surfaces,
+                    [&] {
+                        std::vector<uint32_t> pixels;
+                        for (int32_t y = 0; y < 480; ++y) {
+                            for (int32_t x = 0; x < 640; ++x) {
+                                pixels.push_back(Expand565(ScreenPixel(*display, x, y)));
+                            }
+                        }
+                        return pixels;
+                    });
     }
     ASSERT_EQ(softPixels.size(), size_t{640} * 480);
 

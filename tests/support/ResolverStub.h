@@ -3,6 +3,8 @@
 #include "core/component/Ids.h"
 #include "core/scope/ScopeProxy.h"
 
+#include <vector>
+
 // A scope proxy that serves only as a resolver of stored references: the tree and loading slots do
 // nothing. Tests and fuzz targets derive from it and say how references resolve.
 class ResolverStub : public IRVScopeProxy {
@@ -30,4 +32,13 @@ public:
     void StartLoad() override {}
     void Release() override {}
     void SetBuffer(uint8_t*, uint32_t) override {}
+};
+
+// A scope whose entry i is slots[i]; references beyond the table resolve to nothing.
+class SlotScope final : public ResolverStub {
+public:
+    ResourceSlot* ResolveReference(uint32_t reference) override {
+        return reference < slots.size() ? &slots[reference] : nullptr;
+    }
+    std::vector<ResourceSlot> slots;
 };

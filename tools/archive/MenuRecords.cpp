@@ -65,20 +65,23 @@ void WriteNavigatable(RecordBuilder& record, const NavigatableFields& f) {
         .SetU32(kNavPromptStringsOffset, f.promptStrings.Encode());
 }
 
-} // namespace
-
-RecordBuilder NavigatableItemRecord(const NavigatableFields& fields) {
+// A record of size bytes that starts with the navigatable item's fields, its listener list appended.
+RecordBuilder NavigatableRecord(size_t size, const NavigatableFields& fields) {
     RecordBuilder record;
-    record.Zeros(kNavigatableItemRecordSize);
+    record.Zeros(size);
     WriteNavigatable(record, fields);
     AppendList(record, kNavListenerListOffset, fields.listeners);
     return record;
 }
 
+} // namespace
+
+RecordBuilder NavigatableItemRecord(const NavigatableFields& fields) {
+    return NavigatableRecord(kNavigatableItemRecordSize, fields);
+}
+
 RecordBuilder MenuTextRecord(const NavigatableFields& item, const MenuTextFields& text) {
-    RecordBuilder record;
-    record.Zeros(kMenuTextRecordSize);
-    WriteNavigatable(record, item);
+    RecordBuilder record = NavigatableRecord(kMenuTextRecordSize, item);
     record.SetI32(kTextStringIndexOffset, text.stringIndex)
         .SetI32(kTextLiteralFlagOffset, text.literal ? 1 : 0)
         .SetU8(kTextColour3Offset, text.colour3)
@@ -89,7 +92,6 @@ RecordBuilder MenuTextRecord(const NavigatableFields& item, const MenuTextFields
         .SetI32(kTextBlinkOffset, text.blink)
         .SetF32(kTextScaleOffset, text.scale)
         .SetI32(kTextLanguageOffset, text.language);
-    AppendList(record, kNavListenerListOffset, item.listeners);
     if (text.literal) {
         record.PointHere(kTextLiteralOffset).CString(*text.literal);
     }
@@ -97,9 +99,7 @@ RecordBuilder MenuTextRecord(const NavigatableFields& item, const MenuTextFields
 }
 
 RecordBuilder MenuSpriteRecord(const NavigatableFields& item, const MenuSpriteFields& sprite) {
-    RecordBuilder record;
-    record.Zeros(kMenuSpriteRecordSize);
-    WriteNavigatable(record, item);
+    RecordBuilder record = NavigatableRecord(kMenuSpriteRecordSize, item);
     record.SetU32(kSpriteReferenceOffset, sprite.sprite.Encode())
         .SetI32(kSpriteOffsetXOffset, sprite.offsetX)
         .SetI32(kSpriteOffsetYOffset, sprite.offsetY)
@@ -110,7 +110,6 @@ RecordBuilder MenuSpriteRecord(const NavigatableFields& item, const MenuSpriteFi
         .SetI32(kSpriteHiddenOffset, sprite.hidden)
         .SetI32(kSpriteLanguageFrameOffset, sprite.languageFrame)
         .SetU32(kSpriteStringsOffset, sprite.strings.Encode());
-    AppendList(record, kNavListenerListOffset, item.listeners);
     return record;
 }
 

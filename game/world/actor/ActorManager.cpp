@@ -32,12 +32,6 @@ void Walk(CListControl& list, F&& visit) {
 CActorManager::CActorManager() : checkpoint_(kCheckpointBufferSize) {}
 
 CActorManager::~CActorManager() {
-    if (scopeManager_) {
-        scopeManager_->Unregister(this);
-    }
-    if (systemServer_) {
-        systemServer_->Unregister(this);
-    }
     // The nodes belong to their clients: they are only told that no list holds them any more.
     for (CListControl* list : {&waiting_, &deactivated_, &active_, &killed_}) {
         while (CElement* node = list->GetFirst()) {
@@ -222,14 +216,8 @@ uintptr_t CActorManager::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, ui
 }
 
 void CActorManager::Start() {
-    systemServer_ = GetInterfaceAs<IRVComponentServer>(SystemServerId, IRVComponentServerId);
-    if (systemServer_) {
-        systemServer_->Register(this, 0);
-    }
-    scopeManager_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
-    if (scopeManager_) {
-        scopeManager_->Register(this, 0);
-    }
+    systemServer_.Join(SystemServerId, IRVComponentServerId, this, 0);
+    scopeManager_.Join(ScopeManagerId, IRVScopeManagerId, this, 0);
     clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/component/Interfaces.h"
 #include "core/component/ListControl.h"
+#include "core/component/ServerRegistration.h"
 #include "game/world/actor/ActorManagerClientInfo.h"
 
 #include <array>
@@ -91,6 +92,6 @@ private:
     // The node taken out of one list on its way into another while its messages are sent.
     CActorManagerClientInfo* moving_ = nullptr;
     IRVTimer* clock_ = nullptr;
-    IRVComponentServer* systemServer_ = nullptr;
-    IRVScopeManager* scopeManager_ = nullptr;
+    ServerRegistration<IRVComponentServer> systemServer_;
+    ServerRegistration<IRVScopeManager> scopeManager_;
 };

@@ -21,14 +21,7 @@ CAnimationHandler::CAnimationHandler() {
     info_.SetWindow(kWholeTrackStart, kWholeTrackEnd);
 }
 
-CAnimationHandler::~CAnimationHandler() {
-    if (actors_) {
-        actors_->Unregister(this);
-    }
-    if (scopes_) {
-        scopes_->Unregister(this);
-    }
-}
+CAnimationHandler::~CAnimationHandler() = default;
 
 int32_t CAnimationHandler::QueryInterface(uint32_t interfaceId, void** out) {
     return AnswerInterface(interfaceId, out, static_cast<IRVAnimationHandler*>(this),
@@ -40,14 +33,8 @@ uintptr_t CAnimationHandler::Receive(IRVUnknown*, uint32_t message, uintptr_t p1
     case SystemStartMessage:
         info_.clientPriority = kAnimationHandlerPriority;
         info_.flags = kAnimationHandlerFlags;
-        actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-        if (actors_) {
-            actors_->Register(this, &info_);
-        }
-        scopes_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
-        if (scopes_) {
-            scopes_->Register(this, 0);
-        }
+        actors_.Join(ActorManagerId, IRVActorManagerId, this, &info_);
+        scopes_.Join(ScopeManagerId, IRVScopeManagerId, this, 0);
         break;
     case ActorUpdateMessage:
         Update(*reinterpret_cast<const float*>(p1));

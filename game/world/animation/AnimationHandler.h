@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/component/Interfaces.h"
+#include "core/component/ServerRegistration.h"
 #include "foundation/math/ObjectTransform.h"
 #include "game/world/actor/ActorManagerClientInfo.h"
 
@@ -55,6 +56,6 @@ private:
 
     CActorManagerClientInfo info_;
     std::array<Slot, kAnimationSlotCount> slots_{};
-    IRVActorManager* actors_ = nullptr;
-    IRVScopeManager* scopes_ = nullptr;
+    ServerRegistration<IRVScopeManager> scopes_;
+    ServerRegistration<IRVActorManager> actors_;
 };

@@ -86,9 +86,6 @@ CLogicCollisionSystem::CLogicCollisionSystem() {
 }
 
 CLogicCollisionSystem::~CLogicCollisionSystem() {
-    if (actorManager_) {
-        actorManager_->Unregister(this);
-    }
     for (CListControl* list : {&movingBoxes_, &staticBoxes_, &staticParticles_, &otherParticles_}) {
         while (CElement* node = list->GetFirst()) {
             list->Remove(node);
@@ -106,10 +103,7 @@ uintptr_t CLogicCollisionSystem::Receive(IRVUnknown*, uint32_t message, uintptr_
     if (message == SystemStartMessage) {
         clientInfo_.flags = kClientWantsUpdate;
         clientInfo_.clientPriority = kUpdatePriority;
-        actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-        if (actorManager_) {
-            actorManager_->Register(this, &clientInfo_);
-        }
+        actorManager_.Join(ActorManagerId, IRVActorManagerId, this, &clientInfo_);
     } else if (message == ActorUpdateMessage) {
         RunPasses();
     }

@@ -2,6 +2,7 @@
 
 #include "core/component/Interfaces.h"
 #include "core/component/ListControl.h"
+#include "core/component/ServerRegistration.h"
 #include "game/world/actor/ActorManagerClientInfo.h"
 
 #include <cstdint>
@@ -65,5 +66,5 @@ private:
     ICollD* nearestDescriptor_ = nullptr;
     IRVClient* nearestOwner_ = nullptr;
     uint32_t particlePass_ = 0;
-    IRVActorManager* actorManager_ = nullptr;
+    ServerRegistration<IRVActorManager> actorManager_;
 };

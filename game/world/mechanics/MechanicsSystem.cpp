@@ -24,11 +24,7 @@ CMechanicsSystem::CMechanicsSystem() {
     endpoints_.reserve(kEndpointReserve);
 }
 
-CMechanicsSystem::~CMechanicsSystem() {
-    if (actorManager_) {
-        actorManager_->Unregister(this);
-    }
-}
+CMechanicsSystem::~CMechanicsSystem() = default;
 
 int32_t CMechanicsSystem::QueryInterface(uint32_t interfaceId, void** out) {
     return AnswerInterface(interfaceId, out, static_cast<IRVMechanicsSystem*>(this),
@@ -52,10 +48,7 @@ uintptr_t CMechanicsSystem::Receive(IRVUnknown*, uint32_t message, uintptr_t p1,
 void CMechanicsSystem::Start() {
     clientInfo_.flags = kClientWantsUpdate;
     clientInfo_.clientPriority = kSchedulingPriority;
-    actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actorManager_) {
-        actorManager_->Register(this, &clientInfo_);
-    }
+    actorManager_.Join(ActorManagerId, IRVActorManagerId, this, &clientInfo_);
 }
 
 void CMechanicsSystem::Step(float frameSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/component/Interfaces.h"
+#include "core/component/ServerRegistration.h"
 #include "game/world/actor/ActorManagerClientInfo.h"
 
 #include <cstddef>
@@ -57,5 +58,5 @@ private:
     CActorManagerClientInfo clientInfo_;
     std::vector<CMechanicConnection*> connections_;
     std::vector<Endpoint> endpoints_;
-    IRVActorManager* actorManager_ = nullptr;
+    ServerRegistration<IRVActorManager> actorManager_;
 };

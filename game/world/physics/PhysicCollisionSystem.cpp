@@ -39,9 +39,6 @@ CPhysicCollisionSystem::CPhysicCollisionSystem() {
 }
 
 CPhysicCollisionSystem::~CPhysicCollisionSystem() {
-    if (actorManager_) {
-        actorManager_->Unregister(this);
-    }
     for (CListControl* list : {&bodies_, &obstacles_}) {
         for (CElement* node = list->GetFirst(); node; node = node->next) {
             auto* element = static_cast<CPhysicCollDElement*>(node);
@@ -75,10 +72,7 @@ void CPhysicCollisionSystem::Start() {
     clientInfo_.flags = kClientWantsUpdate;
     clientInfo_.clientPriority = kUpdatePriority;
     clock_ = GetInterfaceAs<IRVTimer>(GameTimerId, IRVTimerId);
-    actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    if (actorManager_) {
-        actorManager_->Register(this, &clientInfo_);
-    }
+    actorManager_.Join(ActorManagerId, IRVActorManagerId, this, &clientInfo_);
 }
 
 CListControl& CPhysicCollisionSystem::ListFor(const CPhysicCollDElement& element) {

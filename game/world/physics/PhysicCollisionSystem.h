@@ -2,6 +2,7 @@
 
 #include "core/component/Interfaces.h"
 #include "core/component/ListControl.h"
+#include "core/component/ServerRegistration.h"
 #include "game/world/actor/ActorManagerClientInfo.h"
 #include "game/world/ground/GroundQuadTreeSet.h"
 
@@ -82,5 +83,5 @@ private:
     GroundQuadTreeSet ground_;
     CActorManagerClientInfo clientInfo_;
     IRVTimer* clock_ = nullptr;
-    IRVActorManager* actorManager_ = nullptr;
+    ServerRegistration<IRVActorManager> actorManager_;
 };

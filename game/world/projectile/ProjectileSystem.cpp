@@ -30,14 +30,7 @@ CProjectileSystem::CProjectileSystem() {
     }
 }
 
-CProjectileSystem::~CProjectileSystem() {
-    if (actorManager_) {
-        actorManager_->Unregister(this);
-    }
-    if (scopeManager_) {
-        scopeManager_->Unregister(this);
-    }
-}
+CProjectileSystem::~CProjectileSystem() = default;
 
 int32_t CProjectileSystem::QueryInterface(uint32_t interfaceId, void** out) {
     return AnswerInterface(interfaceId, out, static_cast<IRVProjectileSystem*>(this),
@@ -74,16 +67,10 @@ void CProjectileSystem::Start() {
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
     logic_ = GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
     animationHandler_ = GetInterfaceAs<IRVAnimationHandler>(AnimationHandlerId, IRVAnimationHandlerId);
-    actorManager_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
-    scopeManager_ = GetInterfaceAs<IRVScopeManager>(ScopeManagerId, IRVScopeManagerId);
     clientInfo_.clientPriority = kSchedulingPriority;
     clientInfo_.flags = kClientWantsUpdate | kClientWantsPostUpdate | kClientWantsDraw;
-    if (actorManager_) {
-        actorManager_->Register(this, &clientInfo_);
-    }
-    if (scopeManager_) {
-        scopeManager_->Register(this, 0);
-    }
+    actorManager_.Join(ActorManagerId, IRVActorManagerId, this, &clientInfo_);
+    scopeManager_.Join(ScopeManagerId, IRVScopeManagerId, this, 0);
 }
 
 void CProjectileSystem::Fire(CCharacter* projectile, const Vector3* start, const Vector3* end, float speed,
@@ -238,7 +225,7 @@ void CProjectileSystem::Contact(const ContactRecord& contact) {
             Vector3Normalize(direction, direction);
         }
         Vector3MulScalar(damage.push, direction, static_cast<float>(slot.damage));
-        damage.serial = actorManager_ ? actorManager_->NextId() : 0;
+        damage.serial = actorManager_.Get() ? actorManager_.Get()->NextId() : 0;
         damage.touched = contact.other;
         damage.ignoreProtection = 1;
         contact.otherOwner->Receive(this, DamageMessage, reinterpret_cast<uintptr_t>(&damage), 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/component/Interfaces.h"
+#include "core/component/ServerRegistration.h"
 #include "foundation/math/ObjectTransform.h"
 #include "game/world/actor/ActorManagerClientInfo.h"
 #include "game/world/collision/LogicCollDescInfo.h"
@@ -97,7 +98,7 @@ private:
     int32_t activeCount_ = 0;
     IRVPhysicCollisionSystem* physics_ = nullptr;
     IRVLogicCollisionSystem* logic_ = nullptr;
-    IRVActorManager* actorManager_ = nullptr;
     IRVAnimationHandler* animationHandler_ = nullptr;
-    IRVScopeManager* scopeManager_ = nullptr;
+    ServerRegistration<IRVScopeManager> scopeManager_;
+    ServerRegistration<IRVActorManager> actorManager_;
 };
