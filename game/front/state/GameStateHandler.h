@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/world/state/GameStateHandler.h"
+#include "game/world/state/GameStateHandlerInterface.h"
 
 class IRVScopeManager;
 

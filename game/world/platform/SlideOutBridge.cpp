@@ -6,7 +6,7 @@
 #include "devices/sound/SampleDescriptor.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
-#include "game/world/state/GameStateHandler.h"
+#include "game/world/state/GameStateHandlerInterface.h"
 #include "graphics/camera/Visual.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/world/state/DifficultyTuning.h"
 
-#include "game/world/state/GameStateHandler.h"
+#include "game/world/state/GameStateHandlerInterface.h"
 
 const float DifficultyTuningTable[kDifficultyCount][kDifficultyTuningColumns] = {
     {12.0f, 20.0f, 16.0f, 0.38f, 0.33f, 0.29f, 0.75f, 4.0f, 1.0f},
