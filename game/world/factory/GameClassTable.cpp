@@ -13,6 +13,7 @@
 #include "game/world/platform/PlatformStatic.h"
 #include "game/world/platform/PlatformStaticVisual.h"
 #include "game/world/platform/SlideOutBridge.h"
+#include "game/world/player/MainActorGun.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/scenery/OrnamentalStatic.h"
 #include "game/world/scenery/OrnamentalStaticVisual.h"
@@ -38,7 +39,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainBehaviourGrndMove, "CMainBehaviourGrndMove", nullptr},
     {GameClassId::MainBehaviourAim, "CMainBehaviourAim", nullptr},
     {GameClassId::MainBehaviourRandom, "CMainBehaviourRandom", nullptr},
-    {GameClassId::MainActorGun, "CMainActorGun", nullptr},
+    {GameClassId::MainActorGun, "CMainActorGun", BuildAs<CMainActorGun>},
     {GameClassId::SpectatorCam, "CSpectatorCam", BuildAs<CSpectatorCam>},
     {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
     {GameClassId::OneSplineCam, "C1SplineCam", BuildAs<C1SplineCam>},
