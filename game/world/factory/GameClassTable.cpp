@@ -13,7 +13,15 @@
 #include "game/world/platform/PlatformStatic.h"
 #include "game/world/platform/PlatformStaticVisual.h"
 #include "game/world/platform/SlideOutBridge.h"
+#include "game/world/race/AISled.h"
+#include "game/world/race/MainActorSled.h"
+#include "game/world/player/MainActor.h"
 #include "game/world/player/MainActorGun.h"
+#include "game/world/player/MainBehaviourAim.h"
+#include "game/world/player/MainBehaviourFall.h"
+#include "game/world/player/MainBehaviourGrndMove.h"
+#include "game/world/player/MainBehaviourJump.h"
+#include "game/world/player/MainBehaviourRandom.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/scenery/OrnamentalStatic.h"
 #include "game/world/scenery/OrnamentalStaticVisual.h"
@@ -33,12 +41,12 @@ CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& 
 // Every class id of the game factory, with its class name. The builder is null for a class that is not built
 // yet; 10811 is accepted and builds nothing.
 constexpr GameClassEntry kGameClassTable[] = {
-    {GameClassId::MainActor, "CMainActor", nullptr},
-    {GameClassId::MainBehaviourJump, "CMainBehaviourJump", nullptr},
-    {GameClassId::MainBehaviourFall, "CMainBehaviourFall", nullptr},
-    {GameClassId::MainBehaviourGrndMove, "CMainBehaviourGrndMove", nullptr},
-    {GameClassId::MainBehaviourAim, "CMainBehaviourAim", nullptr},
-    {GameClassId::MainBehaviourRandom, "CMainBehaviourRandom", nullptr},
+    {GameClassId::MainActor, "CMainActor", BuildAs<CMainActor>},
+    {GameClassId::MainBehaviourJump, "CMainBehaviourJump", BuildAs<CMainBehaviourJump>},
+    {GameClassId::MainBehaviourFall, "CMainBehaviourFall", BuildAs<CMainBehaviourFall>},
+    {GameClassId::MainBehaviourGrndMove, "CMainBehaviourGrndMove", BuildAs<CMainBehaviourGrndMove>},
+    {GameClassId::MainBehaviourAim, "CMainBehaviourAim", BuildAs<CMainBehaviourAim>},
+    {GameClassId::MainBehaviourRandom, "CMainBehaviourRandom", BuildAs<CMainBehaviourRandom>},
     {GameClassId::MainActorGun, "CMainActorGun", BuildAs<CMainActorGun>},
     {GameClassId::SpectatorCam, "CSpectatorCam", BuildAs<CSpectatorCam>},
     {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
@@ -84,8 +92,8 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
     {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
     {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
-    {GameClassId::MainActorSled, "CMainActorSled", nullptr},
-    {GameClassId::AISled, "CAISled", nullptr},
+    {GameClassId::MainActorSled, "CMainActorSled", BuildAs<CMainActorSled>},
+    {GameClassId::AISled, "CAISled", BuildAs<CAISled>},
     {GameClassId::ScyllaHead, "CScyllaHead", nullptr},
     {GameClassId::ScorePanel, "CScorePanel", nullptr},
     {GameClassId::MemoryCardMenu, "CMemoryCardMenu", nullptr},

@@ -24,6 +24,7 @@ class IMainBehaviour;
 class IRVActorManager;
 class IRVLogicCollisionSystem;
 class IRVPhysicCollisionSystem;
+class IRVScopeManager;
 class IRVScorePanel;
 class IRVSFXManager;
 class ISceneControl;
@@ -31,6 +32,9 @@ class ITransformation;
 class IVisual;
 
 class CMainActor;
+
+// Restarts the blink draws (one random state for every player).
+void ResetMainActorRandom();
 
 // The player's body descriptor: an animated axis box over the position, the previous position and the body
 // extent, answering the owner's body state.
@@ -186,7 +190,7 @@ private:
     IRVPhysicCollisionSystem* physics_ = nullptr;
     IRVLogicCollisionSystem* logic_ = nullptr;
     IRVSFXManager* sounds_ = nullptr;
-    IRVComponentServer* scopes_ = nullptr;
+    ServerRegistration<IRVScopeManager> scopes_;
 
     // Working state.
     Vector3 dataBlock_{};
@@ -218,5 +222,5 @@ private:
     CLogicCollDescInfo logicNode_;
     CPhysicCollDElement physicNode_;
     float deathTimer_ = 0.0f;
-    bool linked_ = false;
+    bool deathTimerArmed_ = false;
 };
