@@ -2,6 +2,7 @@
 
 #include "core/app/StartGame.h"
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
@@ -11,6 +12,7 @@
 #include "game/world/mechanics/MechanicsSystem.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/player/MainBehaviourRandom.h"
 #include "game/world/projectile/ProjectileSystem.h"
 #include "graphics/engine/GraphicEngine.h"
 #include "graphics/engine/GraphicsIds.h"
@@ -34,6 +36,11 @@ void RegisterGameLibrary() {
     RegisterComponent(AnimationHandlerId, new CAnimationHandler, kGameComponentPriority);
     RegisterComponent(MechanicsSystemId, new CMechanicsSystem, kGameComponentPriority);
     AddResourceFactory(&factory);
+    AddEngineReset(ResetGameLibrary);
+}
+
+void ResetGameLibrary() {
+    ResetMainBehaviourRandom();
 }
 
 bool StartGameWorld(std::string& failure) {

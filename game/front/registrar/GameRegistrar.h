@@ -8,6 +8,8 @@
 // animation handler and the mechanics system (priority 15 each) in the component table, and appends the game
 // resource factory. The program calls it once, first of all the library registrars.
 void RegisterGameLibrary();
+// The game library's process-wide state back to its program-start state (the random generators).
+void ResetGameLibrary();
 
 inline constexpr uint32_t kStaticCollisionMask = 0x4000;
 

@@ -68,7 +68,7 @@ inline constexpr size_t kFallSpeedOffset = 0x58;
 inline constexpr size_t kTurnRateOffset = 0x5c;
 inline constexpr size_t kAccelerationOffset = 0x60;
 inline constexpr size_t kDecelerationOffset = 0x64;
-inline constexpr size_t kLandingEventOffset = 0x68; // reference to an event client, 0 = none
+inline constexpr size_t kLandingEventOffset = 0x68;   // reference to an event client, 0 = none
 inline constexpr size_t kAfterAnimationOffset = 0x6c; // references to behaviours, 0 = none
 inline constexpr size_t kLandStillOffset = 0x70;
 inline constexpr size_t kLandSlowOffset = 0x74;
