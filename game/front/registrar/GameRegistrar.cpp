@@ -4,6 +4,7 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
+#include "game/front/registrar/FrontClassBuilder.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/animation/AnimationHandler.h"
@@ -27,7 +28,8 @@ constexpr int32_t kStartDisplayMode = 2;
 } // namespace
 
 void RegisterGameLibrary() {
-    static GameResourceFactory factory;
+    static CFrontClassBuilder frontClasses;
+    static GameResourceFactory factory(&frontClasses);
     RegisterComponent(ActorManagerId, new CActorManager, kActorManagerPriority);
     RegisterComponent(LogicCollisionSystemId, new CLogicCollisionSystem, kGameComponentPriority);
     RegisterComponent(PhysicCollisionSystemId, new CPhysicCollisionSystem, kGameComponentPriority);
