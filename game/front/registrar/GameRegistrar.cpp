@@ -13,6 +13,7 @@
 #include "game/world/mechanics/MechanicsSystem.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/player/MainActor.h"
 #include "game/world/player/MainBehaviourRandom.h"
 #include "game/world/projectile/ProjectileSystem.h"
 #include "graphics/engine/GraphicEngine.h"
@@ -43,6 +44,7 @@ void RegisterGameLibrary() {
 
 void ResetGameLibrary() {
     ResetMainBehaviourRandom();
+    ResetMainActorRandom();
 }
 
 bool StartGameWorld(std::string& failure) {

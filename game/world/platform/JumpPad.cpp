@@ -11,6 +11,7 @@
 #include "game/world/message/GameMessages.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/platform/JumpPadRecord.h"
+#include "game/world/player/MainActor.h"
 #include "graphics/character/Character.h"
 #include "graphics/character/CharacterRecord.h"
 #include "graphics/transform/Transformation.h"
@@ -154,13 +155,22 @@ void CJumpPad::StepState() {
     }
 }
 
-// Every toucher is taken for the player character; until that class exists, none is at its rest height.
+namespace {
+
+// A player standing on its ground is not thrown; any other toucher counts as off the ground.
+bool StandsOnGround(IRVClient* toucher) {
+    auto* actor = QueryAs<IRVActor>(toucher, IRVActorId);
+    return actor && actor->GetKind() == ActorKind::MainActor && static_cast<CMainActor*>(actor)->IsOnGround();
+}
+
+} // namespace
+
 void CJumpPad::Touch(IRVClient* toucher) {
     touched_ = true;
     if (state_ == Idle) {
         SetState(Charging);
         Play(chargeSound_);
-    } else if (state_ == Charged && toucher) {
+    } else if (state_ == Charged && toucher && !StandsOnGround(toucher)) {
         Vector3 launch{0.0f, 0.0f, launchSpeed_};
         toucher->Receive(toucher, BounceMessage, reinterpret_cast<uintptr_t>(&launch), 0);
         SetState(Launching);
