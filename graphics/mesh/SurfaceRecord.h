@@ -63,6 +63,11 @@ inline constexpr uint8_t kSurfaceKindGT3 = 3;
 // Surface flags (the record's flag byte).
 inline constexpr uint8_t kSurfaceDoubleSided = 0x01;
 inline constexpr uint8_t kSurfaceColoursPerFrame = 0x04;
+inline constexpr int kSurfaceBlendModeShift = 5; // two bits: the surface's BlendMode
+
+inline constexpr uint8_t SurfaceBlendModeFlags(BlendMode mode) {
+    return static_cast<uint8_t>(static_cast<uint8_t>(mode) << kSurfaceBlendModeShift);
+}
 
 // The surface renderers' work arrays hold this many vertices.
 inline constexpr int32_t kSurfaceVertexLimit = 1024;
@@ -82,7 +87,7 @@ struct SurfaceRecord {
     int16_t orderingBias = 0;             // as stored
     std::span<const uint16_t> textureIds; // textured: the texture list's ids, in list order
 
-    ::BlendMode BlendMode() const { return static_cast<::BlendMode>((flags >> 5) & 3); }
+    ::BlendMode BlendMode() const { return static_cast<::BlendMode>((flags >> kSurfaceBlendModeShift) & 3); }
     bool ColoursPerFrame() const { return (flags & kSurfaceColoursPerFrame) != 0; }
 
     // Whether the vertex frames (and, with colours per frame, the colour blocks) hold frame f.

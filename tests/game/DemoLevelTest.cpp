@@ -1,16 +1,12 @@
 // End to end: the demo level in the engine with the software renderer: the path camera follows the box that
 // rides round the level as scenery, its progress is the track time, and the box stays ahead of it on screen.
-#include "tools/demo/DemoLevel.h"
-#include "core/resource/Resolve.h"
-#include "core/scope/ScopeDescriptor.h"
 #include "game/world/camera/OneSplineCam.h"
+#include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
-#include "graphics/engine/GraphicsRegistrar.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tests/game/GameFixture.h"
-#include "tests/support/DemoSource.h"
+#include "tests/game/DemoLevelEngine.h"
 #include "tests/support/HeadlessSoftScreen.h"
 
 #include <cmath>
@@ -19,59 +15,22 @@
 
 namespace {
 
-class DemoLevelTest : public GameFixture {
+class DemoLevelTest : public ::testing::Test {
 protected:
-    DemoLevelTest() {
-        scene = InstallDemoSource(folder);
-        DisplaySetup setup;
-        setup.window = &engine.Window();
-        setup.makeFrame = [this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); };
-        RegisterGraphicsLibrary(std::move(setup), &surfaces);
-        RegisterHighLevelGraphicsLibrary();
-        engine.Config().openDisplay = OpenGraphicsDisplay;
-        engine.Config().startGame = StartGameWorld;
-    }
-
-    // Writes the demo starting on the named scene, starts the engine and enters the scene the root's first
-    // descriptor names, as the game does.
-    void Enter(const std::string& start) {
-        demo::DemoGameArchive(scene, start).WriteFile(folder.Path() / "Varn5.cd");
-        StartEngine();
-        IRVScopeProxy* root = Scopes()->GetRoot();
-        ASSERT_TRUE(root);
-        for (int pass = 0; pass < 50 && root->GetState() != ScopeActive; ++pass) {
-            Frames(1);
-        }
-        ASSERT_EQ(root->GetState(), ScopeActive)
-            << traces.Text()
-            << (engine.Window().MessageBoxes().empty() ? "" : engine.Window().MessageBoxes()[0].text);
-        auto* descriptor =
-            ResolveAs<CScopeDescriptor>(root, demo::kStartSceneDescriptorEntry, "DemoLevelTest");
-        ASSERT_TRUE(descriptor);
-        Scopes()->CreateScope(root, descriptor->GetLocation(), descriptor->GetScopeId(), SceneScopeKind);
-        for (int pass = 0; pass < 50; ++pass) {
-            sceneScope = root->GetFirstChild();
-            if (sceneScope && sceneScope->GetState() == ScopeActive) {
-                break;
-            }
-            Frames(1);
-        }
-        ASSERT_TRUE(sceneScope);
-        ASSERT_EQ(sceneScope->GetState(), ScopeActive);
-    }
-
     template <typename T>
     T* Entry(uint16_t entry) {
-        return ResolveAs<T>(sceneScope, archive::Reference{entry}.Encode(), "DemoLevelTest");
+        return level.Entry<T>(entry);
     }
-
+    void Enter(const std::string& start) { level.Enter(start); }
+    void Frames(int count, uint32_t milliseconds = GameEngine::kFrameMilliseconds) {
+        level.Frames(count, milliseconds);
+    }
     uint16_t Screen(int32_t x, int32_t y) const { return ScreenPixel(*display, x, y); }
 
-    demo::DemoScene scene;
-    testing_support::ScopedCurrentFolder current{folder.Path()};
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
-    IRVScopeProxy* sceneScope = nullptr;
+    DemoLevelEngine level{[this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
+                          surfaces};
 };
 
 TEST_F(DemoLevelTest, TheCameraFollowsTheSceneryBoxRoundTheLevel) {
@@ -79,11 +38,11 @@ TEST_F(DemoLevelTest, TheCameraFollowsTheSceneryBoxRoundTheLevel) {
     auto* speaker = Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry);
     auto* box = Entry<IRVActor>(demo::kOrnamentalEntry);
     auto* camera = Entry<C1SplineCam>(demo::kLevelCameraEntry);
-    ASSERT_TRUE(speaker && box && camera) << traces.Text();
-    float lastTrackTime = Actors()->GetTrackTime();
+    ASSERT_TRUE(speaker && box && camera) << level.traces.Text();
+    float lastTrackTime = GameEngine::Actors()->GetTrackTime();
     for (int step = 0; step < 4; ++step) {
         Frames(25);
-        const float trackTime = Actors()->GetTrackTime();
+        const float trackTime = GameEngine::Actors()->GetTrackTime();
         EXPECT_GT(trackTime, lastTrackTime) << step;
         lastTrackTime = trackTime;
         // The box and the loudspeaker on the circle, the camera on it too, a little behind the box.
@@ -99,11 +58,42 @@ TEST_F(DemoLevelTest, TheCameraFollowsTheSceneryBoxRoundTheLevel) {
         EXPECT_NEAR(behind, 2.0f * demo::kLevelRadius * std::sin(3.14159265f * -demo::kLevelCameraOffset),
                     30.0f)
             << step;
-        // The box ahead of the camera fills the centre of the screen; the corners show nothing.
+        // The box ahead of the camera fills the centre of the screen; the sky above shows nothing, the ground
+        // fills the bottom.
         EXPECT_NE(Screen(320, 240), 0) << step;
         EXPECT_EQ(Screen(4, 4), 0) << step;
-        EXPECT_EQ(Screen(635, 475), 0) << step;
+        EXPECT_EQ(Screen(635, 4), 0) << step;
+        EXPECT_NE(Screen(4, 475), 0) << step;
+        EXPECT_NE(Screen(635, 475), 0) << step;
     }
+}
+
+TEST_F(DemoLevelTest, ThePropsStandOnTheGroundAndMove) {
+    ASSERT_NO_FATAL_FAILURE(Enter("level"));
+    auto* platform = Entry<IRVActor>(demo::kPlatformEntry);
+    auto* anchor = Entry<IRVActor>(demo::kAnchorEntry);
+    auto* hanging = Entry<IRVActor>(demo::kHangingEntry);
+    ASSERT_TRUE(Entry<CResourceObject>(demo::kGroundSegmentEntry) &&
+                Entry<CResourceObject>(demo::kBridgeEntry) &&
+                Entry<CResourceObject>(demo::kConnectionEntry) && platform && anchor && hanging)
+        << level.traces.Text();
+    EXPECT_EQ(GameEngine::PhysicCollision()->GetGround().GetCount(), 1);
+    GroundContact ground{};
+    const float centre[2] = {0.0f, 0.0f};
+    EXPECT_TRUE(GameEngine::PhysicCollision()->QueryGround(ground, centre));
+    EXPECT_NEAR(ground.hit.position.z, demo::kGroundHeight, 1e-3f);
+
+    // A quarter of its period on, the platform is on its way out; the hanging box swings below the anchor,
+    // on its rope.
+    Frames(static_cast<int>(demo::kPlatformSeconds * 1000.0f / 4.0f / 20.0f), 20);
+    const float out = platform->GetTransform()->position.x - demo::kPropRadius;
+    EXPECT_GT(out, demo::kPlatformTravel / 4.0f);
+    EXPECT_LT(out, demo::kPlatformTravel);
+    const Vector3& top = anchor->GetTransform()->position;
+    const Vector3& bottom = hanging->GetTransform()->position;
+    EXPECT_LT(bottom.z, top.z - demo::kRopeLength / 2.0f);
+    EXPECT_NEAR(std::hypot(bottom.x - top.x, bottom.y - top.y, bottom.z - top.z), demo::kRopeLength,
+                demo::kRopeLength / 4.0f);
 }
 
 TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
@@ -113,7 +103,7 @@ TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
 }
 
 TEST_F(DemoLevelTest, AStartThatNamesNoSceneIsRefused) {
-    EXPECT_THROW(demo::DemoGameArchive(scene, "title"), std::runtime_error);
+    EXPECT_THROW(demo::DemoGameArchive(level.scene, "title"), std::runtime_error);
 }
 
 } // namespace

@@ -33,18 +33,18 @@
 // libraries; headless window, manual millisecond clock, traces captured, a temporary installation folder.
 // StartEngine runs the start-up (without the data archive unless the test sets Config().startGame); Frames
 // runs frames on the manual clock; WriteArchive puts an archive from the writer into the folder.
-class GameFixture : public ::testing::Test {
-protected:
+class GameEngine {
+public:
     static constexpr uint32_t kFrameMilliseconds = 20;
 
-    GameFixture() : engine(RegisterGameLibrary) {
+    GameEngine() : engine(RegisterGameLibrary) {
         RegisterIOLibrary();
         RegisterScopeLibrary();
         ResetLocations();
         SetLocationFolder(folder.Path());
     }
     // The scope tree left at the end is released and destroyed before the components shut down.
-    ~GameFixture() override {
+    virtual ~GameEngine() {
         IRVScopeManager* scopes = Scopes();
         if (IRVScopeProxy* root = scopes ? scopes->GetRoot() : nullptr) {
             root->Release();
@@ -113,3 +113,6 @@ protected:
     platform::TraceCapture traces;
     EngineHarness engine;
 };
+
+// The game engine as a test fixture.
+class GameFixture : public ::testing::Test, public GameEngine {};

@@ -18,14 +18,11 @@
 
 #include "foundation/util/Rand15.h"
 #include "graphics/effects/ParticleRandom.h"
-#include "render_d3d/surface/D3DSurfaceBuilder.h"
 #include "tests/graphics/DemoFixture.h"
-#include "tests/render_d3d/D3DFixture.h"
-#include "tests/render_d3d/RegionSummary.h"
+#include "tests/render_d3d/BothFrames.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -67,75 +64,22 @@ TEST(DemoCrossRenderer, BothFramesShowEveryVisualOfTheDemoAlike) {
     if (!GpuAvailable()) {
         GTEST_SKIP() << "no OpenGL 3.3 context from SDL's offscreen driver";
     }
-    std::vector<uint32_t> softPixels;
-    {
-        CSoftSurfaceBuilder surfaces;
-        platform::HeadlessDisplay* display = nullptr;
-        softPixels =
-            RunDemo([&] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); }, surfaces,
-                    [&] {
-                        std::vector<uint32_t> pixels;
-                        for (int32_t y = 0; y < 480; ++y) {
-                            for (int32_t x = 0; x < 640; ++x) {
-                                pixels.push_back(Expand565(ScreenPixel(*display, x, y)));
-                            }
-                        }
-                        return pixels;
-                    });
-    }
-    ASSERT_EQ(softPixels.size(), size_t{640} * 480);
-
-    std::string error;
-    const auto window = platform::OffscreenGpuWindow::Open(640, 480, error);
-    ASSERT_TRUE(window) << error;
-    std::vector<uint32_t> hardPixels;
-    {
-        CD3DSurfaceBuilder surfaces;
-        CD3DFrame* hard = nullptr;
-        hardPixels = RunDemo(
-            [&] {
-                auto frame =
-                    std::make_unique<CD3DFrame>(std::make_unique<platform::GpuDevice>(window->Native()));
-                hard = frame.get();
-                return frame;
-            },
-            surfaces,
-            [&] {
-                EXPECT_EQ(hard->GetDevice()->BackBufferBits(), 16);
-                EXPECT_GT(hard->GetTriangles(), 0);
-                return hard->GetDevice()->ReadBackBuffer();
-            });
-    }
-    ASSERT_EQ(hardPixels.size(), size_t{640} * 480);
-
-    const auto softPixel = [&](int32_t x, int32_t y) { return softPixels[static_cast<size_t>(y) * 640 + x]; };
-    const auto hardPixel = [&](int32_t x, int32_t y) { return hardPixels[static_cast<size_t>(y) * 640 + x]; };
-    constexpr double kChannelTolerance = 12.0;
-    constexpr double kCoverageTolerance = 0.04;
+    const std::vector<uint32_t> softPixels = SoftPicture(RunDemo);
+    const std::vector<uint32_t> hardPixels = HardPicture(RunDemo);
     constexpr double kImage = 4.0 / 3.0;
-    const struct {
-        Region region;
-        bool drawn; // else it stays black in both
-    } regions[] = {
-        {{"text", 20, 20, 110, 90, kImage}, true},
-        {{"sprite", 20, 380, 110, 470, kImage}, true},
-        {{"billboard", 140, 130, 240, 220, 1.0}, true},
-        {{"particles", 420, 110, 490, 215, 1.0}, true},
-        {{"character", 180, 230, 340, 370, 1.0}, true},
-        {{"box", 420, 260, 580, 400, 1.0}, true},
-        {{"between the images", 0, 100, 130, 370, 1.0}, false},
-        {{"top right", 500, 0, 640, 100, 1.0}, false},
-        {{"bottom middle", 120, 410, 640, 480, 1.0}, false},
-    };
-    for (const auto& [region, drawn] : regions) {
-        const RegionSummary a = Summarise(region, softPixel);
-        const RegionSummary b = Summarise(region, hardPixel);
-        EXPECT_NEAR(a.red * region.softScale.red, b.red, kChannelTolerance) << region.name;
-        EXPECT_NEAR(a.green * region.softScale.green, b.green, kChannelTolerance) << region.name;
-        EXPECT_NEAR(a.blue * region.softScale.blue, b.blue, kChannelTolerance) << region.name;
-        EXPECT_NEAR(a.coverage, b.coverage, kCoverageTolerance) << region.name;
-        EXPECT_EQ(b.coverage > 0.0, drawn) << region.name;
-    }
+    ExpectRegionsAlike(softPixels, hardPixels,
+                       {
+                           {{"text", 20, 20, 110, 90, kImage}, true},
+                           {{"sprite", 20, 380, 110, 470, kImage}, true},
+                           {{"billboard", 140, 130, 240, 220, 1.0}, true},
+                           {{"particles", 420, 110, 490, 215, 1.0}, true},
+                           {{"character", 180, 230, 340, 370, 1.0}, true},
+                           {{"box", 420, 260, 580, 400, 1.0}, true},
+                           {{"between the images", 0, 100, 130, 370, 1.0}, false},
+                           {{"top right", 500, 0, 640, 100, 1.0}, false},
+                           {{"bottom middle", 120, 410, 640, 480, 1.0}, false},
+                       },
+                       12.0, 0.04);
 }
 
 } // namespace

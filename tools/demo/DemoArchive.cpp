@@ -1,5 +1,6 @@
 #include "tools/demo/DemoArchive.h"
 
+#include "graphics/mesh/SurfaceRecord.h"
 #include "menu/items/MenuItemRecord.h"
 #include "menu/screen/MenuScreenRecord.h"
 #include "menu/strings/StringTableRecord.h"
@@ -130,6 +131,7 @@ archive::MeshVisual BoxMesh(const DemoBox& box) {
     const double h = box.halfSize;
     archive::MeshSurface surface;
     surface.kind = 3;
+    surface.flags = SurfaceBlendModeFlags(BlendMode::Opaque);
     surface.radius = static_cast<uint16_t>(std::ceil(h * std::sqrt(3.0)));
     surface.textureIds = box.textureIds;
     // Corners of a face counter-clockwise around its normal, with their texture positions.

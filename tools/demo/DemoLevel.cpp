@@ -2,10 +2,16 @@
 
 #include "game/world/camera/BackmapRecord.h"
 #include "game/world/camera/SplineCamRecord.h"
+#include "game/world/ground/GroundSegmentRecord.h"
+#include "game/world/mechanics/MechanicConnectionRecord.h"
+#include "game/world/platform/PlatformRecord.h"
+#include "game/world/platform/SlideOutBridgeRecord.h"
 #include "game/world/scenery/OrnamentalRecord.h"
 #include "game/world/sound/SoundPropRecord.h"
+#include "graphics/mesh/SurfaceRecord.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
+#include "tools/archive/MechanicsRecords.h"
 #include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 
@@ -26,6 +32,76 @@ archive::PathData LevelPath() {
                                static_cast<float>(kLevelRadius * std::sin(angle)), 0.0f});
     }
     return path;
+}
+
+// The ground: a grid of square cells facing up, each textured once with the last texture of the box, all
+// its triangles in one quadtree leaf.
+archive::MeshVisual GroundMesh(const DemoScene& scene) {
+    archive::MeshSurface surface;
+    surface.kind = 3;
+    surface.flags = SurfaceBlendModeFlags(BlendMode::Opaque);
+    surface.radius = static_cast<uint16_t>(std::ceil(kGroundHalfWidth * std::sqrt(2.0)));
+    surface.textureIds = {scene.box.textureIds.back()};
+    const double cell = 2.0 * kGroundHalfWidth / kGroundCells;
+    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const uint8_t texture[4][2] = {{0, 255}, {255, 255}, {255, 0}, {0, 0}};
+    std::vector<archive::MeshVertex> vertices;
+    archive::QuadLeafEntry leaf;
+    for (int row = 0; row < kGroundCells; ++row) {
+        for (int column = 0; column < kGroundCells; ++column) {
+            const auto first = static_cast<uint16_t>(vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                vertices.push_back(
+                    {static_cast<int16_t>(std::lround(-kGroundHalfWidth + cell * (column + corner[k][0]))),
+                     static_cast<int16_t>(std::lround(-kGroundHalfWidth + cell * (row + corner[k][1]))),
+                     static_cast<int16_t>(std::lround(kGroundHeight)), texture[k][0], texture[k][1]});
+            }
+            for (const auto& triangle : {std::array<uint16_t, 3>{first, static_cast<uint16_t>(first + 1),
+                                                                 static_cast<uint16_t>(first + 2)},
+                                         std::array<uint16_t, 3>{first, static_cast<uint16_t>(first + 2),
+                                                                 static_cast<uint16_t>(first + 3)}}) {
+                leaf.triangles.push_back(static_cast<int16_t>(surface.triangles.size()));
+                surface.triangles.push_back(triangle);
+            }
+        }
+    }
+    surface.colours = {std::vector<archive::MeshColour>(vertices.size(), {200, 200, 200})};
+    surface.frames = {vertices};
+    archive::MeshVisual mesh;
+    mesh.surfaces = {surface};
+    mesh.tracks = {{1, 1, false, 0}};
+    mesh.keys = {{0, 0}};
+    mesh.quadNodes = {archive::QuadNode{-kGroundHalfWidth,
+                                        -kGroundHalfWidth,
+                                        kGroundHalfWidth,
+                                        kGroundHalfWidth,
+                                        {},
+                                        std::vector<archive::QuadLeafEntry>{leaf}}};
+    return mesh;
+}
+
+// A placement at a point of the circle of props, at an angle in turns, raised by height.
+ExtraRecord Placement(double turns, float height) {
+    archive::Pose pose;
+    pose.position = {static_cast<float>(kPropRadius * std::cos(kTwoPi * turns)),
+                     static_cast<float>(kPropRadius * std::sin(kTwoPi * turns)), height};
+    return {TransformationTypeId, archive::TransformationRecord(pose)};
+}
+
+archive::Scenery BoxScenery(uint16_t placement) {
+    archive::Scenery scenery;
+    scenery.path = {placement};
+    scenery.visual = {kMeshEntry};
+    return scenery;
+}
+
+archive::PlatformBoxData BoxOf(const DemoScene& scene) {
+    const float h = scene.box.halfSize;
+    archive::PlatformBoxData box;
+    box.min = {-h, -h, -h};
+    box.max = {h, h, h};
+    box.surface.walkable = 1;
+    return box;
 }
 
 } // namespace
@@ -58,6 +134,43 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     level.push_back({static_cast<int16_t>(backmap_record::kClassId), archive::BackmapRecord(backmap)});
     level.push_back(
         {static_cast<int16_t>(ornamental_record::kLayout.classId), archive::OrnamentalRecord(box)});
+
+    level.push_back({MeshVisualTypeId, archive::MeshVisualRecord(GroundMesh(scene))});
+    level.push_back({TransformationTypeId, archive::TransformationRecord({})});
+    archive::Scenery ground;
+    ground.path = {kOriginEntry};
+    ground.visual = {kGroundMeshEntry};
+    archive::GroundSurfaceData walkable;
+    walkable.walkable = 1;
+    level.push_back({static_cast<int16_t>(ground_segment_record::kClassId),
+                     archive::GroundSegmentRecord(ground, walkable)});
+
+    // The platform slides out from the circle of props and back.
+    const float platformZ = kGroundHeight + scene.box.halfSize;
+    const archive::Float3 platformStart{kPropRadius, 0.0f, platformZ};
+    archive::PathData slide{{platformStart, {kPropRadius + kPlatformTravel, 0.0f, platformZ}, platformStart}};
+    level.push_back({TransformPosTypeId, archive::TransformPosRecord({}, slide)});
+    archive::Scenery platform = BoxScenery(kPlatformPathEntry);
+    platform.pathSeconds = kPlatformSeconds;
+    level.push_back({static_cast<int16_t>(platform_record::kLayout.classId),
+                     archive::PlatformRecord(platform, BoxOf(scene))});
+
+    level.push_back(Placement(0.5, platformZ));
+    archive::Bridge bridge;
+    bridge.segments = 3;
+    level.push_back({static_cast<int16_t>(slide_out_bridge_record::kLayout.classId),
+                     archive::SlideOutBridgeRecord(BoxScenery(kBridgePlacementEntry), BoxOf(scene), bridge)});
+
+    level.push_back(Placement(0.75, kAnchorHeight));
+    level.push_back({static_cast<int16_t>(ornamental_fixed_record::kLayout.classId),
+                     archive::OrnamentalFixedRecord(BoxScenery(kAnchorPlacementEntry))});
+    level.push_back(Placement(0.75, kAnchorHeight - kRopeLength));
+    archive::Scenery hanging = BoxScenery(kHangingPlacementEntry);
+    hanging.damping = 2.0f;
+    level.push_back(
+        {static_cast<int16_t>(ornamental_record::kLayout.classId), archive::OrnamentalRecord(hanging)});
+    level.push_back({static_cast<int16_t>(mechanic_connection_record::kClassId),
+                     archive::MechanicConnectionRecord({kAnchorEntry}, {kHangingEntry}, 40.0f)});
     return level;
 }
 

@@ -7,7 +7,9 @@
 // The demo's level, entries after the scene's visuals: a closed path round the origin, a loudspeaker that
 // loops along it, a path camera that follows the box riding the path as ornamental scenery, a little behind
 // it, and makes its progress the track time, and the box again as the backmap, far ahead and above the
-// camera.
+// camera. Below them a ground segment: a flat checkered square with its collision quadtree, its top just
+// under the riding box. On the ground, outside the circle, a platform of the box's size that slides to and
+// fro, a slide-out bridge of three box segments, and a box hanging on a connection under a fixed one.
 namespace demo {
 
 inline constexpr uint16_t kLevelPathEntry = kCharacterEntry + 1;
@@ -15,6 +17,18 @@ inline constexpr uint16_t kLoudSpeakerEntry = kLevelPathEntry + 1;
 inline constexpr uint16_t kLevelCameraEntry = kLoudSpeakerEntry + 1;
 inline constexpr uint16_t kBackmapEntry = kLevelCameraEntry + 1;
 inline constexpr uint16_t kOrnamentalEntry = kBackmapEntry + 1;
+inline constexpr uint16_t kGroundMeshEntry = kOrnamentalEntry + 1;
+inline constexpr uint16_t kOriginEntry = kGroundMeshEntry + 1;
+inline constexpr uint16_t kGroundSegmentEntry = kOriginEntry + 1;
+inline constexpr uint16_t kPlatformPathEntry = kGroundSegmentEntry + 1;
+inline constexpr uint16_t kPlatformEntry = kPlatformPathEntry + 1;
+inline constexpr uint16_t kBridgePlacementEntry = kPlatformEntry + 1;
+inline constexpr uint16_t kBridgeEntry = kBridgePlacementEntry + 1;
+inline constexpr uint16_t kAnchorPlacementEntry = kBridgeEntry + 1;
+inline constexpr uint16_t kAnchorEntry = kAnchorPlacementEntry + 1;
+inline constexpr uint16_t kHangingPlacementEntry = kAnchorEntry + 1;
+inline constexpr uint16_t kHangingEntry = kHangingPlacementEntry + 1;
+inline constexpr uint16_t kConnectionEntry = kHangingEntry + 1;
 
 inline constexpr float kLevelRadius = 1000.0f;
 inline constexpr int kLevelPathPoints = 16;
@@ -23,6 +37,17 @@ inline constexpr float kLevelCameraOffset = -0.1f;
 // The backmap box stands this far ahead of the camera and this high above it.
 inline constexpr float kBackmapDistance = 5000.0f;
 inline constexpr float kBackmapHeight = 1500.0f;
+// The ground's half width and its height; the grid's cells carry one texture each.
+inline constexpr float kGroundHalfWidth = 2400.0f;
+inline constexpr int kGroundCells = 12;
+inline constexpr float kGroundHeight = -130.0f;
+// The props stand at this distance from the origin, the platform sliding over kPlatformTravel in
+// kPlatformSeconds; the anchor high above the ground, the hanging box a rope's length below it.
+inline constexpr float kPropRadius = 1500.0f;
+inline constexpr float kPlatformTravel = 600.0f;
+inline constexpr float kPlatformSeconds = 6.0f;
+inline constexpr float kAnchorHeight = 900.0f;
+inline constexpr float kRopeLength = 400.0f;
 
 std::vector<ExtraRecord> DemoLevel(const DemoScene& scene);
 
