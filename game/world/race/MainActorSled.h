@@ -24,7 +24,7 @@ public:
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
     uint32_t GetPartBits() override { return kPartBits; }
 
-    const IRVSoundInstance& GetHorn() const { return horn_; }
+    IRVSoundInstance& GetHorn() { return horn_; }
 
 private:
     void WakePlayer();

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "core/component/ComponentTable.h"
+#include "core/component/Ids.h"
+#include "core/io/DeviceControl.h"
+#include "core/io/Devices.h"
+#include "devices/sound/SampleDescriptor.h"
+#include "game/front/state/GameStateHandler.h"
+#include "game/world/message/GameIds.h"
+#include "game/world/message/GameMessages.h"
+#include "game/world/message/ScorePanelInterface.h"
+#include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/race/AISled.h"
+#include "game/world/race/MainActorSled.h"
+#include "game/world/race/RacePanel.h"
+#include "graphics/transform/Transformation.h"
+#include "tests/game/WorldObjectStage.h"
+#include "tools/archive/AnimationRecords.h"
+#include "tools/archive/RaceRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <vector>
+
+// Doubles and a stage for the sled tests: a pad, the devices that hand it out, ground everywhere (or nowhere)
+// at one height, a race panel that keeps the reported progress, and a square closed track of four points
+// whose start (0, 0, 0) faces +x.
+
+class PadDouble final : public IRVControllerEngine {
+public:
+    void Init() override {}
+    uint32_t GetButtons() override { return buttons; }
+    const uint8_t* GetAnalog() override { return analog; }
+    void SetVibration(uint8_t left, uint8_t, uint8_t) override { vibration = left; }
+    uint32_t GetVibrationEnabled() override { return 1; }
+    void SetVibrationEnabled(uint32_t) override {}
+    int32_t IsVibrating() override { return vibration != 0 ? 1 : 0; }
+
+    uint32_t buttons = 0;
+    uint8_t analog[4] = {128, 128, 128, 128};
+    uint8_t vibration = 0;
+};
+
+class PadDevices final : public IRVDeviceControl {
+public:
+    explicit PadDevices(IRVControllerEngine& pad) : pad_(pad) {}
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVDeviceControl*>(this),
+                               {IRVUnknownId, IRVClientId, IRVDeviceControlId});
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    int32_t Register(IRVClient*, int32_t) override { return 1; }
+    int32_t Unregister(IRVClient*) override { return 1; }
+    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    IRVStreamDevice* GetStreamDevice() override { return nullptr; }
+    IRVStreamDevice* GetActiveStream() override { return nullptr; }
+    void SetActiveStream(IRVStreamDevice*) override {}
+    void ReleaseActiveStream(IRVStreamDevice*) override {}
+    IRVHighLevelController* GetHighLevelController() override { return nullptr; }
+    IMemoryCard* GetMemoryCard() override { return nullptr; }
+    IRVLocation* OpenLocation(const char*) override { return nullptr; }
+    void CloseLocation(IRVLocation*) override {}
+    IRVStreamDevice* CreateMovieStreamer() override { return nullptr; }
+    void DestroyMovieStreamer(IRVStreamDevice*) override {}
+    IRVControllerEngine* GetControllerEngine() override { return &pad_; }
+
+private:
+    IRVControllerEngine& pad_;
+};
+
+class GroundDouble final : public IRVPhysicCollisionSystem {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVPhysicCollisionSystem*>(this),
+                               {IRVUnknownId, IRVClientId, IRVPhysicCollisionSystemId});
+    }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    int32_t Register(IRVClient*, int32_t) override { return 1; }
+    int32_t Unregister(IRVClient*) override { return 0; }
+    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    void Add(CPhysicCollDElement*) override {}
+    void Remove(CPhysicCollDElement*) override {}
+    void SetElementFlag(CPhysicCollDElement*, int32_t) override {}
+    int32_t QueryGround(GroundContact& out, const float point[2]) override {
+        if (!present) {
+            return 0;
+        }
+        out.hit = GroundHit{};
+        out.hit.position = {point[0], point[1], height};
+        out.hit.normal = normal;
+        out.hit.entryId = entryId;
+        return 1;
+    }
+
+    bool present = true;
+    float height = 0.0f;
+    Vector3 normal{0.0f, 0.0f, 1.0f};
+    int32_t entryId = 1;
+};
+
+class RacePanelDouble final : public CResourceObject, public IRacePanel, public IRVScorePanel {
+public:
+    void SetRacerProgress(int32_t racer, float value) override { progress[racer] = value; }
+    int32_t QueryInterface(uint32_t, void** out) override { return AnswerInterface(out, nullptr); }
+    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
+    void AddScore(int32_t amount) override { score += amount; }
+    int32_t GetScore() override { return score; }
+    float GetPlayTime() override { return 0.0f; }
+    void AddHealth(int32_t) override {}
+    void AddLives(int32_t) override {}
+    int32_t GetLives() override { return 0; }
+    int32_t TakeDamage(int32_t) override { return 0; }
+    int32_t LoseLives(int32_t) override { return 0; }
+
+    std::map<int32_t, float> progress;
+    int32_t score = 0;
+};
+
+class SledStage : public ::testing::Test {
+protected:
+    // Entries of the stage.
+    static constexpr uint16_t kTrack = 1;
+    static constexpr uint16_t kStart = 2;
+    static constexpr uint16_t kPanel = 3;
+    static constexpr uint16_t kRunSoundA = 4;
+    static constexpr uint16_t kHorn = 5;
+    static constexpr uint16_t kFirstFree = 6;
+    static constexpr float kSide = 40000.0f;
+
+    SledStage() {
+        RegisterComponent(ActorManagerId, &actors, 6);
+        RegisterComponent(PhysicCollisionSystemId, &ground, 15);
+        RegisterComponent(GameStateHandlerId, &state, 15);
+        RegisterComponent(DeviceControlId, &devices, 2);
+        RegisterComponent(SFXManagerId, &sounds, 5);
+        stage.Add(nullptr);
+        stage.AddTransformation(archive::TransformPosRecord(
+                                    {}, {{{0, 0, 0}, {kSide, 0, 0}, {kSide, kSide, 0}, {0, kSide, 0}}, true}),
+                                TransformPosTypeId);
+        // Heading +x: the yaw is a quarter turn.
+        stage.AddTransformation(archive::TransformationRecord({{0, 0, 0}, {0, -1, 0, 1, 0, 0, 0, 0, 1}}),
+                                TransformationTypeId);
+        stage.Add(&panel);
+        stage.Add(&runSample);
+        stage.Add(&hornSample);
+    }
+
+    // Five characters of one part and five part sets of a second each.
+    static archive::SledData Sled(int32_t racer) {
+        archive::SledData sled;
+        archive::CharacterData character;
+        character.partCount = 1;
+        for (int set = 0; set < 5; ++set) {
+            archive::PartSetData data;
+            data.duration = 1.0f;
+            data.parts.resize(1);
+            character.sets.push_back(data);
+        }
+        sled.characters.fill(character);
+        sled.track = {kTrack};
+        sled.startTransformation = {kStart};
+        sled.racePanel = {kPanel};
+        sled.racerIndex = racer;
+        sled.sounds[0] = {kRunSoundA};
+        return sled;
+    }
+
+    CMainActorSled* Player(const archive::SledData& sled) {
+        return stage.Build<CMainActorSled>(archive::MainActorSledRecord(sled, {kHorn}), 10700);
+    }
+    CMainActorSled* Player() { return Player(Sled(0)); }
+    CAISled* Computer(int32_t racer, uint16_t rival = 0) {
+        return stage.Build<CAISled>(archive::AISledRecord(Sled(racer), {kTrack}, {rival}), 10701);
+    }
+
+    // What the actor manager sends a sled entering the track; started: the race starter's signal too.
+    static void Enter(CAbstractSled* sled, bool started = true) {
+        sled->Receive(nullptr, ActorWakeMessage, 0, 0);
+        sled->Receive(nullptr, ActorActivateMessage, 0, 0);
+        if (started) {
+            sled->Receive(nullptr, TriggerMessage, 0, 0);
+        }
+    }
+    // One frame of dt seconds: update, then draw.
+    static void Frame(CAbstractSled* sled, float dt) {
+        sled->Receive(nullptr, ActorUpdateMessage, reinterpret_cast<uintptr_t>(&dt), 1);
+        sled->Receive(nullptr, ActorDrawMessage, reinterpret_cast<uintptr_t>(&dt), 1);
+    }
+    static void Run(CAbstractSled* sled, float seconds, float dt = 0.02f) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i) {
+            Frame(sled, dt);
+        }
+    }
+
+    const SplinePath& TrackPath() {
+        return *dynamic_cast<ITransformation*>(stage.ResolveReference(kTrack)->object)->GetPath();
+    }
+    Vector3 TrackPoint(float parameter) {
+        Vector3 point;
+        return TrackPath().GetPoint(parameter, point);
+    }
+
+    EngineResetScope reset;
+    ActorManagerDouble actors;
+    GroundDouble ground;
+    CGameStateHandler state;
+    PadDouble pad;
+    PadDevices devices{pad};
+    SoundManagerDouble sounds;
+    RacePanelDouble panel;
+    CSampleDescriptor runSample{SoundParams{}};
+    CSampleDescriptor hornSample{SoundParams{}};
+    WorldObjectStage stage;
+};
