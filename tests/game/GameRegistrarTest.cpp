@@ -1,8 +1,13 @@
 #include "core/resource/ResourceFactory.h"
+#include "core/resource/ResourceList.h"
 #include "core/scope/ScopeProxy.h"
+#include "game/front/panel/RaceStarter.h"
+#include "game/front/panel/ScorePanel.h"
+#include "game/front/panel/ScorePanelRace.h"
 #include "game/world/factory/GameClassTable.h"
 #include "game/world/factory/GameResourceFactory.h"
 #include "tests/game/GameFixture.h"
+#include "tools/archive/PanelRecords.h"
 #include "tools/archive/ScopeImageBuilder.h"
 
 #include <set>
@@ -42,7 +47,11 @@ TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAndTheFactoryBui
     archive::ArchiveWriter writer;
     archive::ScopeImageBuilder root(1);
     root.AddRecord(static_cast<int16_t>(GameClassId::NoObject), archive::RecordBuilder().U32(0xABCD));
-    root.AddRecord(static_cast<int16_t>(GameClassId::ScorePanel), archive::RecordBuilder().U32(0));
+    root.AddRecord(static_cast<int16_t>(GameClassId::SelectMenu), archive::RecordBuilder().U32(0));
+    // The front end's classes come from the class builder the registrar hands the factory.
+    root.AddRecord(static_cast<int16_t>(GameClassId::ScorePanel), archive::ScorePanelRecord({}));
+    root.AddRecord(static_cast<int16_t>(GameClassId::ScorePanelRace), archive::ScorePanelRaceRecord({}));
+    root.AddRecord(static_cast<int16_t>(GameClassId::RaceStarter), archive::RaceStarterRecord({}));
     writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
     WriteArchive(writer);
     engine.Config().startGame = StartGameWorld;
@@ -52,9 +61,13 @@ TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAndTheFactoryBui
     Frames(5);
     EXPECT_EQ(Scopes()->GetRoot()->GetState(), ScopeActive);
     // The class that is not built yet is refused with one line; the empty class builds nothing silently.
-    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10804): CScorePanel"))
+    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10815): CSelectMenu"))
         << traces.Text();
     EXPECT_EQ(traces.Text().find("GameResourceFactory"), traces.Text().rfind("GameResourceFactory"));
+    IRVScopeProxy* scope = Scopes()->GetRoot();
+    EXPECT_NE(dynamic_cast<CScorePanel*>(scope->GetResource(2)->object), nullptr);
+    EXPECT_NE(dynamic_cast<CScorePanelRace*>(scope->GetResource(3)->object), nullptr);
+    EXPECT_NE(dynamic_cast<CRaceStarter*>(scope->GetResource(4)->object), nullptr);
 }
 
 // Builds nothing into the record view; enough for the classes that are refused.
