@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Doubles and a stage for the tests of single game objects built from their records, without the engine.
@@ -128,6 +129,27 @@ public:
         }
         return object;
     }
+    // Builds the class over the record as the next entry without linking it, so that objects may refer to
+    // later entries; LinkPlaced then links every placed object in table order, as the resource manager does.
+    template <typename T, typename Record>
+    T* Place(const Record& record, int16_t typeCode, uint32_t key = 0x00020009) {
+        const ResourceConstruction construction = Construction(record, typeCode, key);
+        std::string error;
+        T* object = T::Build(construction, error);
+        EXPECT_NE(object, nullptr) << error;
+        Add(object);
+        if (object) {
+            placed_.push_back({object, construction});
+            built_.push_back(object);
+        }
+        return object;
+    }
+    void LinkPlaced() {
+        for (const auto& [object, construction] : placed_) {
+            object->Link(construction);
+        }
+        placed_.clear();
+    }
     // Builds a transformation (3000-3003) over the record as the next entry.
     template <typename Record>
     void AddTransformation(const Record& record, int16_t typeCode) {
@@ -147,4 +169,5 @@ private:
     std::deque<std::vector<uint8_t>> records_;
     ObjectArena arena_;
     std::vector<CResourceObject*> built_;
+    std::vector<std::pair<CResourceObject*, ResourceConstruction>> placed_;
 };

@@ -160,7 +160,9 @@ uintptr_t CMainActorGun::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, ui
         }
         break;
     case ContactMessage:
-        Search(*reinterpret_cast<const ContactRecord*>(p1));
+        if (p1) {
+            Search(*reinterpret_cast<const ContactRecord*>(p1));
+        }
         break;
     case EventFireMessage:
         Shoot();

@@ -42,7 +42,7 @@ void CMainBehaviourAim::Link(const ResourceConstruction& construction) {
 }
 
 uintptr_t CMainBehaviourAim::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) {
-    if (message == ContactMessage && player_) {
+    if (message == ContactMessage && player_ && p1) {
         Consider(*reinterpret_cast<const ContactRecord*>(p1));
     }
     return 0;
