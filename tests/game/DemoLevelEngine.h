@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/io/StreamDevice.h"
 #include "core/resource/Resolve.h"
 #include "core/scope/ScopeDescriptor.h"
 #include "graphics/engine/GraphicsRegistrar.h"
+#include "platform/input/ScriptedInputSystem.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/DemoSource.h"
+#include "tests/support/InputDeviceProvider.h"
 #include "tools/demo/DemoLevel.h"
 
 #include <functional>
@@ -12,8 +15,14 @@
 
 // The game engine on the demo archive, drawing through the frame makeFrame gives with surfaces from the
 // given builder; Enter writes the demo starting on a scene, starts the engine and enters the scene the
-// root's first descriptor names, as the game does.
-class DemoLevelEngine : public GameEngine {
+// root's first descriptor names, as the game does. The system keyboard is scripted.
+// The scripted input devices, made before the engine and gone after it: its device control holds them.
+struct ScriptedInput {
+    platform::ScriptedInputSystem input;
+    platform::ScriptedKeyboard& keyboard = input.AttachKeyboard();
+};
+
+class DemoLevelEngine : public ScriptedInput, public GameEngine {
 public:
     DemoLevelEngine(std::function<RenderFrameParts()> makeFrame, ISurfaceBuilder& surfaces)
         : scene(InstallDemoSource(folder)) {
@@ -24,6 +33,7 @@ public:
         RegisterHighLevelGraphicsLibrary();
         engine.Config().openDisplay = OpenGraphicsDisplay;
         engine.Config().startGame = StartGameWorld;
+        engine.Config().devices = &devices;
     }
 
     void Enter(const std::string& start) {
@@ -57,6 +67,7 @@ public:
         return ResolveAs<T>(sceneScope, archive::Reference{entry}.Encode(), "DemoLevelEngine");
     }
 
+    InputDeviceProvider devices{input, engine.Window()};
     demo::DemoScene scene;
     testing_support::ScopedCurrentFolder current{folder.Path()};
     IRVScopeProxy* sceneScope = nullptr;

@@ -1,7 +1,10 @@
-// End to end: the demo level in the engine with the software renderer: the path camera follows the box that
-// rides round the level as scenery, its progress is the track time, and the box stays ahead of it on screen.
+// End to end: the demo level in the engine with the software renderer, steered with the scripted keyboard:
+// the path camera follows the player, its progress is the track time, and the player stays ahead of it on
+// screen.
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/player/MainActor.h"
+#include "game/world/player/MainBehaviour.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -9,11 +12,19 @@
 #include "tests/game/DemoLevelEngine.h"
 #include "tests/support/HeadlessSoftScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+// The keyboard's default keys: the arrows and space (cross).
+constexpr uint8_t kKeyUp = 200;
+constexpr uint8_t kKeyDown = 208;
+constexpr uint8_t kKeyLeft = 203;
+constexpr uint8_t kKeyRight = 205;
+constexpr uint8_t kKeySpace = 57;
 
 class DemoLevelTest : public ::testing::Test {
 protected:
@@ -33,39 +44,91 @@ protected:
                           surfaces};
 };
 
-TEST_F(DemoLevelTest, TheCameraFollowsTheSceneryBoxRoundTheLevel) {
+TEST_F(DemoLevelTest, TheSceneryBoxAndTheLoudspeakerRideTheCircle) {
     ASSERT_NO_FATAL_FAILURE(Enter("level"));
     auto* speaker = Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry);
     auto* box = Entry<IRVActor>(demo::kOrnamentalEntry);
-    auto* camera = Entry<C1SplineCam>(demo::kLevelCameraEntry);
-    ASSERT_TRUE(speaker && box && camera) << level.traces.Text();
-    float lastTrackTime = GameEngine::Actors()->GetTrackTime();
+    ASSERT_TRUE(speaker && box) << level.traces.Text();
     for (int step = 0; step < 4; ++step) {
         Frames(25);
-        const float trackTime = GameEngine::Actors()->GetTrackTime();
-        EXPECT_GT(trackTime, lastTrackTime) << step;
-        lastTrackTime = trackTime;
-        // The box and the loudspeaker on the circle, the camera on it too, a little behind the box.
         EXPECT_NEAR(std::hypot(speaker->GetTransform()->position.x, speaker->GetTransform()->position.y),
                     demo::kLevelRadius, 20.0f)
             << step;
         const Vector3& at = box->GetTransform()->position;
-        const Vector3& eye = camera->GetTransform()->position;
         EXPECT_NEAR(std::hypot(at.x, at.y), demo::kLevelRadius, 20.0f) << step;
-        EXPECT_NEAR(std::hypot(eye.x, eye.y), demo::kLevelRadius, 40.0f) << step;
-        const float behind = std::hypot(at.x - eye.x, at.y - eye.y);
-        // The chord of a tenth of the circle.
-        EXPECT_NEAR(behind, 2.0f * demo::kLevelRadius * std::sin(3.14159265f * -demo::kLevelCameraOffset),
-                    30.0f)
-            << step;
-        // The box ahead of the camera fills the centre of the screen; the sky above shows nothing, the ground
-        // fills the bottom.
-        EXPECT_NE(Screen(320, 240), 0) << step;
-        EXPECT_EQ(Screen(4, 4), 0) << step;
-        EXPECT_EQ(Screen(635, 4), 0) << step;
-        EXPECT_NE(Screen(4, 475), 0) << step;
-        EXPECT_NE(Screen(635, 475), 0) << step;
     }
+}
+
+// The arrows steer the player relative to the camera, which follows it and makes its progress round the
+// circle the track time; space jumps.
+TEST_F(DemoLevelTest, TheKeysSteerThePlayerAndTheCameraFollowsIt) {
+    ASSERT_NO_FATAL_FAILURE(Enter("level"));
+    auto* player = Entry<CMainActor>(demo::kPlayerEntry);
+    auto* camera = Entry<C1SplineCam>(demo::kLevelCameraEntry);
+    ASSERT_TRUE(player && camera) << level.traces.Text();
+    ASSERT_TRUE(Entry<CResourceObject>(demo::kScorePanelEntry)) << level.traces.Text();
+    Frames(10);
+    const Vector3& at = player->GetPosition();
+    EXPECT_EQ(player->GetBehaviour(), Entry<IMainBehaviour>(demo::kPlayerIdleEntry));
+    EXPECT_NEAR(at.z, demo::kGroundHeight, 1.0f);
+    EXPECT_NEAR(std::hypot(at.x, at.y), demo::kLevelRadius, 1.0f);
+    // The player ahead of the camera fills the centre of the screen; the sky above shows nothing.
+    EXPECT_NE(Screen(320, 240), 0);
+    EXPECT_EQ(Screen(4, 4), 0);
+
+    struct Step {
+        const char* name;
+        uint8_t key;
+        float forward; // the sign of the expected move along the camera's forward and right directions
+        float right;
+    };
+    const Step steps[] = {
+        {"up", kKeyUp, 1.0f, 0.0f},
+        {"left", kKeyLeft, 0.0f, -1.0f},
+        {"down", kKeyDown, -1.0f, 0.0f},
+        {"right", kKeyRight, 0.0f, 1.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Vector3 from = at;
+        const Vector3& eye = camera->GetTransform()->position;
+        Vector3 forward{from.x - eye.x, from.y - eye.y, 0.0f};
+        Vector3NormalizedCopy(forward, forward);
+        const Vector3 right{forward.y, -forward.x, 0.0f};
+        level.keyboard.Press(step.key);
+        Frames(25);
+        level.keyboard.Release(step.key);
+        Frames(25);
+        const Vector3 moved{at.x - from.x, at.y - from.y, 0.0f};
+        const float along = Vector3Dot(moved, forward);
+        const float across = Vector3Dot(moved, right);
+        // Mostly the way the key says: the heading turns toward it while the player speeds up.
+        const float way = along * step.forward + across * step.right;
+        EXPECT_GT(way, 100.0f);
+        EXPECT_LT(std::fabs(step.forward != 0.0f ? across : along), way);
+        EXPECT_NEAR(at.z, demo::kGroundHeight, 1.0f);
+    }
+
+    // Moving round the circle moves the track time.
+    const float trackTime = GameEngine::Actors()->GetTrackTime();
+    level.keyboard.Press(kKeyUp);
+    Frames(50);
+    level.keyboard.Release(kKeyUp);
+    Frames(10);
+    EXPECT_NE(GameEngine::Actors()->GetTrackTime(), trackTime);
+
+    // Space jumps: the player leaves the ground and lands again.
+    float highest = at.z;
+    level.keyboard.Press(kKeySpace);
+    for (int frame = 0; frame < 100; ++frame) {
+        Frames(1);
+        highest = std::max(highest, at.z);
+    }
+    level.keyboard.Release(kKeySpace);
+    Frames(50);
+    EXPECT_GT(highest, demo::kGroundHeight + demo::kPlayerJumpHeight / 2.0f);
+    EXPECT_NEAR(at.z, demo::kGroundHeight, 1.0f);
+    EXPECT_EQ(player->IsOnGround(), 1);
 }
 
 TEST_F(DemoLevelTest, ThePropsStandOnTheGroundAndMove) {

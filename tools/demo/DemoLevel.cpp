@@ -1,19 +1,26 @@
 #include "tools/demo/DemoLevel.h"
 
+#include "game/front/panel/ScorePanelRecord.h"
 #include "game/world/camera/BackmapRecord.h"
 #include "game/world/camera/SplineCamRecord.h"
 #include "game/world/ground/GroundSegmentRecord.h"
 #include "game/world/mechanics/MechanicConnectionRecord.h"
 #include "game/world/platform/PlatformRecord.h"
 #include "game/world/platform/SlideOutBridgeRecord.h"
+#include "game/world/player/MainActorRecord.h"
+#include "game/world/player/MainBehaviourRecord.h"
 #include "game/world/scenery/OrnamentalRecord.h"
 #include "game/world/sound/SoundPropRecord.h"
 #include "graphics/mesh/SurfaceRecord.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
 #include "tools/archive/MechanicsRecords.h"
+#include "tools/archive/PanelRecords.h"
+#include "tools/archive/PlayerBehaviourRecords.h"
+#include "tools/archive/PlayerRecords.h"
 #include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
+#include "tools/archive/SpriteRecords.h"
 
 #include <cmath>
 
@@ -101,7 +108,108 @@ archive::PlatformBoxData BoxOf(const DemoScene& scene) {
     box.min = {-h, -h, -h};
     box.max = {h, h, h};
     box.surface.walkable = 1;
+    box.surface.grip = 1.0f;
     return box;
+}
+
+// The player's clips, one part set each: the box, raised onto its feet.
+enum PlayerClip : int16_t { kIdleClip, kWalkClip, kRunClip, kJumpClip, kFallClip };
+
+archive::CharacterData PlayerCharacter() {
+    archive::CharacterData character;
+    character.partCount = 1;
+    for (int clip = kIdleClip; clip <= kFallClip; ++clip) {
+        archive::PartSetData set;
+        set.duration = 1.0f;
+        set.parts.resize(1);
+        set.parts[0].transformation = {kPlayerPartEntry};
+        set.parts[0].visual = {kMeshEntry};
+        character.sets.push_back(set);
+    }
+    return character;
+}
+
+// The behaviours of the player: idle until the stick moves it; walking, running above the walking speed;
+// cross jumps from the ground; the ground falling away falls; every landing goes back to the ground by speed.
+void AddPlayer(const DemoScene& scene, std::vector<ExtraRecord>& level) {
+    archive::Pose start;
+    start.position = {kLevelRadius, 0.0f, kGroundHeight};
+    level.push_back({TransformationTypeId, archive::TransformationRecord(start)});
+    archive::Pose raised;
+    raised.position = {0.0f, 0.0f, static_cast<float>(scene.box.halfSize)};
+    level.push_back({TransformationTypeId, archive::TransformationRecord(raised)});
+
+    archive::PlayerBehaviour onGround;
+    onGround.cross = {kPlayerJumpEntry};
+    archive::OnGroundBehaviour ground;
+    ground.fall = {kPlayerFallEntry};
+    ground.stepDownHeight = 50.0f;
+
+    archive::PlayerBehaviour idleBase = onGround;
+    idleBase.clip = kIdleClip;
+    idleBase.stick = {kPlayerWalkEntry};
+    archive::GrndMoveBehaviour idle;
+    level.push_back({static_cast<int16_t>(grnd_move_behaviour_record::kClassId),
+                     archive::GrndMoveBehaviourRecord(idleBase, ground, idle)});
+
+    archive::PlayerBehaviour walkBase = onGround;
+    walkBase.clip = kWalkClip;
+    archive::GrndMoveBehaviour walk;
+    walk.upperSpeed = kPlayerWalkSpeed;
+    walk.faster = {kPlayerRunEntry};
+    walk.release = {kPlayerIdleEntry};
+    level.push_back({static_cast<int16_t>(grnd_move_behaviour_record::kClassId),
+                     archive::GrndMoveBehaviourRecord(walkBase, ground, walk)});
+
+    archive::PlayerBehaviour runBase = onGround;
+    runBase.clip = kRunClip;
+    archive::GrndMoveBehaviour run;
+    run.lowerSpeed = kPlayerWalkSpeed;
+    run.slower = {kPlayerWalkEntry};
+    run.release = {kPlayerIdleEntry};
+    level.push_back({static_cast<int16_t>(grnd_move_behaviour_record::kClassId),
+                     archive::GrndMoveBehaviourRecord(runBase, ground, run)});
+
+    archive::FallBehaviour landing;
+    landing.gravity = 6.0f;
+    landing.acceleration = 0.1f;
+    landing.landStill = {kPlayerIdleEntry};
+    landing.landSlow = {kPlayerWalkEntry};
+    landing.landFast = {kPlayerRunEntry};
+    archive::PlayerBehaviour jumpBase;
+    jumpBase.clip = kJumpClip;
+    archive::JumpBehaviour jump;
+    jump.heights = {kPlayerJumpHeight, kPlayerJumpHeight, kPlayerJumpHeight};
+    jump.standingClip = kJumpClip;
+    jump.movingClip = kJumpClip;
+    level.push_back({static_cast<int16_t>(jump_behaviour_record::kClassId),
+                     archive::JumpBehaviourRecord(jumpBase, landing, jump)});
+    archive::PlayerBehaviour fallBase;
+    fallBase.clip = kFallClip;
+    level.push_back({static_cast<int16_t>(fall_behaviour_record::kClassId),
+                     archive::FallBehaviourRecord(fallBase, landing)});
+
+    // The health gauge's outline, fill and background, all of the sprite's texture.
+    const auto gauge = static_cast<uint16_t>(scene.sprite.textureId);
+    level.push_back(
+        {SpriteTypeId, archive::SpriteRecord(0, {{gauge, 48, 12}, {gauge, 44, 8}, {gauge, 48, 12}})});
+    archive::ScorePanel panel;
+    panel.font = {kFontEntry};
+    panel.livesIcon = {kSpriteEntry};
+    panel.health = {kHealthSpriteEntry};
+    panel.scoreIcon = {kSpriteEntry};
+    panel.clockIcon = {kSpriteEntry};
+    level.push_back({static_cast<int16_t>(score_panel_record::kClassId), archive::ScorePanelRecord(panel)});
+
+    archive::MainActor player;
+    player.startTransformation = {kPlayerStartEntry};
+    player.startBehaviour = {kPlayerIdleEntry};
+    player.fastGaitThreshold = kPlayerWalkSpeed / 300.0f;
+    player.maxGroundSpeed = kPlayerRunSpeed;
+    player.character = PlayerCharacter();
+    player.bodyWidth = 2.0f * scene.box.halfSize;
+    player.scorePanel = {kScorePanelEntry};
+    level.push_back({static_cast<int16_t>(main_actor_record::kClassId), archive::MainActorRecord(player)});
 }
 
 } // namespace
@@ -109,7 +217,7 @@ archive::PlatformBoxData BoxOf(const DemoScene& scene) {
 std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     archive::OneSplineCam camera;
     camera.cameraVisual = {kCameraEntry};
-    camera.followedActor = {kOrnamentalEntry};
+    camera.followedActor = {kPlayerEntry};
     camera.path = {kLevelPathEntry};
     camera.parameterOffset = kLevelCameraOffset;
     camera.lookAheadDistance = 100.0f;
@@ -142,6 +250,7 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     ground.visual = {kGroundMeshEntry};
     archive::GroundSurfaceData walkable;
     walkable.walkable = 1;
+    walkable.grip = 1.0f;
     level.push_back({static_cast<int16_t>(ground_segment_record::kClassId),
                      archive::GroundSegmentRecord(ground, walkable)});
 
@@ -171,6 +280,7 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
         {static_cast<int16_t>(ornamental_record::kLayout.classId), archive::OrnamentalRecord(hanging)});
     level.push_back({static_cast<int16_t>(mechanic_connection_record::kClassId),
                      archive::MechanicConnectionRecord({kAnchorEntry}, {kHangingEntry}, 40.0f)});
+    AddPlayer(scene, level);
     return level;
 }
 

@@ -9,7 +9,9 @@
 // it, and makes its progress the track time, and the box again as the backmap, far ahead and above the
 // camera. Below them a ground segment: a flat checkered square with its collision quadtree, its top just
 // under the riding box. On the ground, outside the circle, a platform of the box's size that slides to and
-// fro, a slide-out bridge of three box segments, and a box hanging on a connection under a fixed one.
+// fro, a slide-out bridge of three box segments, and a box hanging on a connection under a fixed one. Last
+// the player: the box standing on the ground on the circle, idle, walking, running, jumping and falling, with
+// the score panel; the path camera follows it.
 namespace demo {
 
 inline constexpr uint16_t kLevelPathEntry = kCharacterEntry + 1;
@@ -29,6 +31,16 @@ inline constexpr uint16_t kAnchorEntry = kAnchorPlacementEntry + 1;
 inline constexpr uint16_t kHangingPlacementEntry = kAnchorEntry + 1;
 inline constexpr uint16_t kHangingEntry = kHangingPlacementEntry + 1;
 inline constexpr uint16_t kConnectionEntry = kHangingEntry + 1;
+inline constexpr uint16_t kPlayerStartEntry = kConnectionEntry + 1;
+inline constexpr uint16_t kPlayerPartEntry = kPlayerStartEntry + 1;
+inline constexpr uint16_t kPlayerIdleEntry = kPlayerPartEntry + 1;
+inline constexpr uint16_t kPlayerWalkEntry = kPlayerIdleEntry + 1;
+inline constexpr uint16_t kPlayerRunEntry = kPlayerWalkEntry + 1;
+inline constexpr uint16_t kPlayerJumpEntry = kPlayerRunEntry + 1;
+inline constexpr uint16_t kPlayerFallEntry = kPlayerJumpEntry + 1;
+inline constexpr uint16_t kHealthSpriteEntry = kPlayerFallEntry + 1;
+inline constexpr uint16_t kScorePanelEntry = kHealthSpriteEntry + 1;
+inline constexpr uint16_t kPlayerEntry = kScorePanelEntry + 1;
 
 inline constexpr float kLevelRadius = 1000.0f;
 inline constexpr int kLevelPathPoints = 16;
@@ -48,6 +60,10 @@ inline constexpr float kPlatformTravel = 600.0f;
 inline constexpr float kPlatformSeconds = 6.0f;
 inline constexpr float kAnchorHeight = 900.0f;
 inline constexpr float kRopeLength = 400.0f;
+// The player's speeds: walking up to kPlayerWalkSpeed, running up to kPlayerRunSpeed (units a second).
+inline constexpr float kPlayerWalkSpeed = 450.0f;
+inline constexpr float kPlayerRunSpeed = 900.0f;
+inline constexpr float kPlayerJumpHeight = 300.0f;
 
 std::vector<ExtraRecord> DemoLevel(const DemoScene& scene);
 
