@@ -11,6 +11,7 @@
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
 #include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoRace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,7 +259,7 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
 }
 
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start) {
-    const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene)};
+    const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene), DemoRace(scene)};
     static_assert(std::size(kDemoSceneNames) == std::size(extras));
     size_t first = 0;
     if (!start.empty()) {

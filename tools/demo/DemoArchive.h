@@ -60,8 +60,9 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture);
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras = {});
 
-// The demo's scenes by name: "visuals" (the scene alone) and "level" (the scene with the level's records).
-inline constexpr const char* kDemoSceneNames[] = {"visuals", "level"};
+// The demo's scenes by name: "visuals" (the scene alone), "level" (the scene with the level's records) and
+// "race" (the scene with the race's records).
+inline constexpr const char* kDemoSceneNames[] = {"visuals", "level", "race"};
 
 // The game's archive: the root holds one descriptor per demo scene, the start scene's first (the one the
 // game enters), then the others in their order; each scene's stream follows. An empty start keeps the order.

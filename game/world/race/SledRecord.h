@@ -38,6 +38,7 @@ static_assert(kRunSoundASampleOffset + kSoundCount * kSoundStride == 0x18c);
 
 // The computer sled's fields after the base record.
 namespace ai_sled_record {
+inline constexpr uint16_t kClassId = 10701;
 inline constexpr size_t kRacingLineOffset = 0x524;
 inline constexpr size_t kRivalOffset = 0x544;
 inline constexpr size_t kSize = 0x54c;
@@ -45,6 +46,7 @@ inline constexpr size_t kSize = 0x54c;
 
 // The player sled's fields after the base record.
 namespace main_actor_sled_record {
+inline constexpr uint16_t kClassId = 10700;
 inline constexpr size_t kHornSampleOffset = 0x52c;
 inline constexpr size_t kSize = 0x550;
 } // namespace main_actor_sled_record
