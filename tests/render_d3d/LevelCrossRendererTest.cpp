@@ -1,15 +1,16 @@
 // The demo level streamed from the demo archive and played for a few seconds on both frames: the sky stays
-// black, the box riding ahead of the camera and the checkered ground below it agree region by region. The
-// software frame maps textures affinely per triangle and samples the nearest texel, the hardware frame maps
-// them in perspective and filters: on the ground's large cells near the camera the checks lie a little
-// differently, which the wider tolerance of the ground's regions covers; their mean colour is the checks' mix
-// in both.
+// black, the player standing ahead of the camera and the checkered ground beside it agree region by region
+// (the score panel in the corners is left out). The software frame maps textures affinely per triangle and
+// samples the nearest texel, the hardware frame maps them in perspective and filters: on the ground's large
+// cells near the camera the checks lie a little differently, which the wider tolerance of the ground's
+// regions covers; their mean colour is the checks' mix in both.
 
 #include "tests/game/DemoLevelEngine.h"
 #include "tests/render_d3d/BothFrames.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace d3dtest {
@@ -17,10 +18,16 @@ namespace {
 
 constexpr int kFrames = 150;
 
+// The system keyboard that steers the level's player.
+const std::string kKeyboardSettings = Dword("Input_GUIDCount", 1) +
+                                      "\"Input_GUID1\"=\"{6F1D2B61-D5A0-11CF-BFC7-444553540000}\"\n" +
+                                      Dword("Input_GUID1Type", 0);
+
 std::vector<uint32_t> RunLevel(const std::function<RenderFrameParts()>& makeFrame, ISurfaceBuilder& surfaces,
                                const std::function<std::vector<uint32_t>()>& readPicture) {
     DemoLevelEngine level(makeFrame, surfaces);
-    platform::Registry::Install(platform::Registry::Parse("REGEDIT4\n" + VideoSettings(640, 480, 16)));
+    platform::Registry::Install(
+        platform::Registry::Parse("REGEDIT4\n" + VideoSettings(640, 480, 16) + kKeyboardSettings));
     level.Enter("level");
     if (::testing::Test::HasFatalFailure()) {
         return {};
@@ -37,15 +44,15 @@ TEST(LevelCrossRenderer, BothFramesShowTheLevelAlike) {
     const std::vector<uint32_t> hardPixels = HardPicture(RunLevel);
     ExpectRegionsAlike(softPixels, hardPixels,
                        {
-                           {{"sky left", 0, 0, 180, 200, 1.0}, false},
-                           {{"sky right", 460, 0, 640, 200, 1.0}, false},
-                           {{"box", 260, 180, 380, 300, 1.0}, true},
+                           {{"sky left", 0, 0, 180, 80, 1.0}, false},
+                           {{"sky right", 460, 0, 640, 150, 1.0}, false},
+                           {{"player", 260, 60, 420, 220, 1.0}, true},
                        },
                        12.0, 0.04);
     ExpectRegionsAlike(softPixels, hardPixels,
                        {
-                           {{"ground left", 0, 380, 200, 480, 1.0}, true},
-                           {{"ground right", 440, 380, 640, 480, 1.0}, true},
+                           {{"ground left", 0, 220, 200, 320, 1.0}, true},
+                           {{"ground right", 460, 250, 640, 320, 1.0}, true},
                        },
                        24.0, 0.04);
 }
