@@ -3,10 +3,12 @@
 #include "devices/input/PadState.h"
 #include "game/world/collision/AxisBoxCollD.h"
 #include "graphics/character/Character.h"
+#include "graphics/effects/Emitter.h"
 #include "tests/game/StandingActor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +16,24 @@
 namespace {
 
 using SledTest = SledStage;
+
+class SprayDouble final : public IEmitter, public CResourceObject {
+public:
+    int32_t GetTypeCode() const override { return 0; }
+    int32_t Emit(const ObjectTransform&, const ObjectTransform&) override { return 0; }
+    void SetTarget(IRVFXEnviroment*) override {}
+    uint8_t GetBurstFlag() const override { return 0; }
+    float GetEmitterValue() const override { return 0.0f; }
+    void SetSpawnRadius(float) override {}
+    void SetRate(float value) override { rates.push_back(value); }
+
+    std::vector<float> rates;
+};
+
+class PlainVisual final : public CVisual, public CResourceObject {
+public:
+    int32_t GetTypeCode() const override { return 0; }
+};
 
 TEST_F(SledTest, HeldSledStandsUntilTheStartThenRunsThroughTheSpeedBands) {
     CMainActorSled* sled = Player();
@@ -238,6 +258,37 @@ TEST_F(SledTest, RunSoundFollowsTheSpeedAndStopsInTheAirOrWhenPaused) {
     EXPECT_FALSE(sled->AreRunSoundsOn());
     EXPECT_FALSE(run.IsPlaying());
     EXPECT_EQ(pad.vibration, 0);
+}
+
+TEST_F(SledTest, SprayAtPartSevenFollowsTheBandOnlyWhenItIsAnEmitter) {
+    SprayDouble spray;
+    PlainVisual plain;
+    stage.Add(&spray);
+    stage.Add(&plain);
+    for (const uint16_t visual : {kFirstFree, static_cast<uint16_t>(kFirstFree + 1)}) {
+        archive::SledData data = Sled(0);
+        data.characters[0].partCount = 8;
+        for (archive::PartSetData& set : data.characters[0].sets) {
+            set.parts.resize(8);
+            set.parts[7].visual = {visual};
+        }
+        CMainActorSled* sled = Player(data);
+        Enter(sled);
+        pad.buttons = PadButtonCross;
+        while (sled->GetSpeedBand() != SledSpeedBand::Medium) {
+            Frame(sled, 0.02f);
+        }
+        ground.height = -1000.0f;
+        Run(sled, 0.1f);
+        stage.Destroy(sled);
+        ground.height = 0.0f;
+        pad.buttons = 0;
+    }
+    // The slow band sprays nothing, the next one 5 a second, and none once the run sounds are off.
+    ASSERT_GE(spray.rates.size(), 3u);
+    EXPECT_EQ(spray.rates.front(), 0.0f);
+    EXPECT_NE(std::find(spray.rates.begin(), spray.rates.end(), 5.0f), spray.rates.end());
+    EXPECT_EQ(spray.rates.back(), 0.0f);
 }
 
 TEST_F(SledTest, HornSoundsOncePerPressAndNotForAPressHeldThroughTheWake) {
