@@ -35,6 +35,8 @@ enum Entry : uint16_t {
     kHurtBehaviourEntry,
     kDeathBehaviourEntry,
     kExtraLifeEntry,
+    kLookEntry,
+    kHitEffectEntry,
 };
 
 archive::CharacterData OneClipCharacter(float duration, bool distance = false) {
@@ -63,6 +65,8 @@ protected:
         stage.Add(&hurt);
         stage.Add(&death);
         stage.Add(&extraLife);
+        stage.Add(&look);
+        stage.Add(&hitEffect);
         record.startTransformation = {kStartEntry};
         record.scorePanel = {kPanelEntry};
         record.sceneController = {kSceneEntry};
@@ -93,6 +97,12 @@ protected:
         player->Receive(nullptr, ActorPostUpdateMessage, reinterpret_cast<uintptr_t>(&seconds),
                         reinterpret_cast<uintptr_t>(&ticks));
     }
+    void Draw() {
+        float seconds = kFrameSeconds;
+        uint32_t ticks = kFrameTicks;
+        player->Receive(nullptr, ActorDrawMessage, reinterpret_cast<uintptr_t>(&seconds),
+                        reinterpret_cast<uintptr_t>(&ticks));
+    }
     uintptr_t Damage(int32_t amount, uint32_t pierce = 0, Vector3 push = {}) {
         DamageRecord hit;
         hit.amount = amount;
@@ -108,6 +118,8 @@ protected:
     BehaviourDouble hurt{"hurt", log};
     BehaviourDouble death{"death", log};
     ClientDouble extraLife;
+    VisualDouble look;
+    VisualDouble hitEffect;
     archive::MainActor record;
     WorldObjectStage stage;
     CMainActor* player = nullptr;
@@ -291,6 +303,37 @@ TEST_F(MainActorTest, TheDeathTimerEndsInARestoreOrTheSceneTwoOn) {
         Scopes()->Unregister(&scopeListener);
         stage.Destroy(player);
     }
+}
+
+// Hidden while bit 0x20 of the protection timer is set, so on and off every 32 ticks; drawn steadily while
+// dying.
+TEST_F(MainActorTest, ProtectionBlinksButDyingDrawsSteadily) {
+    record.character.sets[0].parts[0].visual = {kLookEntry};
+    record.hitEffects = {archive::Reference{kHitEffectEntry}, {}};
+    panel.health = 5;
+    ASSERT_TRUE(Build());
+    Draw();
+    EXPECT_EQ(look.draws, 1);
+    ASSERT_EQ(Damage(1), 1u);
+    EXPECT_EQ(hitEffect.draws, 1);
+    EXPECT_EQ(hitEffect.last.position.z, kStart[2] + CMainActor::kHitEffectHeight);
+    const struct {
+        int32_t ticks;
+        bool drawn;
+    } steps[] = {{0, true}, {32, false}, {16, false}, {16, true}, {32, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.ticks);
+        Update(kFrameSeconds, step.ticks);
+        const int before = look.draws;
+        Draw();
+        EXPECT_EQ(look.draws - before, step.drawn ? 1 : 0);
+    }
+    ASSERT_EQ(Damage(100), 1u);
+    ASSERT_EQ(player->GetBehaviour(), &death);
+    EXPECT_NE(player->GetProtection() & CMainActor::kBlinkBit, 0);
+    const int before = look.draws;
+    Draw();
+    EXPECT_EQ(look.draws - before, 1);
 }
 
 TEST_F(MainActorTest, PickUpsReachTheScorePanel) {

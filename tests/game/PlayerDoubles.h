@@ -6,6 +6,7 @@
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainBehaviour.h"
 #include "game/world/state/SceneControl.h"
+#include "graphics/camera/Visual.h"
 
 #include <string>
 #include <vector>
@@ -111,4 +112,19 @@ public:
     std::vector<uint32_t> messages;
     std::vector<IRVUnknown*> senders;
     DamageRecord damage;
+};
+
+// A visual that is its own instance and counts its draws.
+class VisualDouble final : public CResourceObject, public CVisual, public IVisualInstance {
+public:
+    IVisualInstance* GetInstance() override { return this; }
+    int32_t GetTypeCode() const override { return 0; }
+    int32_t GetKind() const override { return 0; }
+    void Draw(const ObjectTransform& placement, int32_t, float) override {
+        ++draws;
+        last = placement;
+    }
+
+    int draws = 0;
+    ObjectTransform last{};
 };

@@ -18,6 +18,7 @@
 #include "game/world/platform/PlatformStatic.h"
 #include "game/world/platform/PlatformStaticVisual.h"
 #include "game/world/platform/SlideOutBridge.h"
+#include "game/world/player/MainActor.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/scenery/OrnamentalFixed.h"
 #include "game/world/scenery/OrnamentalStatic.h"
@@ -26,6 +27,7 @@
 #include "graphics/transform/AnimatedValue.h"
 #include "graphics/transform/Transformation.h"
 #include "tools/archive/AnimationRecords.h"
+#include "tools/archive/PlayerRecords.h"
 #include "tools/archive/SceneryRecords.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +465,34 @@ TEST_F(SceneryTest, JumpPadChargesOnATouchAndThrowsOnTheNext) {
     frame(0.6f, true);
     EXPECT_EQ(pad->GetState(), CJumpPad::Idle);
     EXPECT_EQ(toucher.launches.size(), 1u);
+}
+
+// The pad throws a player only while it is off its ground.
+TEST_F(SceneryTest, JumpPadThrowsNoPlayerThatStandsOnItsGround) {
+    auto* pad = Build<CJumpPad>(archive::JumpPadRecord(Pad()));
+    archive::MainActor record;
+    record.startTransformation = kPath;
+    record.character.partCount = 1;
+    record.character.sets.resize(1);
+    record.character.sets[0].parts.resize(1);
+    auto* player = Build<CMainActor>(archive::MainActorRecord(record));
+    ASSERT_TRUE(pad && player);
+    auto touch = [&](float seconds) {
+        Send(pad, ActorUpdateMessage, seconds);
+        ContactRecord contact{};
+        pad->Receive(player, ContactMessage, reinterpret_cast<uintptr_t>(&contact), 0);
+        Send(pad, ActorPostUpdateMessage);
+    };
+    Send(pad, ActorWakeMessage);
+    touch(0.1f);
+    touch(0.6f);
+    ASSERT_EQ(pad->GetState(), CJumpPad::Charged);
+    ASSERT_EQ(player->IsOnGround(), 1);
+    touch(0.1f);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Charged);
+    player->GetPosition().z += 1.0f;
+    touch(0.1f);
+    EXPECT_EQ(pad->GetState(), CJumpPad::Launching);
 }
 
 TEST_F(SceneryTest, JumpPadIsSolidOnlyWhileActive) {
