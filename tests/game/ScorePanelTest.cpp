@@ -1,5 +1,6 @@
 #include "game/front/panel/ScorePanel.h"
 #include "game/front/panel/PanelDrawing.h"
+#include "tests/game/GameFixture.h"
 #include "tests/game/PanelStage.h"
 #include "tools/archive/PanelRecords.h"
 
@@ -345,6 +346,37 @@ TEST_F(ScorePanelTest, LowHealthWarningRepeatsWhileAtThreeOrBelow) {
         Draw(panel, 0.5f);
     }
     EXPECT_EQ(panel->GetHealthWarningPhase(), 0.0f) << "above 3 the warning runs out";
+}
+
+} // namespace
+
+namespace {
+
+// The panel's score through a checkpoint of the engine's actor manager.
+class ScorePanelCheckpointTest : public GameFixture {
+protected:
+    void SetUp() override { StartEngine(); }
+
+    WorldObjectStage stage;
+};
+
+TEST_F(ScorePanelCheckpointTest, RestoreKeepsTheSavedScoreAndRefillsHealth) {
+    // No font or sprites: the panel keeps its values all the same.
+    const archive::ScorePanel stored{{90}, {91}, {92}, {93}, {94}, {}, {}, {}};
+    auto* panel = stage.Build<CScorePanel>(archive::ScorePanelRecord(stored), 10804, 0x00030004);
+    CActorManager* actors = Actors();
+    SendScene(actors, SceneActiveMessage);
+    panel->AddScore(30);
+    SendScene(actors, ScopeCheckpointSaveMessage);
+    panel->AddScore(5);
+    panel->TakeDamage(4);
+    panel->LoseLives(1);
+    EXPECT_EQ(panel->Receive(nullptr, QueryPanelBusyMessage, 0, 0), 1u);
+    SendScene(actors, SceneActiveMessage);
+    EXPECT_EQ(panel->GetScore(), 30);
+    EXPECT_EQ(panel->GetHealth(), 6);
+    EXPECT_EQ(panel->GetLives(), 10);
+    EXPECT_EQ(panel->Receive(nullptr, QueryPanelBusyMessage, 0, 0), 0u);
 }
 
 } // namespace
