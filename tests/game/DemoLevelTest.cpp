@@ -131,6 +131,41 @@ TEST_F(DemoLevelTest, TheKeysSteerThePlayerAndTheCameraFollowsIt) {
     EXPECT_EQ(player->IsOnGround(), 1);
 }
 
+// A checkpoint, a walk, a fatal hit: three seconds later the scene returns to the checkpoint, which puts the
+// player back where it was saved, standing.
+TEST_F(DemoLevelTest, AfterAFatalHitThePlayerRespawnsAtTheCheckpoint) {
+    ASSERT_NO_FATAL_FAILURE(Enter("level"));
+    auto* player = Entry<CMainActor>(demo::kPlayerEntry);
+    ASSERT_TRUE(player) << level.traces.Text();
+    Frames(10);
+    const Vector3 saved = player->GetPosition();
+    GameEngine::Scopes()->Receive(nullptr, SaveStateMessage, 0, 0);
+    level.keyboard.Press(kKeyUp);
+    Frames(25);
+    level.keyboard.Release(kKeyUp);
+    Frames(5);
+    ASSERT_GT(std::hypot(player->GetPosition().x - saved.x, player->GetPosition().y - saved.y), 100.0f);
+
+    DamageRecord hit;
+    hit.amount = 1000;
+    ASSERT_EQ(player->Receive(nullptr, DamageMessage, reinterpret_cast<uintptr_t>(&hit), 0), 1u);
+    EXPECT_EQ(player->GetBehaviour(), Entry<IMainBehaviour>(demo::kPlayerDeathEntry));
+    Frames(5);
+    EXPECT_GT(player->GetDeathTimer(), 0.0f);
+    for (int frame = 0;
+         frame < 400 && player->GetBehaviour() != Entry<IMainBehaviour>(demo::kPlayerIdleEntry); ++frame) {
+        Frames(1);
+    }
+    // Back at the checkpoint, at rest: the speed it had when it was hit does not carry it on.
+    EXPECT_EQ(player->GetBehaviour(), Entry<IMainBehaviour>(demo::kPlayerIdleEntry));
+    EXPECT_NEAR(player->GetPosition().x, saved.x, 1.0f);
+    EXPECT_NEAR(player->GetPosition().y, saved.y, 1.0f);
+    EXPECT_NEAR(player->GetPosition().z, demo::kGroundHeight, 1.0f);
+    EXPECT_EQ(player->GetCurrentSpeed(), 0.0f);
+    Frames(10);
+    EXPECT_NEAR(player->GetPosition().y, saved.y, 1.0f);
+}
+
 TEST_F(DemoLevelTest, ThePropsStandOnTheGroundAndMove) {
     ASSERT_NO_FATAL_FAILURE(Enter("level"));
     auto* platform = Entry<IRVActor>(demo::kPlatformEntry);

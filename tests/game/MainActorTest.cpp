@@ -358,6 +358,7 @@ TEST_F(MainActorTest, CheckpointKeepsPositionAndYawAndRestoresStanding) {
 
     player->GetPosition() = Vector3{-5.0f, -5.0f, 500.0f};
     player->GetHeading().SetYaw(0.5f);
+    player->SetCurrentSpeed(2.0f);
     ASSERT_EQ(Damage(1), 1u);
     player->Receive(nullptr, RestoreStateMessage, reinterpret_cast<uintptr_t>(buffer.data()), 0);
     const Vector3& at = player->GetPosition();
@@ -367,6 +368,7 @@ TEST_F(MainActorTest, CheckpointKeepsPositionAndYawAndRestoresStanding) {
     EXPECT_EQ(player->IsOnGround(), 1);
     EXPECT_EQ(player->GetBehaviour(), &start);
     EXPECT_EQ(player->GetProtection(), 0);
+    EXPECT_EQ(player->GetCurrentSpeed(), 0.0f);
     EXPECT_EQ(player->GetTransform()->position.z, 55.0f);
 
     // Without a record the player only resets.

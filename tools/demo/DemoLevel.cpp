@@ -131,6 +131,7 @@ archive::CharacterData PlayerCharacter() {
 
 // The behaviours of the player: idle until the stick moves it; walking, running above the walking speed;
 // cross jumps from the ground; the ground falling away falls; every landing goes back to the ground by speed.
+// Dying stands still and asks for idle at once, which starts the death timer.
 void AddPlayer(const DemoScene& scene, std::vector<ExtraRecord>& level) {
     archive::Pose start;
     start.position = {kLevelRadius, 0.0f, kGroundHeight};
@@ -189,6 +190,14 @@ void AddPlayer(const DemoScene& scene, std::vector<ExtraRecord>& level) {
     level.push_back({static_cast<int16_t>(fall_behaviour_record::kClassId),
                      archive::FallBehaviourRecord(fallBase, landing)});
 
+    archive::PlayerBehaviour deathBase;
+    deathBase.clip = kIdleClip;
+    deathBase.velocityScale = 0.0f;
+    archive::GrndMoveBehaviour dying;
+    dying.release = {kPlayerIdleEntry};
+    level.push_back({static_cast<int16_t>(grnd_move_behaviour_record::kClassId),
+                     archive::GrndMoveBehaviourRecord(deathBase, ground, dying)});
+
     // The health gauge's outline, fill and background, all of the sprite's texture.
     const auto gauge = static_cast<uint16_t>(scene.sprite.textureId);
     level.push_back(
@@ -204,6 +213,8 @@ void AddPlayer(const DemoScene& scene, std::vector<ExtraRecord>& level) {
     archive::MainActor player;
     player.startTransformation = {kPlayerStartEntry};
     player.startBehaviour = {kPlayerIdleEntry};
+    player.hurtBehaviour = {kPlayerIdleEntry};
+    player.deathBehaviour = {kPlayerDeathEntry};
     player.fastGaitThreshold = kPlayerWalkSpeed / 300.0f;
     player.maxGroundSpeed = kPlayerRunSpeed;
     player.character = PlayerCharacter();

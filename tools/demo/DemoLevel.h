@@ -38,7 +38,8 @@ inline constexpr uint16_t kPlayerWalkEntry = kPlayerIdleEntry + 1;
 inline constexpr uint16_t kPlayerRunEntry = kPlayerWalkEntry + 1;
 inline constexpr uint16_t kPlayerJumpEntry = kPlayerRunEntry + 1;
 inline constexpr uint16_t kPlayerFallEntry = kPlayerJumpEntry + 1;
-inline constexpr uint16_t kHealthSpriteEntry = kPlayerFallEntry + 1;
+inline constexpr uint16_t kPlayerDeathEntry = kPlayerFallEntry + 1;
+inline constexpr uint16_t kHealthSpriteEntry = kPlayerDeathEntry + 1;
 inline constexpr uint16_t kScorePanelEntry = kHealthSpriteEntry + 1;
 inline constexpr uint16_t kPlayerEntry = kScorePanelEntry + 1;
 

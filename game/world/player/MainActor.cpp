@@ -230,6 +230,8 @@ void CMainActor::Reset() {
     body_.ceilingZ = kNoCeiling;
     protection_ = 0;
     velocity_ = Vector3{};
+    // A reset player stands: the ground speed it had before does not carry it on.
+    currentSpeed_ = 0.0f;
     deathTimer_ = 0.0f;
     deathTimerArmed_ = false;
     freezeTimer_ = startDelay_;
