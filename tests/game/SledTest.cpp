@@ -374,7 +374,12 @@ TEST_F(SledTest, ScoreGoesToTheRacePanelAndDamageCountsOnlyWhenRacing) {
     sled->Receive(nullptr, AddScoreMessage, 25, 0);
     EXPECT_EQ(panel.score, 25);
     uint32_t id = 0;
-    EXPECT_EQ(sled->Receive(nullptr, ActorQueryIdMessage, reinterpret_cast<uintptr_t>(&id), 0), 1u);
+    // The base answers its id; the sled itself answers 0 to every message and keeps no checkpoint.
+    EXPECT_EQ(sled->CAbstractSled::Receive(nullptr, ActorQueryIdMessage, reinterpret_cast<uintptr_t>(&id), 0),
+              1u);
+    EXPECT_EQ(id, 0x00020009u);
+    id = 0;
+    EXPECT_EQ(sled->Receive(nullptr, ActorQueryIdMessage, reinterpret_cast<uintptr_t>(&id), 0), 0u);
     EXPECT_EQ(id, 0x00020009u);
 }
 

@@ -75,11 +75,11 @@ void CAISled::Link(const ResourceConstruction& construction) {
 }
 
 uintptr_t CAISled::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) {
-    const uintptr_t result = CAbstractSled::Receive(sender, message, p1, p2);
+    CAbstractSled::Receive(sender, message, p1, p2);
     if (message == ActorUpdateMessage) {
         Drive();
     }
-    return result;
+    return 0;
 }
 
 float CAISled::GetPaceFactor() const {

@@ -15,6 +15,8 @@ public:
     CAISled(ByteView record, uint32_t key, const Characters& characters);
 
     void Link(const ResourceConstruction& construction) override;
+    // The base's handling, then the driving decision on each update; answers 0 to every message, so the sled
+    // takes no part in checkpoints.
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
     uint32_t GetPartBits() override { return kPartBits; }
 

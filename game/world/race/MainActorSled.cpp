@@ -55,7 +55,7 @@ void CMainActorSled::Link(const ResourceConstruction& construction) {
 }
 
 uintptr_t CMainActorSled::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) {
-    const uintptr_t result = CAbstractSled::Receive(sender, message, p1, p2);
+    CAbstractSled::Receive(sender, message, p1, p2);
     switch (message) {
     case ActorWakeMessage:
         WakePlayer();
@@ -76,7 +76,7 @@ uintptr_t CMainActorSled::Receive(IRVUnknown* sender, uint32_t message, uintptr_
     default:
         break;
     }
-    return result;
+    return 0;
 }
 
 void CMainActorSled::WakePlayer() {

@@ -21,6 +21,7 @@ public:
     ~CMainActorSled() override;
 
     void Link(const ResourceConstruction& construction) override;
+    // The base's handling, then the pad, the horn, the bumps and the score; answers 0 to every message.
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
     uint32_t GetPartBits() override { return kPartBits; }
 
