@@ -15,3 +15,9 @@ CCharacter* BindEmbeddedCharacter(ByteView record, int32_t offset, ObjectArena& 
     }
     return character;
 }
+
+bool BindOptionalEmbeddedCharacter(ByteView record, int32_t offset, ObjectArena& arena, CCharacter*& out,
+                                   std::string& error) {
+    out = offset != 0 ? BindEmbeddedCharacter(record, offset, arena, error) : nullptr;
+    return offset == 0 || out != nullptr;
+}

@@ -149,13 +149,17 @@ TEST_F(MainActorTest, StartsAtItsStartTransformationInItsStartBehaviour) {
     EXPECT_EQ(log, (std::vector<std::string>{"start:input", "start:update"}));
 }
 
-TEST_F(MainActorTest, ARecordWithoutItsMainCharacterIsRefused) {
+TEST_F(MainActorTest, ARecordWhoseCharactersDoNotFitIsRefused) {
     archive::RecordBuilder bytes = archive::MainActorRecord(record);
     bytes.SetI32(main_actor_record::kCharacterOffset, 0);
     std::string error;
     EXPECT_EQ(CMainActor::Build(stage.Construction(bytes, main_actor_record::kClassId), error), nullptr);
     EXPECT_FALSE(error.empty());
     bytes.SetI32(main_actor_record::kCharacterOffset, 1 << 20);
+    EXPECT_EQ(CMainActor::Build(stage.Construction(bytes, main_actor_record::kClassId), error), nullptr);
+    // A shadow named outside the record.
+    bytes = archive::MainActorRecord(record);
+    bytes.SetI32(main_actor_record::kShadowOffset, -8);
     EXPECT_EQ(CMainActor::Build(stage.Construction(bytes, main_actor_record::kClassId), error), nullptr);
 }
 

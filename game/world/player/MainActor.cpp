@@ -87,11 +87,8 @@ CMainActor* CMainActor::Build(const ResourceConstruction& construction, std::str
         return nullptr;
     }
     CCharacter* shadow = nullptr;
-    if (const int32_t offset = r.I32(record::kShadowOffset); offset != 0) {
-        shadow = BindEmbeddedCharacter(r, offset, *construction.arena, error);
-        if (!shadow) {
-            return nullptr;
-        }
+    if (!BindOptionalEmbeddedCharacter(r, r.I32(record::kShadowOffset), *construction.arena, shadow, error)) {
+        return nullptr;
     }
     auto* devices = GetInterfaceAs<IRVDeviceControl>(DeviceControlId, IRVDeviceControlId);
     return construction.arena->New<CMainActor>(r, construction.key, character, shadow,
