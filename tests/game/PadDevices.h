@@ -16,6 +16,7 @@ public:
     const uint8_t* GetAnalog() override { return analog.data(); }
     void SetVibration(uint8_t left, uint8_t, uint8_t) override {
         vibrating = left != 0;
+        strength = left;
         ++vibrationCalls;
     }
     uint32_t GetVibrationEnabled() override { return 1; }
@@ -31,6 +32,7 @@ public:
     uint32_t buttons = 0;
     std::array<uint8_t, 4> analog{kCentre, kCentre, kCentre, kCentre};
     bool vibrating = false;
+    uint8_t strength = 0;
     int vibrationCalls = 0;
 };
 

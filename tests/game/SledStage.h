@@ -2,8 +2,6 @@
 
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/io/DeviceControl.h"
-#include "core/io/Devices.h"
 #include "devices/sound/SampleDescriptor.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/message/GameIds.h"
@@ -14,6 +12,7 @@
 #include "game/world/race/MainActorSled.h"
 #include "game/world/race/RacePanel.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/PadDevices.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/RaceRecords.h"
@@ -25,51 +24,9 @@
 #include <map>
 #include <vector>
 
-// Doubles and a stage for the sled tests: a pad, the devices that hand it out, ground everywhere (or nowhere)
-// at one height, a race panel that keeps the reported progress, and a square closed track of four points
-// whose start (0, 0, 0) faces +x.
-
-class PadDouble final : public IRVControllerEngine {
-public:
-    void Init() override {}
-    uint32_t GetButtons() override { return buttons; }
-    const uint8_t* GetAnalog() override { return analog; }
-    void SetVibration(uint8_t left, uint8_t, uint8_t) override { vibration = left; }
-    uint32_t GetVibrationEnabled() override { return 1; }
-    void SetVibrationEnabled(uint32_t) override {}
-    int32_t IsVibrating() override { return vibration != 0 ? 1 : 0; }
-
-    uint32_t buttons = 0;
-    uint8_t analog[4] = {128, 128, 128, 128};
-    uint8_t vibration = 0;
-};
-
-class PadDevices final : public IRVDeviceControl {
-public:
-    explicit PadDevices(IRVControllerEngine& pad) : pad_(pad) {}
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVDeviceControl*>(this),
-                               {IRVUnknownId, IRVClientId, IRVDeviceControlId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 1; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    IRVStreamDevice* GetStreamDevice() override { return nullptr; }
-    IRVStreamDevice* GetActiveStream() override { return nullptr; }
-    void SetActiveStream(IRVStreamDevice*) override {}
-    void ReleaseActiveStream(IRVStreamDevice*) override {}
-    IRVHighLevelController* GetHighLevelController() override { return nullptr; }
-    IMemoryCard* GetMemoryCard() override { return nullptr; }
-    IRVLocation* OpenLocation(const char*) override { return nullptr; }
-    void CloseLocation(IRVLocation*) override {}
-    IRVStreamDevice* CreateMovieStreamer() override { return nullptr; }
-    void DestroyMovieStreamer(IRVStreamDevice*) override {}
-    IRVControllerEngine* GetControllerEngine() override { return &pad_; }
-
-private:
-    IRVControllerEngine& pad_;
-};
+// Doubles and a stage for the sled tests: the scripted pad, ground everywhere (or nowhere) at one height, a
+// race panel that keeps the reported progress, and a square closed track of four points whose start (0, 0, 0)
+// faces +x.
 
 class GroundDouble final : public IRVPhysicCollisionSystem {
 public:
@@ -207,8 +164,8 @@ protected:
     ActorManagerDouble actors;
     GroundDouble ground;
     CGameStateHandler state;
-    PadDouble pad;
-    PadDevices devices{pad};
+    PadDeviceControl devices;
+    ScriptedControllerEngine& pad = devices.pad;
     SoundManagerDouble sounds;
     RacePanelDouble panel;
     CSampleDescriptor runSample{SoundParams{}};
