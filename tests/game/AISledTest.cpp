@@ -9,14 +9,16 @@ namespace {
 
 using AISledTest = SledStage;
 
-TEST_F(AISledTest, BoostLastsByDifficultyAndRacer) {
+TEST_F(AISledTest, BoostAndWantedSpeedByDifficultyAndRacer) {
     struct Case {
         uint16_t difficulty;
         int32_t racer;
         float boost;
+        float speedFactor;
     };
-    const Case cases[] = {{0, 1, 16.0f}, {0, 2, 20.0f}, {0, 3, 12.0f}, {1, 1, 20.0f},
-                          {1, 3, 15.0f}, {2, 2, 28.0f}, {2, 3, 20.0f}};
+    const Case cases[] = {{0, 1, 16.0f, 0.29f}, {0, 2, 20.0f, 0.33f}, {0, 3, 12.0f, 0.38f},
+                          {1, 1, 20.0f, 0.39f}, {1, 3, 15.0f, 0.52f}, {2, 2, 28.0f, 0.57f},
+                          {2, 3, 20.0f, 0.66f}};
     for (const Case& c : cases) {
         state.SetDifficulty(c.difficulty);
         CAISled* sled = Computer(c.racer);
@@ -24,6 +26,13 @@ TEST_F(AISledTest, BoostLastsByDifficultyAndRacer) {
         Enter(sled, false);
         Run(sled, 1.0f);
         EXPECT_EQ(sled->GetBoostTime(), c.boost) << "the boost waits for the start";
+        // Without a rival the wanted speed is the line's length scale x the factor x 18.
+        Vector3 tangent;
+        TrackPath().GetTangent(TrackPath().FindNearestParameter(sled->GetTransform()->position, 0.0f),
+                               tangent);
+        const float scale = std::sqrt(Vector3LengthSquared(tangent));
+        EXPECT_NEAR(sled->GetTargetSpeed() / (scale * 18.0f), c.speedFactor, 1e-3f)
+            << c.difficulty << " " << c.racer;
         stage.Destroy(sled);
     }
 }
