@@ -29,7 +29,6 @@ public:
     // Creates the text (scale 1.0); without a 2-D system or a font there is none, and the panel draws no
     // text.
     void Create(IFont* font);
-    IVisualString* Get() const { return text_; }
 
     void SetScale(float scale);
     void SetText(const char* text);
