@@ -1,0 +1,30 @@
+// End to end: the score panel of the demo level, built by the game factory, runs with the scene: the scope
+// manager starts it and the actor manager draws it on the game clock.
+#include "game/front/panel/ScorePanel.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/game/DemoLevelEngine.h"
+#include "tests/support/HeadlessSoftScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DemoPanelTest, TheScorePanelSlidesInAndTimesTheLevel) {
+    platform::HeadlessDisplay* display = nullptr;
+    CSoftSurfaceBuilder surfaces;
+    DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
+                          surfaces};
+    ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
+    auto* panel = level.Entry<CScorePanel>(demo::kScorePanelEntry);
+    ASSERT_TRUE(panel) << level.traces.Text();
+    EXPECT_EQ(panel->GetLives(), 11) << "the demo plays at difficulty 0";
+    EXPECT_EQ(panel->GetHealth(), 6);
+    const float start = panel->GetPlayTime();
+    // 50 frames of 20 ms on the game clock.
+    level.Frames(50);
+    EXPECT_EQ(panel->GetSlideOffset(), 0.0f);
+    EXPECT_NEAR(panel->GetPlayTime() - start, 1.0f, 1e-3f);
+}
+
+} // namespace
