@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
-TEST(DemoPanelTest, TheScorePanelSlidesInAndTimesTheLevel) {
+TEST(DemoPanelTest, TheScorePanelSlidesInTimesTheLevelAndShowsItsGauge) {
     platform::HeadlessDisplay* display = nullptr;
     CSoftSurfaceBuilder surfaces;
     DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
@@ -25,6 +28,24 @@ TEST(DemoPanelTest, TheScorePanelSlidesInAndTimesTheLevel) {
     level.Frames(50);
     EXPECT_EQ(panel->GetSlideOffset(), 0.0f);
     EXPECT_NEAR(panel->GetPlayTime() - start, 1.0f, 1e-3f);
+
+    // The health gauge in the bottom left corner is on the screen while the panel runs, and goes with it.
+    auto gauge = [&display] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 406; y < 428; ++y) {
+            for (int32_t x = 28; x < 88; ++x) {
+                pixels.push_back(ScreenPixel(*display, x, y));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> shown = gauge();
+    panel->Receive(nullptr, SceneReleasedMessage, 0, 0);
+    level.Frames(1);
+    EXPECT_NE(gauge(), shown);
+    panel->Receive(nullptr, SceneActiveMessage, 0, 0);
+    level.Frames(1);
+    EXPECT_EQ(gauge(), shown);
 }
 
 } // namespace
