@@ -26,6 +26,7 @@ TEST_F(AISledTest, BoostAndWantedSpeedByDifficultyAndRacer) {
         Enter(sled, false);
         Run(sled, 1.0f);
         EXPECT_EQ(sled->GetBoostTime(), c.boost) << "the boost waits for the start";
+        EXPECT_TRUE(sled->HasLeadGround()) << "a held computer sled stands on its ground and is drawn";
         // Without a rival the wanted speed is the line's length scale x the factor x 18.
         Vector3 tangent;
         TrackPath().GetTangent(TrackPath().FindNearestParameter(sled->GetTransform()->position, 0.0f),

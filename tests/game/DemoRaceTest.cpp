@@ -90,6 +90,7 @@ TEST_F(DemoRaceTest, TheSledsWaitForTheCountdownThenThePlayerRacesThreeLapsToThe
     for (CAbstractSled* sled : sleds) {
         EXPECT_TRUE(sled->IsWoken());
         EXPECT_TRUE(sled->IsHeld());
+        EXPECT_TRUE(sled->HasLeadGround()) << "drawn on the start line";
         EXPECT_NEAR(sled->GetTransform()->position.y, 0.0f, 1e-3f);
     }
     EXPECT_LT(panel->GetPlayTime(), 0.0f);

@@ -243,6 +243,9 @@ void CAbstractSled::Wake() {
     trailerPose_.position.x += behind * std::cos(back);
     trailerPose_.position.y += behind * std::sin(back);
     leadGroundPose_ = pose_;
+    // The ground under the start, so that a computer sled held at the start is drawn there.
+    const float start[2] = {pose_.position.x, pose_.position.y};
+    groundFound_ = physics_ && physics_->QueryGround(leadGround_, start) != 0;
     trailerGroundPose_ = trailerPose_;
     trailerRoll_.SetIdentity();
     leadCycle_.SetDuration(CycleLength(lead));
