@@ -21,6 +21,7 @@
 #include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoGun.h"
 
 #include <cmath>
 
@@ -117,13 +118,16 @@ enum PlayerClip : int16_t { kIdleClip, kWalkClip, kRunClip, kJumpClip, kFallClip
 
 archive::CharacterData PlayerCharacter() {
     archive::CharacterData character;
-    character.partCount = 1;
+    character.partCount = 2;
     for (int clip = kIdleClip; clip <= kFallClip; ++clip) {
         archive::PartSetData set;
         set.duration = 1.0f;
-        set.parts.resize(1);
+        set.parts.resize(2);
         set.parts[0].transformation = {kPlayerPartEntry};
         set.parts[0].visual = {kMeshEntry};
+        // The gun rides on the second part.
+        set.parts[1].transformation = {kPlayerPartEntry};
+        set.parts[1].visual = {kGunModelEntry};
         character.sets.push_back(set);
     }
     return character;
@@ -142,6 +146,7 @@ void AddPlayer(const DemoScene& scene, std::vector<ExtraRecord>& level) {
 
     archive::PlayerBehaviour onGround;
     onGround.cross = {kPlayerJumpEntry};
+    onGround.circleEvent = {kGunEntry};
     archive::OnGroundBehaviour ground;
     ground.fall = {kPlayerFallEntry};
     ground.stepDownHeight = 50.0f;
@@ -292,6 +297,7 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     level.push_back({static_cast<int16_t>(mechanic_connection_record::kClassId),
                      archive::MechanicConnectionRecord({kAnchorEntry}, {kHangingEntry}, 40.0f)});
     AddPlayer(scene, level);
+    AddGun(scene, level);
     return level;
 }
 

@@ -1,0 +1,68 @@
+// End to end: the demo player's gun, fired with the keyboard's circle key, sends a shot ahead of the player
+// through the projectile system and shows its magazine.
+#include "tools/demo/DemoGun.h"
+#include "game/world/player/MainActor.h"
+#include "game/world/player/MainActorGun.h"
+#include "game/world/projectile/ProjectileSystem.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/game/DemoLevelEngine.h"
+#include "tests/support/HeadlessSoftScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The keyboard's default keys: circle ("1") and the up arrow.
+constexpr uint8_t kKeyCircle = 2;
+constexpr uint8_t kKeyUp = 200;
+
+TEST(DemoGunTest, CircleShootsAheadOfThePlayerAndSpendsAShot) {
+    platform::HeadlessDisplay* display = nullptr;
+    CSoftSurfaceBuilder surfaces;
+    DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
+                          surfaces};
+    ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
+    auto* player = level.Entry<CMainActor>(demo::kPlayerEntry);
+    auto* gun = level.Entry<CMainActorGun>(demo::kGunEntry);
+    ASSERT_TRUE(player && gun) << level.traces.Text();
+    level.Frames(10);
+    EXPECT_EQ(gun->GetShotsLeft(), CMainActorGun::kMagazineSize);
+    CProjectileSystem* projectiles = GameEngine::Projectiles();
+    ASSERT_TRUE(projectiles);
+    EXPECT_EQ(projectiles->GetActiveCount(), 0);
+
+    // The gun fires only up to track time 0.827: the level starts just before the track's end, so the player
+    // first walks on round the circle.
+    EXPECT_GT(GameEngine::Actors()->GetTrackTime(), CMainActorGun::kLatestTrackTime);
+    level.keyboard.Press(kKeyCircle);
+    level.Frames(1);
+    level.keyboard.Release(kKeyCircle);
+    EXPECT_EQ(gun->GetShotsLeft(), CMainActorGun::kMagazineSize);
+    level.keyboard.Press(kKeyUp);
+    for (int frame = 0; frame < 200 && GameEngine::Actors()->GetTrackTime() > 0.5f; ++frame) {
+        level.Frames(1);
+    }
+    level.keyboard.Release(kKeyUp);
+    level.Frames(20);
+    ASSERT_LT(GameEngine::Actors()->GetTrackTime(), 0.5f);
+
+    level.keyboard.Press(kKeyCircle);
+    level.Frames(1);
+    level.keyboard.Release(kKeyCircle);
+    EXPECT_EQ(gun->GetShotsLeft(), CMainActorGun::kMagazineSize - 1.0f);
+    ASSERT_EQ(projectiles->GetActiveCount(), 1);
+    // The shot flies away from the player along its facing, the way the player looks.
+    const Vector3 start = player->GetPosition();
+    level.Frames(5);
+    const Vector3& shot = projectiles->GetPosition(0);
+    Vector3 forward;
+    player->GetTransform()->rotation.GetColumn(forward, 1);
+    const float along = -(forward.x * (shot.x - start.x) + forward.y * (shot.y - start.y));
+    EXPECT_GT(along, 50.0f);
+    EXPECT_LT(std::fabs(forward.y * (shot.x - start.x) - forward.x * (shot.y - start.y)), 0.2f * along);
+}
+
+} // namespace
