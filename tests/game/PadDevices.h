@@ -36,7 +36,7 @@ public:
     int vibrationCalls = 0;
 };
 
-// The device control with only the controller engine.
+// The device control with only the controller engine and, when the test gives one, the high-level controller.
 class PadDeviceControl final : public IRVDeviceControl {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -51,7 +51,7 @@ public:
     IRVStreamDevice* GetActiveStream() override { return nullptr; }
     void SetActiveStream(IRVStreamDevice*) override {}
     void ReleaseActiveStream(IRVStreamDevice*) override {}
-    IRVHighLevelController* GetHighLevelController() override { return nullptr; }
+    IRVHighLevelController* GetHighLevelController() override { return highLevel; }
     IMemoryCard* GetMemoryCard() override { return nullptr; }
     IRVLocation* OpenLocation(const char*) override { return nullptr; }
     void CloseLocation(IRVLocation*) override {}
@@ -60,4 +60,5 @@ public:
     IRVControllerEngine* GetControllerEngine() override { return &pad; }
 
     ScriptedControllerEngine pad;
+    IRVHighLevelController* highLevel = nullptr;
 };
