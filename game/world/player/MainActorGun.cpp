@@ -69,11 +69,8 @@ CMainActorGun* CMainActorGun::Build(const ResourceConstruction& construction, st
         return nullptr;
     }
     CCharacter* shadow = nullptr;
-    if (const int32_t offset = r.I32(record::kShadowOffset); offset != 0) {
-        shadow = BindEmbeddedCharacter(r, offset, *construction.arena, error);
-        if (!shadow) {
-            return nullptr;
-        }
+    if (!BindOptionalEmbeddedCharacter(r, r.I32(record::kShadowOffset), *construction.arena, shadow, error)) {
+        return nullptr;
     }
     return construction.arena->New<CMainActorGun>(r, projectile, shadow);
 }
