@@ -44,7 +44,8 @@ TEST(LevelCrossRenderer, BothFramesShowTheLevelAlike) {
     const std::vector<uint32_t> hardPixels = HardPicture(RunLevel);
     ExpectRegionsAlike(softPixels, hardPixels,
                        {
-                           {{"sky left", 0, 0, 180, 80, 1.0}, false},
+                           // Right of the gun's magazine display in the top left corner.
+                           {{"sky left", 80, 0, 180, 80, 1.0}, false},
                            {{"sky right", 460, 0, 640, 150, 1.0}, false},
                            {{"player", 260, 60, 420, 220, 1.0}, true},
                        },
