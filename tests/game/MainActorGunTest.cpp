@@ -51,6 +51,8 @@ public:
         float arc;
         int32_t damage;
         uint32_t collideMask;
+        CCharacter* shadow;
+        float shadowScale;
     };
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
         return AnswerInterface(interfaceId, out, static_cast<IRVProjectileSystem*>(this),
@@ -58,8 +60,8 @@ public:
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     void Fire(CCharacter*, const Vector3* start, const Vector3* end, float speed, float arc, int32_t damage,
-              uint32_t collideMask, CCharacter*, float) override {
-        shots.push_back({*start, *end, speed, arc, damage, collideMask});
+              uint32_t collideMask, CCharacter* shadow, float shadowScale) override {
+        shots.push_back({*start, *end, speed, arc, damage, collideMask, shadow, shadowScale});
     }
 
     std::vector<Shot> shots;
@@ -208,7 +210,9 @@ void ExpectAt(const Vector3& v, float x, float y, float z) {
 
 TEST(MainActorGunTest, ThreeShotsEmptyTheMagazineOneClipAtATime) {
     GunStage s;
-    ASSERT_NO_FATAL_FAILURE(s.Build());
+    archive::MainActorGun record = GunStage::Record();
+    record.shadow = OnePartCharacter();
+    ASSERT_NO_FATAL_FAILURE(s.Build(record));
     EXPECT_EQ(s.gun->GetShotsLeft(), 3.0f);
     s.Fire();
     EXPECT_TRUE(s.gun->IsFiring());
@@ -233,6 +237,8 @@ TEST(MainActorGunTest, ThreeShotsEmptyTheMagazineOneClipAtATime) {
         EXPECT_EQ(shot.arc, 0.0f);
         EXPECT_EQ(shot.damage, 1);
         EXPECT_EQ(shot.collideMask, 8u);
+        EXPECT_NE(shot.shadow, nullptr);
+        EXPECT_EQ(shot.shadowScale, 1.0f);
     }
     // Scene activation refills the magazine at once.
     s.gun->Receive(nullptr, SceneActiveMessage, 0, 0);
