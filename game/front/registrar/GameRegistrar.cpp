@@ -2,11 +2,13 @@
 
 #include "core/app/StartGame.h"
 #include "core/component/ComponentTable.h"
+#include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/animation/AnimationHandler.h"
 #include "game/world/collision/LogicCollisionSystem.h"
+#include "game/world/event/EventRandom.h"
 #include "game/world/factory/GameResourceFactory.h"
 #include "game/world/mechanics/MechanicsSystem.h"
 #include "game/world/message/GameIds.h"
@@ -34,6 +36,7 @@ void RegisterGameLibrary() {
     RegisterComponent(AnimationHandlerId, new CAnimationHandler, kGameComponentPriority);
     RegisterComponent(MechanicsSystemId, new CMechanicsSystem, kGameComponentPriority);
     AddResourceFactory(&factory);
+    AddEngineReset(ResetEventRandom);
 }
 
 bool StartGameWorld(std::string& failure) {

@@ -5,6 +5,16 @@
 #include "game/world/camera/SpectatorCam.h"
 #include "game/world/camera/TwoSplineCam.h"
 #include "game/world/display/TrackPosition.h"
+#include "game/world/event/EventBounce.h"
+#include "game/world/event/EventCreateDecal.h"
+#include "game/world/event/EventCreateProjectile.h"
+#include "game/world/event/EventDamage.h"
+#include "game/world/event/EventList.h"
+#include "game/world/event/EventNotify.h"
+#include "game/world/event/EventPlaySample.h"
+#include "game/world/event/EventRumble.h"
+#include "game/world/event/EventSequence.h"
+#include "game/world/event/EventSetMenuScreen.h"
 #include "game/world/ground/GroundSegment.h"
 #include "game/world/mechanics/MechanicConnection.h"
 #include "game/world/platform/JumpPad.h"
@@ -18,6 +28,10 @@
 #include "game/world/scenery/OrnamentalStaticVisual.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "game/world/sound/Speaker.h"
+#include "game/world/trigger/ActorTrigger.h"
+#include "game/world/trigger/SegmentTrigger.h"
+#include "game/world/trigger/TriggerBox.h"
+#include "game/world/trigger/TriggerControler.h"
 
 #include <algorithm>
 #include <iterator>
@@ -25,12 +39,13 @@
 namespace {
 
 template <typename T>
-CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& error) {
-    return T::Build(construction, error);
+CResourceObject *BuildAs(const ResourceConstruction &construction,
+                         std::string &error) {
+  return T::Build(construction, error);
 }
 
-// Every class id of the game factory, with its class name. The builder is null for a class that is not built
-// yet; 10811 is accepted and builds nothing.
+// Every class id of the game factory, with its class name. The builder is null
+// for a class that is not built yet; 10811 is accepted and builds nothing.
 constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainActor, "CMainActor", nullptr},
     {GameClassId::MainBehaviourJump, "CMainBehaviourJump", nullptr},
@@ -42,20 +57,26 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::SpectatorCam, "CSpectatorCam", BuildAs<CSpectatorCam>},
     {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
     {GameClassId::OneSplineCam, "C1SplineCam", BuildAs<C1SplineCam>},
-    {GameClassId::EventSequence, "CEventSequence", nullptr},
-    {GameClassId::EventCreateDecal, "CEventCreateDecal", nullptr},
-    {GameClassId::EventCreateProjectile, "CEventCreateProjectile", nullptr},
-    {GameClassId::EventPlaySample, "CEventPlaySample", nullptr},
-    {GameClassId::EventList, "CEventList", nullptr},
-    {GameClassId::EventBounce, "CEventBounce", nullptr},
-    {GameClassId::EventRumble, "CEventRumble", nullptr},
-    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen", nullptr},
-    {GameClassId::EventNotify, "CEventNotify", nullptr},
-    {GameClassId::EventDamage, "CEventDamage", nullptr},
-    {GameClassId::TriggerBox, "CTriggerBox", nullptr},
-    {GameClassId::TriggerControler, "CTriggerControler", nullptr},
-    {GameClassId::ActorTrigger, "CActorTrigger", nullptr},
-    {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
+    {GameClassId::EventSequence, "CEventSequence", BuildAs<CEventSequence>},
+    {GameClassId::EventCreateDecal, "CEventCreateDecal",
+     BuildAs<CEventCreateDecal>},
+    {GameClassId::EventCreateProjectile, "CEventCreateProjectile",
+     BuildAs<CEventCreateProjectile>},
+    {GameClassId::EventPlaySample, "CEventPlaySample",
+     BuildAs<CEventPlaySample>},
+    {GameClassId::EventList, "CEventList", BuildAs<CEventList>},
+    {GameClassId::EventBounce, "CEventBounce", BuildAs<CEventBounce>},
+    {GameClassId::EventRumble, "CEventRumble", BuildAs<CEventRumble>},
+    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen",
+     BuildAs<CEventSetMenuScreen>},
+    {GameClassId::EventNotify, "CEventNotify", BuildAs<CEventNotify>},
+    {GameClassId::EventDamage, "CEventDamage", BuildAs<CEventDamage>},
+    {GameClassId::TriggerBox, "CTriggerBox", BuildAs<CTriggerBox>},
+    {GameClassId::TriggerControler, "CTriggerControler",
+     BuildAs<CTriggerControler>},
+    {GameClassId::ActorTrigger, "CActorTrigger", BuildAs<CActorTrigger>},
+    {GameClassId::MechanicConnection, "CMechanicConnection",
+     BuildAs<CMechanicConnection>},
     {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
     {GameClassId::PowerUp, "CPowerUp", nullptr},
     {GameClassId::StateActor, "CStateActor", nullptr},
@@ -66,23 +87,28 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", nullptr},
     {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
     {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
-    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
+    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior",
+     nullptr},
     {GameClassId::GroundSegment, "CGroundSegment", BuildAs<CGroundSegment>},
     {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
     {GameClassId::Ornamental, "COrnamental", BuildAs<COrnamental>},
-    {GameClassId::OrnamentalStatic, "COrnamentalStatic", BuildAs<COrnamentalStatic>},
-    {GameClassId::OrnamentalFixed, "COrnamentalFixed", BuildAs<COrnamentalFixed>},
-    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", BuildAs<COrnamentalStaticVisual>},
+    {GameClassId::OrnamentalStatic, "COrnamentalStatic",
+     BuildAs<COrnamentalStatic>},
+    {GameClassId::OrnamentalFixed, "COrnamentalFixed",
+     BuildAs<COrnamentalFixed>},
+    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual",
+     BuildAs<COrnamentalStaticVisual>},
     {GameClassId::Platform, "CPlatform", BuildAs<CPlatform>},
     {GameClassId::PlatformStatic, "CPlatformStatic", BuildAs<CPlatformStatic>},
     {GameClassId::PlatformFixed, "CPlatformFixed", BuildAs<CPlatformFixed>},
-    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
+    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual",
+     BuildAs<CPlatformStaticVisual>},
     {GameClassId::StateVisual, "CStateVisual", nullptr},
     {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
     {GameClassId::JumpPad, "CJumpPad", BuildAs<CJumpPad>},
     {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
     {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
-    {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
+    {GameClassId::SegmentTrigger, "CSegmentTrigger", BuildAs<CSegmentTrigger>},
     {GameClassId::MainActorSled, "CMainActorSled", nullptr},
     {GameClassId::AISled, "CAISled", nullptr},
     {GameClassId::ScyllaHead, "CScyllaHead", nullptr},
@@ -104,14 +130,16 @@ constexpr GameClassEntry kGameClassTable[] = {
 
 } // namespace
 
-std::span<const GameClassEntry> GetGameClassTable() {
-    return kGameClassTable;
-}
+std::span<const GameClassEntry> GetGameClassTable() { return kGameClassTable; }
 
-const GameClassEntry* FindGameClass(int16_t typeCode) {
-    const auto* entry = std::lower_bound(
-        std::begin(kGameClassTable), std::end(kGameClassTable), typeCode,
-        [](const GameClassEntry& e, int16_t code) { return static_cast<int16_t>(e.id) < code; });
-    return entry != std::end(kGameClassTable) && static_cast<int16_t>(entry->id) == typeCode ? entry
-                                                                                             : nullptr;
+const GameClassEntry *FindGameClass(int16_t typeCode) {
+  const auto *entry =
+      std::lower_bound(std::begin(kGameClassTable), std::end(kGameClassTable),
+                       typeCode, [](const GameClassEntry &e, int16_t code) {
+                         return static_cast<int16_t>(e.id) < code;
+                       });
+  return entry != std::end(kGameClassTable) &&
+                 static_cast<int16_t>(entry->id) == typeCode
+             ? entry
+             : nullptr;
 }
