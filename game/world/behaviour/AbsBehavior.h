@@ -2,6 +2,7 @@
 
 #include "core/resource/ResourceObject.h"
 #include "devices/sound/SoundSequence.h"
+#include "foundation/util/ObjectArena.h"
 #include "game/world/behaviour/StateActorBehavior.h"
 
 #include <cstddef>
@@ -63,8 +64,6 @@ protected:
     size_t GetDifficultyIndex() const { return difficultyIndex_; }
     // Draws the actor's main character when it has one and the state's animation index is not negative.
     void DrawCharacter();
-    // Poses the actor's main character, when it has one, at the actor's transform.
-    void PlaceCharacter();
 
 private:
     struct Transition {

@@ -39,9 +39,8 @@
 namespace {
 
 template <typename T>
-CResourceObject *BuildAs(const ResourceConstruction &construction,
-                         std::string &error) {
-  return T::Build(construction, error);
+CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& error) {
+    return T::Build(construction, error);
 }
 
 // Every class id of the game factory, with its class name. The builder is null
@@ -58,25 +57,19 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
     {GameClassId::OneSplineCam, "C1SplineCam", BuildAs<C1SplineCam>},
     {GameClassId::EventSequence, "CEventSequence", BuildAs<CEventSequence>},
-    {GameClassId::EventCreateDecal, "CEventCreateDecal",
-     BuildAs<CEventCreateDecal>},
-    {GameClassId::EventCreateProjectile, "CEventCreateProjectile",
-     BuildAs<CEventCreateProjectile>},
-    {GameClassId::EventPlaySample, "CEventPlaySample",
-     BuildAs<CEventPlaySample>},
+    {GameClassId::EventCreateDecal, "CEventCreateDecal", BuildAs<CEventCreateDecal>},
+    {GameClassId::EventCreateProjectile, "CEventCreateProjectile", BuildAs<CEventCreateProjectile>},
+    {GameClassId::EventPlaySample, "CEventPlaySample", BuildAs<CEventPlaySample>},
     {GameClassId::EventList, "CEventList", BuildAs<CEventList>},
     {GameClassId::EventBounce, "CEventBounce", BuildAs<CEventBounce>},
     {GameClassId::EventRumble, "CEventRumble", BuildAs<CEventRumble>},
-    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen",
-     BuildAs<CEventSetMenuScreen>},
+    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen", BuildAs<CEventSetMenuScreen>},
     {GameClassId::EventNotify, "CEventNotify", BuildAs<CEventNotify>},
     {GameClassId::EventDamage, "CEventDamage", BuildAs<CEventDamage>},
     {GameClassId::TriggerBox, "CTriggerBox", BuildAs<CTriggerBox>},
-    {GameClassId::TriggerControler, "CTriggerControler",
-     BuildAs<CTriggerControler>},
+    {GameClassId::TriggerControler, "CTriggerControler", BuildAs<CTriggerControler>},
     {GameClassId::ActorTrigger, "CActorTrigger", BuildAs<CActorTrigger>},
-    {GameClassId::MechanicConnection, "CMechanicConnection",
-     BuildAs<CMechanicConnection>},
+    {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
     {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
     {GameClassId::PowerUp, "CPowerUp", nullptr},
     {GameClassId::StateActor, "CStateActor", nullptr},
@@ -87,22 +80,17 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", nullptr},
     {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
     {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
-    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior",
-     nullptr},
+    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
     {GameClassId::GroundSegment, "CGroundSegment", BuildAs<CGroundSegment>},
     {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
     {GameClassId::Ornamental, "COrnamental", BuildAs<COrnamental>},
-    {GameClassId::OrnamentalStatic, "COrnamentalStatic",
-     BuildAs<COrnamentalStatic>},
-    {GameClassId::OrnamentalFixed, "COrnamentalFixed",
-     BuildAs<COrnamentalFixed>},
-    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual",
-     BuildAs<COrnamentalStaticVisual>},
+    {GameClassId::OrnamentalStatic, "COrnamentalStatic", BuildAs<COrnamentalStatic>},
+    {GameClassId::OrnamentalFixed, "COrnamentalFixed", BuildAs<COrnamentalFixed>},
+    {GameClassId::OrnamentalStaticVisual, "COrnamentalStaticVisual", BuildAs<COrnamentalStaticVisual>},
     {GameClassId::Platform, "CPlatform", BuildAs<CPlatform>},
     {GameClassId::PlatformStatic, "CPlatformStatic", BuildAs<CPlatformStatic>},
     {GameClassId::PlatformFixed, "CPlatformFixed", BuildAs<CPlatformFixed>},
-    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual",
-     BuildAs<CPlatformStaticVisual>},
+    {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
     {GameClassId::StateVisual, "CStateVisual", nullptr},
     {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
     {GameClassId::JumpPad, "CJumpPad", BuildAs<CJumpPad>},
@@ -130,16 +118,14 @@ constexpr GameClassEntry kGameClassTable[] = {
 
 } // namespace
 
-std::span<const GameClassEntry> GetGameClassTable() { return kGameClassTable; }
+std::span<const GameClassEntry> GetGameClassTable() {
+    return kGameClassTable;
+}
 
-const GameClassEntry *FindGameClass(int16_t typeCode) {
-  const auto *entry =
-      std::lower_bound(std::begin(kGameClassTable), std::end(kGameClassTable),
-                       typeCode, [](const GameClassEntry &e, int16_t code) {
-                         return static_cast<int16_t>(e.id) < code;
-                       });
-  return entry != std::end(kGameClassTable) &&
-                 static_cast<int16_t>(entry->id) == typeCode
-             ? entry
-             : nullptr;
+const GameClassEntry* FindGameClass(int16_t typeCode) {
+    const auto* entry = std::lower_bound(
+        std::begin(kGameClassTable), std::end(kGameClassTable), typeCode,
+        [](const GameClassEntry& e, int16_t code) { return static_cast<int16_t>(e.id) < code; });
+    return entry != std::end(kGameClassTable) && static_cast<int16_t>(entry->id) == typeCode ? entry
+                                                                                             : nullptr;
 }
