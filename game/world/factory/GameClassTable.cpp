@@ -1,5 +1,12 @@
 #include "game/world/factory/GameClassTable.h"
 
+#include "game/world/behaviour/AimBehavior.h"
+#include "game/world/behaviour/AnimPlayBehavior.h"
+#include "game/world/behaviour/FleeBehavior.h"
+#include "game/world/behaviour/PlayAnimThenMoveBehavior.h"
+#include "game/world/behaviour/ShootBehavior.h"
+#include "game/world/behaviour/SplinePlayBehavior.h"
+#include "game/world/behaviour/TrackingBehavior.h"
 #include "game/world/camera/Backmap.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/camera/SpectatorCam.h"
@@ -73,14 +80,14 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
     {GameClassId::PowerUp, "CPowerUp", nullptr},
     {GameClassId::StateActor, "CStateActor", nullptr},
-    {GameClassId::FollowBehavior, "CFollowBehavior", nullptr},
-    {GameClassId::GuardBehavior, "CGuardBehavior", nullptr},
-    {GameClassId::AimBehavior, "CAimBehavior", nullptr},
-    {GameClassId::ShootBehavior, "CShootBehavior", nullptr},
-    {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", nullptr},
-    {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
-    {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
-    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
+    {GameClassId::FollowBehavior, "CFollowBehavior", BuildAs<CFollowBehavior>},
+    {GameClassId::GuardBehavior, "CGuardBehavior", BuildAs<CGuardBehavior>},
+    {GameClassId::AimBehavior, "CAimBehavior", BuildAs<CAimBehavior>},
+    {GameClassId::ShootBehavior, "CShootBehavior", BuildAs<CShootBehavior>},
+    {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", BuildAs<CAnimPlayBehavior>},
+    {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", BuildAs<CSplinePlayBehavior>},
+    {GameClassId::FleeBehavior, "CFleeBehavior", BuildAs<CFleeBehavior>},
+    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", BuildAs<CPlayAnimThenMoveBehavior>},
     {GameClassId::GroundSegment, "CGroundSegment", BuildAs<CGroundSegment>},
     {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
     {GameClassId::Ornamental, "COrnamental", BuildAs<COrnamental>},
