@@ -35,6 +35,7 @@
 #include "game/world/scenery/OrnamentalStaticVisual.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "game/world/sound/Speaker.h"
+#include "game/world/stateactor/StateActor.h"
 #include "game/world/trigger/ActorTrigger.h"
 #include "game/world/trigger/SegmentTrigger.h"
 #include "game/world/trigger/TriggerBox.h"
@@ -79,7 +80,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
     {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
     {GameClassId::PowerUp, "CPowerUp", nullptr},
-    {GameClassId::StateActor, "CStateActor", nullptr},
+    {GameClassId::StateActor, "CStateActor", BuildAs<CStateActor>},
     {GameClassId::FollowBehavior, "CFollowBehavior", BuildAs<CFollowBehavior>},
     {GameClassId::GuardBehavior, "CGuardBehavior", BuildAs<CGuardBehavior>},
     {GameClassId::AimBehavior, "CAimBehavior", BuildAs<CAimBehavior>},

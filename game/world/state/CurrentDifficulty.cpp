@@ -9,6 +9,7 @@
 size_t CurrentDifficultyIndex() {
     auto* state = GetInterfaceAs<IRVGameStateHandler>(GameStateHandlerId, IRVGameStateHandlerId);
     const int32_t difficulty = state ? state->GetDifficulty() : 0;
-    return difficulty >= 0 && static_cast<size_t>(difficulty) < kDifficultyCount ? static_cast<size_t>(difficulty)
-                                                                                 : 0;
+    return difficulty >= 0 && static_cast<size_t>(difficulty) < kDifficultyCount
+               ? static_cast<size_t>(difficulty)
+               : 0;
 }

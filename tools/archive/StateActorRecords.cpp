@@ -1,0 +1,88 @@
+#include "tools/archive/StateActorRecords.h"
+
+#include "game/world/actor/ClientInfoRecord.h"
+#include "game/world/event/EventRecord.h"
+#include "game/world/stateactor/StateActorRecord.h"
+#include "graphics/PhaseRampRecord.h"
+#include "tools/archive/GameActorRecords.h"
+
+#include "foundation/math/ObjectTransform.h"
+
+#include <cstddef>
+
+namespace archive {
+
+namespace {
+
+// A u16 offset from base and a u16 count in the word at field.
+void SetTable(RecordBuilder& record, size_t field, size_t base, size_t count) {
+    record.SetU16(field, static_cast<uint16_t>(record.GetSize() - base));
+    record.SetU16(field + 2, static_cast<uint16_t>(count));
+}
+
+void SetWindow(RecordBuilder& record, size_t clientInfo, int32_t start, int32_t end) {
+    record.SetI32(clientInfo + client_info_record::kWindowStartOffset, start);
+    record.SetI32(clientInfo + client_info_record::kWindowEndOffset, end);
+}
+
+void AppendCharacterAt(RecordBuilder& record, size_t field, const std::optional<CharacterData>& character) {
+    if (character) {
+        record.Align(4);
+        record.SetU32(field, static_cast<uint32_t>(AppendCharacter(record, *character)));
+    }
+}
+
+} // namespace
+
+RecordBuilder StateActorRecord(const StateActor& actor) {
+    namespace layout = state_actor_record;
+    RecordBuilder record;
+    ActorHeader(record, actor.owner);
+    record.Zeros(layout::kSize - record.GetSize());
+    record.SetRef(layout::kInitialBehaviourOffset, actor.initialBehaviour);
+    for (size_t i = 0; i < actor.health.size(); ++i) {
+        record.SetI32(layout::kHealthOffset + 4 * i, actor.health[i]);
+    }
+    record.SetF32(layout::kAnimationStartOffset, actor.animationStartPercent);
+    record.SetF32(layout::kPlacementStartOffset, actor.placementStartPercent);
+    record.SetRef(layout::kPlacementOffset, actor.placement);
+    record.SetI32(layout::kDamageKindOffset, actor.damageKind);
+    record.SetI32(layout::kCheckpointFlagOffset, actor.checkpointFlag);
+    record.SetI32(layout::kAimedPartOffset, actor.aimedPart);
+    record.SetRef(layout::kSoundOffset, actor.sound);
+    record.SetI32(layout::kBodyShapeOffset, actor.bodyShape);
+    record.SetF32(layout::kBoxWidthOffset, actor.boxWidth);
+    record.SetF32(layout::kBoxHeightOffset, actor.boxHeight);
+    record.SetI32(layout::kCheckpointWordOffset, actor.checkpointWord);
+    record.SetF32(layout::kAnimationRampOffset + kPhaseRampDurationOffset, actor.animationSeconds);
+    record.SetF32(layout::kPlacementRampOffset + kPhaseRampDurationOffset, actor.placementSeconds);
+    record.SetI32(layout::kKillOnUnloadOffset, actor.killOnUnload);
+    SetWindow(record, layout::kClientInfoOffset, actor.windowStart, actor.windowEnd);
+    for (size_t i = 0; i < 2; ++i) {
+        record.SetRef(layout::kHitEffectsOffset + 4 * i, actor.hitEffects[i]);
+        record.SetRef(layout::kDeathEffectsOffset + 4 * i, actor.deathEffects[i]);
+    }
+    for (size_t diagonal = 0; diagonal < 3; ++diagonal) {
+        record.SetF32(layout::kEffectTransformOffset + offsetof(ObjectTransform, rotation) + 16 * diagonal,
+                      1.0f);
+    }
+    if (!actor.events.empty()) {
+        const size_t sequence = layout::kEventSequenceOffset;
+        SetTable(record, sequence + event_sequence_record::kTableOffset, sequence, actor.events.size());
+        for (const TimedEvent& entry : actor.events) {
+            record.F32(entry.time).Ref(entry.client);
+        }
+    }
+    if (!actor.carried.empty()) {
+        SetTable(record, layout::kCarriedOffset, 0, actor.carried.size());
+        for (Reference carried : actor.carried) {
+            record.Ref(carried);
+        }
+    }
+    AppendCharacterAt(record, layout::kMainCharacterOffset, actor.mainCharacter);
+    AppendCharacterAt(record, layout::kDeathCharacterOffset, actor.deathCharacter);
+    AppendCharacterAt(record, layout::kExtraCharacterOffset, actor.extraCharacter);
+    return record;
+}
+
+} // namespace archive

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "tools/archive/CharacterRecords.h"
+#include "tools/archive/RecordBuilder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Record builders of the state actor (10302), the simple state actor (10300) and the state visual (10410).
+namespace archive {
+
+// One entry of an embedded event sequence.
+struct TimedEvent {
+    float time = 0.0f;
+    Reference client;
+};
+
+struct StateActor {
+    uint32_t owner = 0;         // nonzero: an owned actor, never registered
+    Reference initialBehaviour; // index 0 with levels 0 = none
+    std::array<int32_t, 3> health{1, 1, 1};
+    float animationStartPercent = 0.0f;
+    float placementStartPercent = 0.0f;
+    Reference placement; // a transformation, required
+    std::optional<CharacterData> mainCharacter;
+    std::optional<CharacterData> deathCharacter;
+    std::optional<CharacterData> extraCharacter;
+    std::vector<TimedEvent> events;
+    int32_t damageKind = 0; // 0: touches send TouchDamageMessage
+    int32_t checkpointFlag = 0;
+    int32_t aimedPart = -1;
+    std::vector<Reference> carried;
+    Reference sound;       // a sample descriptor; index 0 with levels 0 = none
+    int32_t bodyShape = 0; // 0: the first part box, else the axis box
+    float boxWidth = 0.0f;
+    float boxHeight = 0.0f;
+    int32_t checkpointWord = 0;
+    float animationSeconds = 0.0f;
+    float placementSeconds = 0.0f;
+    int32_t killOnUnload = 0;
+    int32_t windowStart = 0;
+    int32_t windowEnd = 1000;
+    std::array<Reference, 2> hitEffects{}; // visuals; index 0 with levels 0 = none
+    std::array<Reference, 2> deathEffects{};
+};
+
+RecordBuilder StateActorRecord(const StateActor& actor);
+
+} // namespace archive
