@@ -13,6 +13,7 @@
 #include "graphics/PhaseRamp.h"
 #include "graphics/character/CharacterVisual.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
 #include <vector>
 
 // Doubles and a stage for the tests of the state behaviours.
@@ -76,49 +79,6 @@ public:
     uint32_t stateWordC = 0;
 };
 
-// Keeps the messages it receives.
-class RecordingClient final : public CResourceObject, public IRVClient {
-public:
-    struct Received {
-        IRVUnknown* sender;
-        uint32_t message;
-        uintptr_t p1;
-        uintptr_t p2;
-    };
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
-    }
-    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override {
-        received.push_back({sender, message, p1, p2});
-        return 0;
-    }
-    std::vector<Received> received;
-};
-
-// Keeps the shots it is asked to fire.
-class ProjectileSystemDouble final : public IRVProjectileSystem {
-public:
-    struct Shot {
-        CCharacter* projectile;
-        Vector3 start;
-        Vector3 end;
-        float speed;
-        float arc;
-        int32_t damage;
-        uint32_t mask;
-    };
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVProjectileSystem*>(this),
-                               {IRVUnknownId, IRVClientId, IRVProjectileSystemId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void Fire(CCharacter* projectile, const Vector3* start, const Vector3* end, float speed, float arc,
-              int32_t damage, uint32_t collideMask, CCharacter*, float) override {
-        shots.push_back({projectile, *start, *end, speed, arc, damage, collideMask});
-    }
-    std::vector<Shot> shots;
-};
-
 inline constexpr archive::Reference kNone{0};
 inline constexpr archive::Reference kTarget{1};
 inline constexpr archive::Reference kSecond{2};
@@ -127,11 +87,13 @@ inline constexpr archive::Reference kSample{4};
 inline constexpr archive::Reference kRecorder{5};
 inline constexpr archive::Reference kProjectileVisual{6};
 inline constexpr archive::Reference kLine{7};
-inline constexpr uint16_t kFirstBehaviour = 8;
+inline constexpr archive::Reference kTurnedAnchor{8};
+inline constexpr uint16_t kFirstBehaviour = 9;
 
 // Entries: 0 none, 1 the target actor, 2 a second actor, 3 the anchor (a transformation at the origin),
-// 4 a sample descriptor, 5 a recording client, 6 a projectile visual, 7 a path along x from 0 to 100; the
-// behaviours a test adds follow from 8.
+// 4 a sample descriptor, 5 a recording client, 6 a projectile visual, 7 a path along x from 0 to 100, 8 an
+// anchor at the origin turned a quarter turn about z (its x axis along world y); the behaviours a test adds
+// follow from 9.
 class BehaviourStage : public ::testing::Test {
 protected:
     BehaviourStage() {
@@ -150,6 +112,8 @@ protected:
         stage.Add(projectileVisual);
         stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {100, 0, 0}}}),
                                 TransformPosTypeId);
+        stage.AddTransformation(archive::TransformationRecord({{0, 0, 0}, {0, -1, 0, 1, 0, 0, 0, 0, 1}}),
+                                TransformationTypeId);
         target.transform.rotation.SetIdentity();
         second.transform.rotation.SetIdentity();
     }
@@ -159,9 +123,28 @@ protected:
     T* Add(const archive::RecordBuilder& record, GameClassId id) {
         T* behaviour = stage.Build<T>(record, static_cast<int16_t>(id));
         stage.Add(behaviour);
+        ++added_;
         return behaviour;
     }
+    // A one-part character whose animation moves it by length (along x and y, 3:4).
+    CCharacter* MovingCharacter(float length) {
+        archive::CharacterData data;
+        data.partCount = 1;
+        data.sets.push_back({true, 1, 2.0f, {0.6f * length, 0.8f * length, 0.0f}, {}, {{}}});
+        archive::RecordBuilder record;
+        archive::AppendCharacter(record, data);
+        const std::vector<uint8_t>& bytes = characterImages_.emplace_back(record.GetBytes());
+        CCharacter* character = characterArena_.Make<CCharacter>();
+        std::string error;
+        EXPECT_TRUE(character->Bind(ByteView(bytes.data(), bytes.size()), characterArena_, error)) << error;
+        return character;
+    }
+    // The i-th behaviour a test adds.
     static archive::Reference Next(uint16_t i) { return {static_cast<uint16_t>(kFirstBehaviour + i)}; }
+    // The behaviour added ahead + 1 from now.
+    archive::Reference Upcoming(uint16_t ahead = 0) const {
+        return {static_cast<uint16_t>(kFirstBehaviour + added_ + ahead)};
+    }
 
     EngineResetScope reset;
     SoundManagerDouble channels;
@@ -173,4 +156,9 @@ protected:
     CCharacterVisual* projectileVisual = nullptr;
     WorldObjectStage stage;
     BehaviourActor actor;
+
+private:
+    uint16_t added_ = 0;
+    ObjectArena characterArena_;
+    std::deque<std::vector<uint8_t>> characterImages_;
 };

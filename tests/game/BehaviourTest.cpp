@@ -192,16 +192,7 @@ TEST_F(BehaviourTest, TheStoredParametersAndTheTrackedActorAreAnswered) {
 }
 
 TEST_F(BehaviourTest, TheRampFlagRestartsTheAnimationRampOverTheMovementLength) {
-    archive::CharacterData data;
-    data.partCount = 1;
-    data.sets.push_back({true, 1, 2.0f, {3.0f, 4.0f, 0.0f}, {}, {{}}});
-    archive::RecordBuilder record;
-    archive::AppendCharacter(record, data);
-    ObjectArena arena;
-    CCharacter character;
-    std::string error;
-    ASSERT_TRUE(character.Bind(ByteView(record.GetBytes().data(), record.GetSize()), arena, error)) << error;
-    actor.character = &character;
+    actor.character = MovingCharacter(5.0f);
     for (const int32_t reversed : {0, 1}) {
         archive::Behaviour base;
         base.rampFlag = 1;
