@@ -2,6 +2,7 @@
 
 #include "game/world/actor/ClientInfoRecord.h"
 #include "game/world/event/EventRecord.h"
+#include "game/world/stateactor/SimpleStateActorRecord.h"
 #include "game/world/stateactor/StateActorRecord.h"
 #include "graphics/PhaseRampRecord.h"
 #include "tools/archive/GameActorRecords.h"
@@ -25,10 +26,14 @@ void SetWindow(RecordBuilder& record, size_t clientInfo, int32_t start, int32_t 
     record.SetI32(clientInfo + client_info_record::kWindowEndOffset, end);
 }
 
+void AppendCharacterAt(RecordBuilder& record, size_t field, const CharacterData& character) {
+    record.Align(4);
+    record.SetU32(field, static_cast<uint32_t>(AppendCharacter(record, character)));
+}
+
 void AppendCharacterAt(RecordBuilder& record, size_t field, const std::optional<CharacterData>& character) {
     if (character) {
-        record.Align(4);
-        record.SetU32(field, static_cast<uint32_t>(AppendCharacter(record, *character)));
+        AppendCharacterAt(record, field, *character);
     }
 }
 
@@ -82,6 +87,58 @@ RecordBuilder StateActorRecord(const StateActor& actor) {
     AppendCharacterAt(record, layout::kMainCharacterOffset, actor.mainCharacter);
     AppendCharacterAt(record, layout::kDeathCharacterOffset, actor.deathCharacter);
     AppendCharacterAt(record, layout::kExtraCharacterOffset, actor.extraCharacter);
+    return record;
+}
+
+RecordBuilder SimpleStateActorRecord(const SimpleStateActor& actor) {
+    namespace layout = simple_state_actor_record;
+    namespace state = simple_state_record;
+    RecordBuilder record;
+    ActorHeader(record);
+    record.Zeros(layout::kSize - record.GetSize());
+    record.SetI32(layout::kPreviousStateOffset, actor.previousState);
+    record.SetI32(layout::kHealthOffset, actor.health);
+    record.SetF32(layout::kAnimationStartOffset, actor.animationStartPercent);
+    record.SetF32(layout::kPathStartOffset, actor.pathStartPercent);
+    record.SetRef(layout::kPathOffset, actor.path);
+    record.SetI32(layout::kKillOnUnloadOffset, actor.killOnUnload);
+    record.SetI32(layout::kHoldAtWrapOffset, actor.holdAtWrap);
+    SetWindow(record, layout::kClientInfoOffset, actor.windowStart, actor.windowEnd);
+    record.SetI32(layout::kDamageKindOffset, actor.damageKind);
+    record.SetI32(layout::kCheckpointFlagOffset, actor.checkpointFlag);
+    record.SetI32(layout::kCheckpointWordOffset, actor.checkpointWord);
+    const size_t table = record.GetSize();
+    if (!actor.states.empty()) {
+        SetTable(record, layout::kStateTableOffset, 0, actor.states.size());
+    }
+    record.Zeros(state::kSize * actor.states.size());
+    for (size_t i = 0; i < actor.states.size(); ++i) {
+        const SimpleState& s = actor.states[i];
+        const size_t at = table + i * state::kSize;
+        record.SetI32(at + state::kAnimationIndexOffset, s.animationIndex);
+        record.SetI32(at + state::kPathLoopCountOffset, s.pathLoopCount);
+        record.SetF32(at + state::kPathDurationOffset, s.pathDuration);
+        record.SetI32(at + state::kAnimationLoopCountOffset, s.animationLoopCount);
+        record.SetF32(at + state::kAnimationDurationOffset, s.animationDuration);
+        record.SetF32(at + state::kTimeoutOffset, s.timeout);
+        record.SetI32(at + state::kTouchDamageOffset, s.touchDamage);
+        record.SetF32(at + state::kPushStrengthOffset, s.pushStrength);
+        record.SetU32(at + state::kFlagsOffset, s.flags);
+        if (!s.transitions.empty()) {
+            SetTable(record, at + state::kTransitionsOffset, 0, s.transitions.size());
+            for (const SimpleStateTransition& t : s.transitions) {
+                record.U32(t.event).I32(t.target).U32(t.param);
+            }
+        }
+        if (!s.enterMessages.empty()) {
+            SetTable(record, at + state::kEnterMessagesOffset, 0, s.enterMessages.size());
+            for (const SimpleStateEnterMessage& m : s.enterMessages) {
+                record.Ref(m.client).U32(m.message).U32(m.p1).U32(m.p2);
+            }
+        }
+    }
+    AppendCharacterAt(record, layout::kCharacterOffset, actor.character);
+    AppendCharacterAt(record, layout::kDeathCharacterOffset, actor.deathCharacter);
     return record;
 }
 

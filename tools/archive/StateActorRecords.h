@@ -48,4 +48,51 @@ struct StateActor {
 
 RecordBuilder StateActorRecord(const StateActor& actor);
 
+struct SimpleStateTransition {
+    uint32_t event = 0;
+    int32_t target = 0; // a state index, -1 previous, -2 restart, -2000 stay
+    uint32_t param = 0;
+};
+
+struct SimpleStateEnterMessage {
+    Reference client;
+    uint32_t message = 0;
+    uint32_t p1 = 0;
+    uint32_t p2 = 0;
+};
+
+struct SimpleState {
+    int32_t animationIndex = 0;
+    int32_t pathLoopCount = 0;
+    float pathDuration = 1.0f;
+    int32_t animationLoopCount = 0;
+    float animationDuration = 1.0f;
+    float timeout = 1000.0f;
+    int32_t touchDamage = 0;
+    float pushStrength = 0.0f;
+    uint32_t flags = 0;
+    std::vector<SimpleStateTransition> transitions;
+    std::vector<SimpleStateEnterMessage> enterMessages;
+};
+
+struct SimpleStateActor {
+    int32_t previousState = 0;
+    int32_t health = 1;
+    float animationStartPercent = 0.0f;
+    float pathStartPercent = 0.0f;
+    CharacterData character;
+    Reference path; // a transformation, required
+    std::optional<CharacterData> deathCharacter;
+    int32_t killOnUnload = 0;
+    int32_t holdAtWrap = 0;
+    int32_t windowStart = 0;
+    int32_t windowEnd = 1000;
+    int32_t damageKind = 0;
+    int32_t checkpointFlag = 0;
+    int32_t checkpointWord = 0;
+    std::vector<SimpleState> states;
+};
+
+RecordBuilder SimpleStateActorRecord(const SimpleStateActor& actor);
+
 } // namespace archive

@@ -14,6 +14,7 @@
 #include "game/world/message/GameIds.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/projectile/ProjectileSystem.h"
+#include "game/world/stateactor/SimpleStateActor.h"
 #include "graphics/engine/GraphicEngine.h"
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/engine/Screen.h"
@@ -37,6 +38,7 @@ void RegisterGameLibrary() {
     RegisterComponent(MechanicsSystemId, new CMechanicsSystem, kGameComponentPriority);
     AddResourceFactory(&factory);
     AddEngineReset(ResetEventRandom);
+    AddEngineReset(ResetSimpleStateJitter);
 }
 
 bool StartGameWorld(std::string& failure) {

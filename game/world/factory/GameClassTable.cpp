@@ -35,6 +35,7 @@
 #include "game/world/scenery/OrnamentalStaticVisual.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "game/world/sound/Speaker.h"
+#include "game/world/stateactor/SimpleStateActor.h"
 #include "game/world/stateactor/StateActor.h"
 #include "game/world/trigger/ActorTrigger.h"
 #include "game/world/trigger/SegmentTrigger.h"
@@ -78,7 +79,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::TriggerControler, "CTriggerControler", BuildAs<CTriggerControler>},
     {GameClassId::ActorTrigger, "CActorTrigger", BuildAs<CActorTrigger>},
     {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
-    {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
+    {GameClassId::SimpleStateActor, "CSimpleStateActor", BuildAs<CSimpleStateActor>},
     {GameClassId::PowerUp, "CPowerUp", nullptr},
     {GameClassId::StateActor, "CStateActor", BuildAs<CStateActor>},
     {GameClassId::FollowBehavior, "CFollowBehavior", BuildAs<CFollowBehavior>},

@@ -19,7 +19,7 @@
 #include "game/world/state/CurrentDifficulty.h"
 #include "game/world/stateactor/CarriedPickUp.h"
 #include "game/world/stateactor/StateActorRecord.h"
-#include "game/world/stateactor/TouchPush.h"
+#include "game/world/stateactor/StateDamage.h"
 #include "graphics/PhaseRampRecord.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/character/Character.h"
@@ -63,12 +63,6 @@ float Distance(const Vector3& a, const Vector3& b) {
 // Moves value toward target by at most step without passing it.
 float StepToward(float value, float target, float step) {
     return value + std::clamp(target - value, -step, step);
-}
-
-int32_t SubtractSaturated(int32_t health, int32_t amount) {
-    const int64_t result = static_cast<int64_t>(health) - amount;
-    return static_cast<int32_t>(std::clamp<int64_t>(result, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 IRVActor* AsActor(IRVUnknown* object) {
@@ -542,7 +536,7 @@ void CStateActor::Damage(IRVUnknown* sender, const DamageRecord& hit) {
     point.z += kEffectHeight;
     effectTransform_.position = point;
     DrawEffects(hitEffects_);
-    health_ = SubtractSaturated(health_, hit.amount);
+    health_ = LowerHealth(health_, hit.amount);
     if ((eventMask_ & event::kDied) && health_ <= 0) {
         DrawEffects(deathEffects_);
         RaiseEvent(event::kDied, 0);
