@@ -10,6 +10,7 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/DeviceControlDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
@@ -23,54 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The pad's sender: answers the high-level controller id and counts the entries it is given.
-class PadController final : public CAbsClient, public IRVHighLevelController {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        if (interfaceId == HighLevelControllerId) {
-            return AnswerInterface(out, static_cast<IRVHighLevelController*>(this));
-        }
-        return CAbsClient::QueryInterface(interfaceId, out);
-    }
-    int32_t Register(IRVClient*, const uint32_t* mask) override {
-        masks.push_back(*mask);
-        return 1;
-    }
-    int32_t Unregister(IRVClient*) override {
-        masks.clear();
-        return 1;
-    }
-
-    std::vector<uint32_t> masks;
-};
-
-class Devices final : public IRVDeviceControl {
-public:
-    explicit Devices(PadController& pad) : pad_(pad) {}
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVDeviceControl*>(this),
-                               {IRVUnknownId, IRVClientId, IRVDeviceControlId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 1; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    IRVStreamDevice* GetStreamDevice() override { return nullptr; }
-    IRVStreamDevice* GetActiveStream() override { return nullptr; }
-    void SetActiveStream(IRVStreamDevice*) override {}
-    void ReleaseActiveStream(IRVStreamDevice*) override {}
-    IRVHighLevelController* GetHighLevelController() override { return &pad_; }
-    IMemoryCard* GetMemoryCard() override { return nullptr; }
-    IRVLocation* OpenLocation(const char*) override { return nullptr; }
-    void CloseLocation(IRVLocation*) override {}
-    IRVStreamDevice* CreateMovieStreamer() override { return nullptr; }
-    void DestroyMovieStreamer(IRVStreamDevice*) override {}
-    IRVControllerEngine* GetControllerEngine() override { return nullptr; }
-
-private:
-    PadController& pad_;
-};
 
 enum Button : uint32_t {
     kUp = 4,

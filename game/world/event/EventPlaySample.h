@@ -20,7 +20,7 @@ public:
     void Link(const ResourceConstruction& construction) override;
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
-    const CSoundInstance& GetInstance() const { return instance_; }
+    CSoundInstance& GetInstance() { return instance_; }
     float GetBaseFrequency() const { return baseFrequency_; }
 
 private:
