@@ -415,6 +415,27 @@ TEST_F(BehaviourMotionTest, AFleerAtTheCentreRunsAlongTheTangentOnlyWithAnInnerC
     }
 }
 
+TEST_F(BehaviourMotionTest, AFleerTakesTheTangentOnTheSideTheCrossProductGives) {
+    // The actor halfway out along +x with a threat beyond the rim: it slides round the rim away from it.
+    struct Case {
+        Vector3 threat;
+        float heading;
+        float y;
+    };
+    for (const Case c : {Case{{0, 500, 0}, 0.75f, -10.0f}, Case{{0, -500, 0}, 0.25f, 10.0f}}) {
+        auto* flee =
+            Add<CFleeBehavior>(archive::FleeBehaviourRecord({}, Area(0.5f)), GameClassId::FleeBehavior);
+        actor.Position() = {50, 0, 0};
+        Face(0.0f);
+        target.transform.position = c.threat;
+        actor.Enter(flee);
+        actor.Frame(1.0f);
+        EXPECT_LT(HeadingGap(flee->GetHeading(), c.heading), 1e-4f) << c.threat.y;
+        EXPECT_NEAR(actor.Position().x, 50.0f, 1e-3f) << c.threat.y;
+        EXPECT_NEAR(actor.Position().y, c.y, 1e-3f) << c.threat.y;
+    }
+}
+
 TEST_F(BehaviourMotionTest, AFleerStaysBetweenTheInnerCircleAndTheRim) {
     for (const float innerRatio : {0.0f, 0.4f}) {
         archive::FleeFields flee = Area(innerRatio);
