@@ -4,6 +4,7 @@
 #include "game/world/event/EventRecord.h"
 #include "game/world/stateactor/SimpleStateActorRecord.h"
 #include "game/world/stateactor/StateActorRecord.h"
+#include "game/world/stateactor/StateVisualRecord.h"
 #include "graphics/PhaseRampRecord.h"
 #include "tools/archive/GameActorRecords.h"
 
@@ -139,6 +140,75 @@ RecordBuilder SimpleStateActorRecord(const SimpleStateActor& actor) {
     }
     AppendCharacterAt(record, layout::kCharacterOffset, actor.character);
     AppendCharacterAt(record, layout::kDeathCharacterOffset, actor.deathCharacter);
+    return record;
+}
+
+RecordBuilder StateVisualRecord(const StateVisual& visual) {
+    namespace layout = state_visual_record;
+    namespace state = state_visual_state_record;
+    RecordBuilder record;
+    ActorHeader(record, visual.owner);
+    record.Zeros(layout::kSurfaceOffset - record.GetSize());
+    AppendGroundSurface(record, visual.surface);
+    record.Zeros(layout::kSize - record.GetSize());
+    record.SetRef(layout::kPlacementOffset, visual.placement);
+    record.SetRef(layout::kVisibilityOffset, visual.visibility);
+    record.SetF32(layout::kVisualRampOffset + kPhaseRampDurationOffset, visual.visualSeconds);
+    record.SetF32(layout::kPlacementRampOffset + kPhaseRampDurationOffset, visual.placementSeconds);
+    SetWindow(record, layout::kClientInfoOffset, visual.windowStart, visual.windowEnd);
+    record.SetI32(layout::kBodyKindOffset, visual.bodyKind);
+    for (size_t i = 0; i < 3; ++i) {
+        record.SetF32(layout::kExtentOffset + 4 * i, visual.extent.min[i]);
+        record.SetF32(layout::kExtentOffset + 12 + 4 * i, visual.extent.max[i]);
+    }
+    record.SetU32(layout::kCategoryOffset, visual.category);
+    record.SetU32(layout::kCollideMaskOffset, visual.collideMask);
+    const size_t table = record.GetSize();
+    if (!visual.states.empty()) {
+        SetTable(record, layout::kStateTableOffset, 0, visual.states.size());
+    }
+    record.Zeros(state::kSize * visual.states.size());
+    for (size_t i = 0; i < visual.states.size(); ++i) {
+        const StateVisualState& s = visual.states[i];
+        const size_t at = table + i * state::kSize;
+        record.SetI32(at + state::kVisualRunsOffset, s.visualRuns);
+        record.SetI32(at + state::kPlacementRunsOffset, s.placementRuns);
+        record.SetF32(at + state::kVisualPhaseOffset, s.visualPhase);
+        record.SetF32(at + state::kPlacementPhaseOffset, s.placementPhase);
+        record.SetF32(at + state::kVisualDurationOffset, s.visualDuration);
+        record.SetF32(at + state::kPlacementDurationOffset, s.placementDuration);
+        record.SetI32(at + state::kBodyOffset, s.body);
+        record.SetI32(at + state::kContactDamageOffset, s.contactDamage);
+        for (size_t k = 0; k < state::kSignalCount; ++k) {
+            const StateVisualSignal signal = k < s.signals.size() ? s.signals[k] : StateVisualSignal{};
+            record.SetU32(at + state::kSignalsOffset + k * state::kSignalSize, signal.value);
+            record.SetI32(at + state::kSignalsOffset + k * state::kSignalSize + 4, signal.target);
+        }
+        record.SetI32(at + state::kContactTargetOffset, s.contactTarget);
+        record.SetI32(at + state::kVisualWrapTargetOffset, s.visualWrapTarget);
+        record.SetI32(at + state::kPlacementWrapTargetOffset, s.placementWrapTarget);
+        record.SetF32(at + state::kTimeoutOffset, s.timeout);
+        for (size_t d = 0; d < 3; ++d) {
+            record.SetF32(at + state::kDifficultyTimeoutsOffset + 4 * d, s.difficultyTimeouts[d]);
+            record.SetI32(at + state::kVisitLimitsOffset + 4 * d, s.visitLimits[d]);
+        }
+        record.SetI32(at + state::kTimeoutTargetOffset, s.timeoutTarget);
+        record.SetRef(at + state::kVisualOffset, s.visual);
+        record.SetRef(at + state::kVisualSequenceOffset, s.visualSequence);
+        record.SetRef(at + state::kPlacementSequenceOffset, s.placementSequence);
+        for (size_t k = 0; k < s.cues.size() && k < state::kCueCount; ++k) {
+            const size_t cue = at + state::kCuesOffset + k * state::kCueSize;
+            record.SetRef(cue + state::kCueSampleOffset, s.cues[k].sample);
+            record.SetF32(cue + state::kCuePhaseOffset, s.cues[k].triggerPhase);
+        }
+        record.SetI32(at + state::kRedirectOffset, s.redirect);
+        if (!s.enterMessages.empty()) {
+            SetTable(record, at + state::kEnterMessagesOffset, 0, s.enterMessages.size());
+            for (const StateVisualEnterMessage& m : s.enterMessages) {
+                record.Ref(m.client).U32(m.message).U32(m.p1);
+            }
+        }
+    }
     return record;
 }
 

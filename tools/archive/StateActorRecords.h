@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/archive/CharacterRecords.h"
+#include "tools/archive/GroundSurfaceRecords.h"
 #include "tools/archive/RecordBuilder.h"
 
 #include <array>
@@ -94,5 +95,64 @@ struct SimpleStateActor {
 };
 
 RecordBuilder SimpleStateActorRecord(const SimpleStateActor& actor);
+
+struct StateVisualSignal {
+    uint32_t value = 0;
+    int32_t target = -1;
+};
+
+struct StateVisualCue {
+    Reference sample; // a sample descriptor
+    float triggerPhase = 0.0f;
+};
+
+struct StateVisualEnterMessage {
+    Reference client;
+    uint32_t message = 0;
+    uint32_t p1 = 0;
+};
+
+struct StateVisualState {
+    int32_t visualRuns = 0;
+    int32_t placementRuns = 0;
+    float visualPhase = -1.0f; // -1 keeps the phase
+    float placementPhase = -1.0f;
+    float visualDuration = 1.0f; // negative runs backwards
+    float placementDuration = 1.0f;
+    int32_t body = 0;
+    int32_t contactDamage = 0;
+    std::vector<StateVisualSignal> signals; // at most 5
+    int32_t contactTarget = -1;
+    int32_t visualWrapTarget = -1;
+    int32_t placementWrapTarget = -1;
+    float timeout = 0.0f;
+    std::array<float, 3> difficultyTimeouts{};
+    int32_t timeoutTarget = -1;
+    Reference visual; // index 0 with levels 0 = nothing drawn
+    std::vector<StateVisualEnterMessage> enterMessages;
+    Reference visualSequence; // event sequences; index 0 with levels 0 = none
+    Reference placementSequence;
+    std::vector<StateVisualCue> cues; // at most 3
+    std::array<int32_t, 3> visitLimits{};
+    int32_t redirect = -1;
+};
+
+struct StateVisual {
+    uint32_t owner = 0;
+    Reference placement;  // a transformation, required
+    Reference visibility; // an animated bool; index 0 with levels 0 = always visible
+    float visualSeconds = 1.0f;
+    float placementSeconds = 1.0f;
+    int32_t windowStart = 0;
+    int32_t windowEnd = 1000;
+    int32_t bodyKind = 2; // 0 axis box, 1 oriented box, other none
+    Box extent;
+    GroundSurfaceData surface;
+    uint32_t category = 0;
+    uint32_t collideMask = 0;
+    std::vector<StateVisualState> states;
+};
+
+RecordBuilder StateVisualRecord(const StateVisual& visual);
 
 } // namespace archive

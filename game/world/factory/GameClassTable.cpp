@@ -37,6 +37,7 @@
 #include "game/world/sound/Speaker.h"
 #include "game/world/stateactor/SimpleStateActor.h"
 #include "game/world/stateactor/StateActor.h"
+#include "game/world/stateactor/StateVisual.h"
 #include "game/world/trigger/ActorTrigger.h"
 #include "game/world/trigger/SegmentTrigger.h"
 #include "game/world/trigger/TriggerBox.h"
@@ -100,7 +101,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::PlatformStatic, "CPlatformStatic", BuildAs<CPlatformStatic>},
     {GameClassId::PlatformFixed, "CPlatformFixed", BuildAs<CPlatformFixed>},
     {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
-    {GameClassId::StateVisual, "CStateVisual", nullptr},
+    {GameClassId::StateVisual, "CStateVisual", BuildAs<CStateVisual>},
     {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
     {GameClassId::JumpPad, "CJumpPad", BuildAs<CJumpPad>},
     {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
