@@ -21,16 +21,8 @@ struct ReceivedMessage {
     uintptr_t p2;
 };
 
-// A client of the scope that keeps the messages it receives.
-class RecordingClient final : public CResourceObject, public IRVClient {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
-    }
-    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override {
-        received.push_back({sender, message, p1, p2});
-        return 0;
-    }
+// The messages a double received, in order.
+struct MessageLog {
     size_t Count(uint32_t message) const {
         return static_cast<size_t>(
             std::count_if(received.begin(), received.end(),
@@ -40,8 +32,20 @@ public:
     std::vector<ReceivedMessage> received;
 };
 
+// A client of the scope that keeps the messages it receives.
+class RecordingClient final : public CResourceObject, public IRVClient, public MessageLog {
+public:
+    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
+        return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
+    }
+    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override {
+        received.push_back({sender, message, p1, p2});
+        return 0;
+    }
+};
+
 // An actor that keeps the messages it receives, with copies of the damage records and bounce velocities.
-class RecordingActor final : public StandingActor {
+class RecordingActor final : public StandingActor, public MessageLog {
 public:
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override {
         received.push_back({sender, message, p1, p2});
@@ -53,7 +57,6 @@ public:
         return 0;
     }
 
-    std::vector<ReceivedMessage> received;
     std::vector<DamageRecord> damage;
     std::vector<Vector3> bounces;
 };

@@ -1,6 +1,5 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
-#include "core/scope/ScopeManager.h"
 #include "devices/input/PadState.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/collision/AxisBoxCollD.h"
@@ -19,6 +18,7 @@
 #include "tests/game/CameraSystemDouble.h"
 #include "tests/game/DeviceControlDouble.h"
 #include "tests/game/RecordingDoubles.h"
+#include "tests/game/ScopeManagerDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
@@ -170,41 +170,6 @@ TEST_F(TriggerTest, TriggerControlerFiresOnItsPadMessageOnly) {
     stage.Destroy(trigger);
     EXPECT_TRUE(pad.clients.empty());
 }
-
-// The scope manager's create and release requests.
-class ScopeRequests final : public IRVScopeManager {
-public:
-    struct Request {
-        bool create;
-        IRVScopeProxy* parent;
-        uint32_t id;
-        uint32_t kind;
-        bool operator==(const Request&) const = default;
-    };
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVScopeManager*>(this),
-                               {IRVUnknownId, IRVClientId, IRVScopeManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 1; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void SetParserFlag(uint32_t) override {}
-    uint32_t GetParserFlag() override { return 0; }
-    void CreateScope(IRVScopeProxy* parent, IRVLocation*, uint32_t id, uint32_t kind) override {
-        requests.push_back({true, parent, id, kind});
-    }
-    void ReleaseScope(IRVScopeProxy* parent, IRVLocation*, uint32_t id) override {
-        requests.push_back({false, parent, id, 0});
-    }
-    IRVScopeProxy* GetRoot() override { return nullptr; }
-    void SetStartSegment(uint32_t) override {}
-    uint32_t GetStartSegment() override { return 0; }
-    void DestroyProxy(IRVScopeProxy*) override {}
-    void SetRoot(IRVScopeProxy*) override {}
-
-    std::vector<Request> requests;
-};
 
 // A segment scope with its two neighbours, below a scene; entry 0 is the gate.
 class SegmentScope final : public ResolverStub {

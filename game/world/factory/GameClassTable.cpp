@@ -30,6 +30,7 @@
 #include "game/world/platform/PlatformStatic.h"
 #include "game/world/platform/PlatformStaticVisual.h"
 #include "game/world/platform/SlideOutBridge.h"
+#include "game/world/powerup/PowerUp.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/scenery/OrnamentalStatic.h"
 #include "game/world/scenery/OrnamentalStaticVisual.h"
@@ -53,8 +54,8 @@ CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& 
     return T::Build(construction, error);
 }
 
-// Every class id of the game factory, with its class name. The builder is null
-// for a class that is not built yet; 10811 is accepted and builds nothing.
+// Every class id of the game factory, with its class name. The builder is null for a class that is not built
+// yet; 10811 is accepted and builds nothing.
 constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainActor, "CMainActor", nullptr},
     {GameClassId::MainBehaviourJump, "CMainBehaviourJump", nullptr},
@@ -81,7 +82,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::ActorTrigger, "CActorTrigger", BuildAs<CActorTrigger>},
     {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
     {GameClassId::SimpleStateActor, "CSimpleStateActor", BuildAs<CSimpleStateActor>},
-    {GameClassId::PowerUp, "CPowerUp", nullptr},
+    {GameClassId::PowerUp, "CPowerUp", BuildAs<CPowerUp>},
     {GameClassId::StateActor, "CStateActor", BuildAs<CStateActor>},
     {GameClassId::FollowBehavior, "CFollowBehavior", BuildAs<CFollowBehavior>},
     {GameClassId::GuardBehavior, "CGuardBehavior", BuildAs<CGuardBehavior>},
