@@ -7,6 +7,7 @@
 #include "game/world/behaviour/ShootBehavior.h"
 #include "game/world/behaviour/SplinePlayBehavior.h"
 #include "game/world/behaviour/TrackingBehavior.h"
+#include "game/world/boss/ScyllaHead.h"
 #include "game/world/camera/Backmap.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/camera/SpectatorCam.h"
@@ -110,7 +111,7 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::SegmentTrigger, "CSegmentTrigger", BuildAs<CSegmentTrigger>},
     {GameClassId::MainActorSled, "CMainActorSled", nullptr},
     {GameClassId::AISled, "CAISled", nullptr},
-    {GameClassId::ScyllaHead, "CScyllaHead", nullptr},
+    {GameClassId::ScyllaHead, "CScyllaHead", BuildAs<CScyllaHead>},
     {GameClassId::ScorePanel, "CScorePanel", nullptr},
     {GameClassId::MemoryCardMenu, "CMemoryCardMenu", nullptr},
     {GameClassId::MainMenu, "CMainMenu", nullptr},
