@@ -32,7 +32,7 @@ public:
 };
 
 // The graphics component as game objects ask it for its 3-D system.
-class GraphicsComponent final : public CAbsClient {
+class GraphicsComponent : public CAbsClient {
 public:
     explicit GraphicsComponent(CameraSystem& system) : system_(system) {}
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
