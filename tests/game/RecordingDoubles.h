@@ -44,12 +44,13 @@ public:
     }
 };
 
-// An actor that keeps the messages it receives, with copies of the damage records and bounce velocities.
+// An actor that keeps the messages it receives, with copies of the damage records (of both damage messages)
+// and bounce velocities.
 class RecordingActor final : public StandingActor, public MessageLog {
 public:
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override {
         received.push_back({sender, message, p1, p2});
-        if (message == DamageMessage) {
+        if (message == DamageMessage || message == TouchDamageMessage) {
             damage.push_back(*reinterpret_cast<const DamageRecord*>(p1));
         } else if (message == BounceMessage) {
             bounces.push_back(*reinterpret_cast<const Vector3*>(p1));

@@ -1,4 +1,5 @@
-#include "tests/game/StandingActor.h"
+#include "tests/game/RecordingDoubles.h"
+#include "tests/game/ScopeManagerDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 
@@ -26,20 +27,6 @@ namespace event = simple_state_event;
 namespace flag = simple_state_flag;
 using archive::SimpleState;
 using archive::SimpleStateTransition;
-
-// An actor that keeps the messages it is sent and the damage it is dealt.
-class Toucher final : public StandingActor {
-public:
-    uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) override {
-        messages.push_back(message);
-        if (message == DamageMessage || message == TouchDamageMessage) {
-            damage.push_back(*reinterpret_cast<const DamageRecord*>(p1));
-        }
-        return 0;
-    }
-    std::vector<uint32_t> messages;
-    std::vector<DamageRecord> damage;
-};
 
 // One part with a box of category 0x18; one part set per clip duration.
 archive::CharacterData OnePartCharacter(const std::vector<float>& durations) {
@@ -76,6 +63,7 @@ protected:
         RegisterComponent(LogicCollisionSystemId, &logic, 15);
         RegisterComponent(PhysicCollisionSystemId, &physics, 15);
         RegisterComponent(GameTimerId, &clock, 2);
+        RegisterComponent(ScopeManagerId, &scopes, 5);
         clock.SetFrameTicks(30);
         stage.Add(nullptr);
         stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {100, 0, 0}}}),
@@ -120,6 +108,7 @@ protected:
     CLogicCollisionSystem logic;
     CPhysicCollisionSystem physics;
     StepTimer clock;
+    ScopeRequests scopes;
     platform::TraceCapture traces;
     WorldObjectStage stage;
 };
@@ -173,7 +162,7 @@ TEST_F(SimpleStateActorTest, StoredPreviousOfRestartRestartsTheActor) {
 TEST_F(SimpleStateActorTest, NoStatesIsSafe) {
     CSimpleStateActor* actor = Start(Record({}));
     ASSERT_NE(actor, nullptr);
-    Toucher toucher;
+    RecordingActor toucher;
     CAxisBoxCollD part;
     ContactRecord contact{&part, &toucher, nullptr};
     Send(actor, TriggerMessage);
@@ -271,7 +260,7 @@ TEST_F(SimpleStateActorTest, ContactsDamageNoticeAndTransit) {
     SimpleState bitten = Listening({});
     CSimpleStateActor* actor = Start(Record({biting, noticing, bitten}));
     ASSERT_NE(actor, nullptr);
-    Toucher toucher;
+    RecordingActor toucher;
     toucher.transform.position = {0.0f, -40.0f, 0.0f};
     CAxisBoxCollD touched;
     touched.SetCategory(0x18);
@@ -280,18 +269,18 @@ TEST_F(SimpleStateActorTest, ContactsDamageNoticeAndTransit) {
 
     Send(actor, ContactMessage, reinterpret_cast<uintptr_t>(&contact), &toucher);
     ASSERT_EQ(toucher.damage.size(), 1u);
-    EXPECT_EQ(toucher.messages[0], TouchDamageMessage);
+    EXPECT_EQ(toucher.received[0].message, TouchDamageMessage);
     EXPECT_EQ(toucher.damage[0].amount, 2);
     EXPECT_FLOAT_EQ(toucher.damage[0].push.y, -10.0f);
     EXPECT_EQ(toucher.damage[0].touched, &toucherPart);
     EXPECT_EQ(actor->GetCurrentState(), 1) << "the first contact transition whose bits meet the category";
-    ASSERT_EQ(toucher.messages.size(), 2u);
-    EXPECT_EQ(toucher.messages[1], StateNoticeMessage);
+    ASSERT_EQ(toucher.received.size(), 2u);
+    EXPECT_EQ(toucher.received[1].message, StateNoticeMessage);
 
     // State 1 does not listen to 0x2: a contact raises 0x40 after the notice.
     Send(actor, ContactMessage, reinterpret_cast<uintptr_t>(&contact), &toucher);
     EXPECT_EQ(actor->GetCurrentState(), 2);
-    EXPECT_EQ(toucher.messages.back(), StateNoticeMessage);
+    EXPECT_EQ(toucher.received.back().message, StateNoticeMessage);
 }
 
 TEST_F(SimpleStateActorTest, CheckpointStatesMarkTheActorForRemoval) {
@@ -309,6 +298,7 @@ TEST_F(SimpleStateActorTest, CheckpointStatesMarkTheActorForRemoval) {
     // Restoring a zero word goes back to state 0 with the ramps at their start phases.
     Send(actor, TriggerMessage);
     EXPECT_EQ(actor->GetCheckpointWord(), 1u);
+    EXPECT_EQ(scopes.messages, (std::vector<uint32_t>{SaveStateMessage})) << "the state takes a checkpoint";
     Send(actor, RestoreStateMessage, reinterpret_cast<uintptr_t>(&word));
     EXPECT_EQ(actor->GetCurrentState(), 0);
     EXPECT_FLOAT_EQ(actor->GetPathRamp().GetPhase(), 0.5f);

@@ -1,3 +1,4 @@
+#include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
 #include "tests/game/WorldObjectStage.h"
 
@@ -117,21 +118,6 @@ public:
     }
 
     std::vector<Vector3> drawnAt;
-};
-
-// An actor that keeps the damage it is dealt and the messages that reach it.
-class Victim final : public StandingActor {
-public:
-    uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t) override {
-        messages.push_back(message);
-        if (message == DamageMessage || message == TouchDamageMessage) {
-            damage.push_back(*reinterpret_cast<const DamageRecord*>(p1));
-            EXPECT_NE(sender, nullptr);
-        }
-        return 0;
-    }
-    std::vector<uint32_t> messages;
-    std::vector<DamageRecord> damage;
 };
 
 // A carried power-up.
@@ -481,7 +467,7 @@ TEST_F(StateActorTest, TouchDamageGoesToActorsThatTouchADamagingPart) {
         {&harmless, {100.0f, 30.0f, 0.0f}, false, {}},
     };
     for (const Case& c : cases) {
-        Victim victim;
+        RecordingActor victim;
         victim.transform.position = c.at;
         ContactRecord contact{const_cast<ICollD*>(c.own), &victim, &victimPart};
         Send(actor, ContactMessage, reinterpret_cast<uintptr_t>(&contact), &victim);
@@ -490,7 +476,7 @@ TEST_F(StateActorTest, TouchDamageGoesToActorsThatTouchADamagingPart) {
             continue;
         }
         const DamageRecord& d = victim.damage[0];
-        EXPECT_EQ(victim.messages[0], TouchDamageMessage);
+        EXPECT_EQ(victim.received[0].message, TouchDamageMessage);
         EXPECT_EQ(d.amount, 1);
         EXPECT_FLOAT_EQ(d.push.x, c.push.x);
         EXPECT_FLOAT_EQ(d.push.y, c.push.y);
@@ -504,7 +490,7 @@ TEST_F(StateActorTest, TouchDamageGoesToActorsThatTouchADamagingPart) {
 
     // A state with a difficulty value of 0 deals nothing; a non-actor is never damaged.
     idle.difficultyValue = 0;
-    Victim victim;
+    RecordingActor victim;
     ContactRecord contact{&damaging, &victim, &victimPart};
     Send(actor, ContactMessage, reinterpret_cast<uintptr_t>(&contact), &victim);
     EXPECT_TRUE(victim.damage.empty());

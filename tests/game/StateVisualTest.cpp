@@ -1,4 +1,4 @@
-#include "tests/game/StandingActor.h"
+#include "tests/game/RecordingDoubles.h"
 #include "tests/game/WorldObjectStage.h"
 
 #include "core/component/ComponentTable.h"
@@ -94,20 +94,6 @@ public:
     int32_t Evaluate(float time) override { return time < 0.5f ? 1 : 0; }
 };
 
-// Keeps the messages it is sent.
-class Listener final : public StandingActor {
-public:
-    uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t) override {
-        messages.push_back(message);
-        if (message == DamageMessage) {
-            damage.push_back(*reinterpret_cast<const DamageRecord*>(p1));
-        }
-        return 0;
-    }
-    std::vector<uint32_t> messages;
-    std::vector<DamageRecord> damage;
-};
-
 constexpr archive::Reference kPath{1};
 constexpr archive::Reference kVisual{2};
 constexpr archive::Reference kSample{3};
@@ -168,7 +154,7 @@ protected:
     PhaseVisual visual;
     CSampleDescriptor sample{SoundParams{}};
     FirstHalfVisible visibility;
-    Listener listener;
+    RecordingActor listener;
     platform::TraceCapture traces;
     WorldObjectStage stage;
 };
@@ -280,7 +266,7 @@ TEST_F(StateVisualTest, ContactsDamageAndEnterTheContactTarget) {
     EXPECT_EQ(logic.nodes.size(), 1u);
     EXPECT_EQ(object->GetLogicShape().IsEnabled(), 1);
 
-    Listener toucher;
+    RecordingActor toucher;
     toucher.transform.position = {-30.0f, 0.0f, 0.0f};
     CAxisBoxCollD part;
     ContactRecord contact{nullptr, &toucher, &part};
@@ -338,7 +324,8 @@ TEST_F(StateVisualTest, EnterMessagesAndDrawing) {
     record.visibility = kVisibility;
     CStateVisual* object = Build(record);
     ASSERT_NE(object, nullptr);
-    EXPECT_EQ(listener.messages, (std::vector<uint32_t>{TriggerMessage}));
+    ASSERT_EQ(listener.received.size(), 1u);
+    EXPECT_EQ(listener.received[0].message, TriggerMessage);
     for (int frame = 0; frame < 3; ++frame) {
         Update(object, 0.25f);
         object->Receive(nullptr, ActorDrawMessage, 0, 0);
