@@ -3,9 +3,11 @@
 #include "core/resource/ResourceList.h"
 #include "game/world/behaviour/BehaviorActor.h"
 #include "game/world/behaviour/StateActorBehavior.h"
+#include "game/world/powerup/PowerUp.h"
 #include "game/world/stateactor/StateActor.h"
 #include "game/world/stateactor/StateActorRecord.h"
 #include "tools/archive/BehaviourRecords.h"
+#include "tools/archive/PowerUpRecords.h"
 #include "tools/archive/ScopeImageBuilder.h"
 #include "tools/archive/StateActorRecords.h"
 
@@ -16,12 +18,14 @@ namespace {
 namespace event = behavior_event;
 
 // Root entries: 0 a spare state (a reference to entry 0 means none), 1 the state "alive", 2 the state
-// "dead" (its kill flag set), 3 a state actor of health 2 that saves its checkpoint word 0, 4 one that saves
-// the word 1. The actors stand at the origin (the game library builds no transformations).
+// "dead" (its kill and release flags set), 3 a state actor of health 2 that saves its checkpoint word 0 and
+// carries 5, a power-up, 4 one that saves the word 1. The actors stand at the origin (the game library builds
+// no transformations).
 constexpr uint16_t kAlive = 1;
 constexpr uint16_t kDead = 2;
 constexpr uint16_t kFighter = 3;
 constexpr uint16_t kMarked = 4;
+constexpr uint16_t kPickUp = 5;
 
 archive::CharacterData OneClip() {
     archive::CharacterData data;
@@ -49,6 +53,7 @@ protected:
         archive::Behaviour dead;
         dead.animationIndex = -1;
         dead.killFlag = 1;
+        dead.releaseFlag = 1;
         root.AddRecord(10307, archive::AnimPlayBehaviourRecord(dead));
         for (int32_t word : {0, 1}) {
             archive::StateActor actor;
@@ -57,9 +62,15 @@ protected:
             actor.mainCharacter = OneClip();
             actor.checkpointFlag = 1;
             actor.checkpointWord = word;
+            if (word == 0) {
+                actor.carried = {{kPickUp}};
+            }
             root.AddRecord(static_cast<int16_t>(state_actor_record::kClassId),
                            archive::StateActorRecord(actor));
         }
+        archive::PowerUpData pickUp;
+        pickUp.score = 10;
+        root.AddRecord(10301, archive::PowerUpRecord(pickUp));
         archive::ArchiveWriter writer;
         writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
         WriteArchive(writer);
@@ -92,13 +103,16 @@ protected:
     IRVScopeProxy* proxy = nullptr;
 };
 
-TEST_F(StateActorSceneTest, TakesDamageDiesAndIsKilled) {
+TEST_F(StateActorSceneTest, TakesDamageDiesReleasesWhatItCarriesAndIsKilled) {
     Load();
     CStateActor* fighter = Actor(kFighter);
     ASSERT_NE(fighter, nullptr);
     EXPECT_TRUE(fighter->IsWoken());
     EXPECT_EQ(fighter->GetBehaviour(), dynamic_cast<IRVStateActorBehavior*>(Entry(kAlive)));
     EXPECT_GT(fighter->GetStateTime(), 0.0f) << "the actor manager steps it";
+    auto* pickUp = dynamic_cast<CPowerUp*>(Entry(kPickUp));
+    ASSERT_NE(pickUp, nullptr);
+    EXPECT_EQ(pickUp->GetState(), CPowerUp::Hidden) << "a carried power-up hides while its carrier is active";
 
     Hit(fighter, 100);
     EXPECT_EQ(fighter->GetHealth(), 1);
@@ -106,6 +120,7 @@ TEST_F(StateActorSceneTest, TakesDamageDiesAndIsKilled) {
     Hit(fighter, 101);
     EXPECT_EQ(fighter->GetBehaviour(), dynamic_cast<IRVStateActorBehavior*>(Entry(kDead)));
     EXPECT_EQ(Actors()->GetKilledCount(), 1u);
+    EXPECT_EQ(pickUp->GetState(), CPowerUp::Appearing) << "the dying state releases what the actor carries";
     const float frozen = fighter->GetStateTime();
     Frames(3);
     EXPECT_EQ(fighter->GetStateTime(), frozen) << "a killed actor is no longer stepped";
