@@ -23,6 +23,7 @@
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/projectile/ProjectileSystem.h"
 #include "menu/manager/MenuInterfaces.h"
+#include "platform/TraceSink.h"
 #include "tests/game/DeviceControlDouble.h"
 #include "tests/game/FlatGround.h"
 #include "tests/game/RecordingDoubles.h"
@@ -309,6 +310,40 @@ TEST_F(EventTest, RandomListWithOneOrNoEntry) {
         Fire(none, nullptr);
     }
     EXPECT_EQ(only.Count(EventFireMessage), 5u);
+}
+
+TEST_F(EventTest, CyclesInTheLinksEndAtOnce) {
+    stage.Add(nullptr);
+    RecordingClient& client = AddClient();
+    // Entry 2 is the list itself, entry 3 the notify that fires itself, entry 4 the sequence that holds
+    // itself.
+    auto* list =
+        Build<CEventList>(archive::EventListRecord({{2}, {1}, {2}}, false), event_list_record::kClassId);
+    auto* notify = Build<CEventNotify>(archive::EventNotifyRecord({3}, 0, EventFireMessage, 0, 0),
+                                       event_notify_record::kClassId);
+    auto* sequence = Build<CEventSequence>(archive::EventSequenceRecord({{0.1f, {4}}, {0.2f, {1}}}),
+                                           event_sequence_record::kClassId);
+    Fire(list, nullptr);
+    Fire(notify, nullptr);
+    float seconds = 0.02f;
+    sequence->Receive(nullptr, EventTickMessage, reinterpret_cast<uintptr_t>(&seconds), 0);
+    EXPECT_EQ(client.Count(EventFireMessage), 1u);
+    EXPECT_EQ(client.Count(EventTickMessage), 1u);
+}
+
+TEST_F(EventTest, StoredMessagesCarryNoAddresses) {
+    stage.Add(nullptr);
+    RecordingClient& client = AddClient();
+    platform::TraceCapture traces;
+    // A stored number would be read as a damage record, a contact or a frame time.
+    for (uint32_t message : {DamageMessage, ContactMessage, ActorUpdateMessage, SaveStateMessage}) {
+        auto* notify = Build<CEventNotify>(archive::EventNotifyRecord({1}, 0, message, 0x1234, 0),
+                                           event_notify_record::kClassId);
+        EXPECT_EQ(notify->GetTarget(), nullptr);
+        Fire(notify, nullptr);
+    }
+    EXPECT_TRUE(client.received.empty());
+    EXPECT_NE(traces.Text().find("Stored message 0x22000003 refused"), std::string::npos);
 }
 
 TEST_F(EventTest, BounceThrowsOnlyActorsStraightUp) {

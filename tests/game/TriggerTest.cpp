@@ -108,6 +108,14 @@ TEST_F(TriggerTest, MessageLinkResolvesOnlyTheFlaggedParameters) {
     MessageLink none;
     none.Resolve(&stage);
     none.Send(&target);
+
+    // A link whose message reads memory through its parameters gets no target.
+    archive::RecordBuilder bytes;
+    bytes.Zeros(message_link_record::kSize);
+    archive::SetMessageLink(bytes, 0, {{1}, DamageMessage, 0x1000, 0, 0});
+    MessageLink damage(ByteView(bytes.GetBytes().data(), bytes.GetSize()));
+    damage.Resolve(&stage);
+    EXPECT_EQ(damage.GetTarget(), nullptr);
 }
 
 TEST_F(TriggerTest, TriggerBoxFiresEachTargetWithTheToucher) {

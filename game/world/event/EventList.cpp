@@ -4,6 +4,7 @@
 #include "foundation/util/ObjectArena.h"
 #include "game/world/event/EventRandom.h"
 #include "game/world/event/EventRecord.h"
+#include "game/world/event/ForwardGuard.h"
 #include "game/world/event/RecordTable.h"
 
 namespace record = event_list_record;
@@ -31,7 +32,8 @@ void CEventList::Link(const ResourceConstruction& construction) {
 }
 
 uintptr_t CEventList::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) {
-    if (clients_.empty()) {
+    const ForwardGuard guard(forwarding_);
+    if (clients_.empty() || !guard.Entered()) {
         return 0;
     }
     if (random_) {

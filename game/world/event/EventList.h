@@ -9,7 +9,8 @@
 
 class ObjectArena;
 
-// Passes every message on to its clients (class id 10208): to all of them in order, or to one at random.
+// Passes every message on to its clients (class id 10208): to all of them in order, or to one at random. A
+// message that comes back to it while it passes one on is dropped.
 class CEventList final : public CAbsClient, public CResourceObject {
 public:
     static CEventList* Build(const ResourceConstruction& construction, std::string& error);
@@ -24,4 +25,5 @@ private:
     std::span<uint32_t> references_;
     std::span<IRVClient*> clients_;
     bool random_;
+    bool forwarding_ = false;
 };

@@ -5,7 +5,9 @@
 #include "core/resource/Resolve.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/event/EventRecord.h"
+#include "game/world/event/ForwardGuard.h"
 #include "game/world/message/GameMessages.h"
+#include "game/world/trigger/StoredMessage.h"
 
 namespace record = event_notify_record;
 
@@ -21,13 +23,17 @@ CEventNotify* CEventNotify::Build(const ResourceConstruction& construction, std:
 }
 
 void CEventNotify::Link(const ResourceConstruction& construction) {
+    if (!IsStoredMessageAllowed(message_)) {
+        return;
+    }
     target_ = targetReference_ != 0
                   ? ResolveAs<IRVClient>(construction.resolver, targetReference_, "notify event target")
                   : GetInterfaceAs<IRVClient>(componentId_, IRVClientId);
 }
 
 uintptr_t CEventNotify::Receive(IRVUnknown* sender, uint32_t message, uintptr_t, uintptr_t) {
-    if (message == EventFireMessage && target_) {
+    const ForwardGuard guard(forwarding_);
+    if (message == EventFireMessage && target_ && guard.Entered()) {
         target_->Receive(sender, message_, p1_, p2_);
     }
     return 0;

@@ -14,7 +14,8 @@ public:
     CEventNotify(uint32_t targetReference, uint32_t componentId, uint32_t message, uint32_t p1, uint32_t p2)
         : targetReference_(targetReference), componentId_(componentId), message_(message), p1_(p1), p2_(p2) {}
 
-    // The target: the referenced client, or without a reference the component's client interface.
+    // The target: the referenced client, or without a reference the component's client interface; none for a
+    // message whose parameters would be taken for addresses.
     void Link(const ResourceConstruction& construction) override;
     // EventFireMessage: the stored message to the target, as from the sender of the fire.
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
@@ -28,4 +29,5 @@ private:
     uint32_t p1_;
     uint32_t p2_;
     IRVClient* target_ = nullptr;
+    bool forwarding_ = false;
 };

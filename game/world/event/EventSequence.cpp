@@ -3,6 +3,7 @@
 #include "core/resource/Resolve.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/event/EventRecord.h"
+#include "game/world/event/ForwardGuard.h"
 #include "game/world/event/RecordTable.h"
 #include "game/world/message/GameMessages.h"
 
@@ -38,7 +39,8 @@ void CEventSequence::Resolve(IRVScopeProxy* resolver) {
 }
 
 uintptr_t CEventSequence::Receive(IRVUnknown*, uint32_t message, uintptr_t p1, uintptr_t p2) {
-    if (message == EventTickMessage) {
+    const ForwardGuard guard(ticking_);
+    if (message == EventTickMessage && guard.Entered()) {
         for (const Entry& entry : entries_) {
             if (entry.client) {
                 entry.client->Receive(this, message, p1, p2);

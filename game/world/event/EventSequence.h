@@ -30,7 +30,8 @@ public:
     void Resolve(IRVScopeProxy* resolver);
     void Link(const ResourceConstruction& construction) override { Resolve(construction.resolver); }
 
-    // EventTickMessage goes on to every entry's client; every other message is ignored.
+    // EventTickMessage goes on to every entry's client (one that comes back meanwhile is dropped); every
+    // other message is ignored.
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
     // Fires, from the cursor on, every entry whose time is at most t (sender: the actor, or the sequence
@@ -47,4 +48,5 @@ public:
 private:
     std::span<Entry> entries_;
     int32_t cursor_ = 0;
+    bool ticking_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/component/Interfaces.h"
 #include "core/resource/Resolve.h"
 #include "game/world/trigger/MessageLinkRecord.h"
+#include "game/world/trigger/StoredMessage.h"
 
 namespace record = message_link_record;
 
@@ -21,7 +22,7 @@ MessageLink::MessageLink(ByteView stored)
       flags_(stored.U8(record::kFlagsOffset)) {}
 
 void MessageLink::Resolve(IRVScopeProxy* resolver) {
-    if (targetReference_ != 0) {
+    if (targetReference_ != 0 && IsStoredMessageAllowed(message_)) {
         target_ = ResolveAs<IRVClient>(resolver, targetReference_, "message link target");
     }
     if ((flags_ & record::kP1IsReference) && p1_ != 0) {

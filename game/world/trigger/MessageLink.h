@@ -17,7 +17,8 @@ public:
     explicit MessageLink(ByteView stored);
 
     // Resolves the target when it is not 0, then p1 and p2 when their flag is set and they are not 0. A
-    // parameter reference becomes the referenced object's client pointer (0 when it names none).
+    // parameter reference becomes the referenced object's client pointer (0 when it names none). A link
+    // whose message would have its parameters taken for addresses gets no target.
     void Resolve(IRVScopeProxy* resolver);
     // Sends (sender, message, p1, p2) to the target when there is one; the result is dropped.
     void Send(IRVUnknown* sender) const;
