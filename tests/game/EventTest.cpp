@@ -27,6 +27,8 @@
 #include "tests/game/DeviceControlDouble.h"
 #include "tests/game/FlatGround.h"
 #include "tests/game/RecordingDoubles.h"
+#include "tests/game/RecordingStage.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/EventRecords.h"
 
@@ -119,53 +121,23 @@ public:
     int32_t GetScreenValue3() override { return 0; }
 };
 
-archive::CharacterData OnePartCharacter() {
-    archive::CharacterData data;
-    data.partCount = 1;
-    archive::PartSetData set;
-    set.duration = 1.0f;
-    set.parts.resize(1);
-    data.sets.push_back(set);
-    return data;
-}
-
-class EventTest : public ::testing::Test {
-protected:
-    EventTest() { ResetEventRandom(); }
-
-    // Builds the event over its record as the next entry of the scope.
-    template <typename T>
-    T* Build(const archive::RecordBuilder& record, uint16_t classId) {
-        T* event = stage.Build<T>(record, static_cast<int16_t>(classId));
-        stage.Add(event);
-        return event;
-    }
-    static void Fire(IRVClient* event, IRVUnknown* sender, uintptr_t p1 = 0) {
-        event->Receive(sender, EventFireMessage, p1, 0);
-    }
-    RecordingClient& AddClient() {
-        RecordingClient& client = clients.emplace_back();
-        stage.Add(&client);
-        return client;
-    }
-    RecordingActor& AddActor(const Vector3& at) {
-        RecordingActor& actor = actors.emplace_back();
-        actor.transform.position = at;
-        actor.transform.rotation.SetIdentity();
-        stage.Add(&actor);
-        return actor;
-    }
-
-    EngineResetScope reset;
+// The doubles the events reach.
+struct EventDoubles {
     SoundManagerDouble sounds;
     PadController pad;
     VibrationRecorder engine;
     Devices devices{pad, &engine};
     CActorManager manager;
     CGameStateHandler state;
-    std::deque<RecordingClient> clients;
-    std::deque<RecordingActor> actors;
-    WorldObjectStage stage;
+};
+
+class EventTest : public ::testing::Test, protected EventDoubles, protected RecordingStage {
+protected:
+    EventTest() { ResetEventRandom(); }
+
+    static void Fire(IRVClient* event, IRVUnknown* sender, uintptr_t p1 = 0) {
+        event->Receive(sender, EventFireMessage, p1, 0);
+    }
 };
 
 // Entries: 0 a placeholder, 1-3 clients; the sequence's entries at 0.2, 0.5, 0.5 and 0.8.

@@ -18,6 +18,7 @@
 #include "tests/game/CameraSystemDouble.h"
 #include "tests/game/DeviceControlDouble.h"
 #include "tests/game/RecordingDoubles.h"
+#include "tests/game/RecordingStage.h"
 #include "tests/game/ScopeManagerDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
@@ -34,37 +35,14 @@
 
 namespace {
 
-class TriggerTest : public ::testing::Test {
+class TriggerTest : public ::testing::Test, protected RecordingStage {
 protected:
-    RecordingClient& AddClient() {
-        RecordingClient& client = clients.emplace_back();
-        stage.Add(&client);
-        return client;
-    }
-    RecordingActor& AddActor(const Vector3& at) {
-        RecordingActor& actor = actors.emplace_back();
-        actor.transform.position = at;
-        actor.transform.rotation.SetIdentity();
-        stage.Add(&actor);
-        return actor;
-    }
-    template <typename T>
-    T* Build(const archive::RecordBuilder& record, uint16_t classId) {
-        T* object = stage.Build<T>(record, static_cast<int16_t>(classId));
-        stage.Add(object);
-        return object;
-    }
     // A contact as the logic collision system reports it: the toucher is the sender and the other owner.
     static void Touch(IRVClient* trigger, IRVClient* toucher) {
         ContactRecord contact;
         contact.otherOwner = toucher;
         trigger->Receive(toucher, ContactMessage, reinterpret_cast<uintptr_t>(&contact), 0);
     }
-
-    EngineResetScope reset;
-    std::deque<RecordingClient> clients;
-    std::deque<RecordingActor> actors;
-    WorldObjectStage stage;
 };
 
 TEST_F(TriggerTest, MessageLinkResolvesOnlyTheFlaggedParameters) {
