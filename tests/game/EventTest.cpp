@@ -129,6 +129,7 @@ struct EventDoubles {
     Devices devices{pad, &engine};
     CActorManager manager;
     CGameStateHandler state;
+    std::deque<CSampleDescriptor> samples;
 };
 
 class EventTest : public ::testing::Test, protected EventDoubles, protected RecordingStage {
@@ -471,65 +472,62 @@ TEST_F(EventTest, MenuScreenOpensOrClosesAll) {
     EXPECT_EQ(menus.opens, 2);
 }
 
-TEST_F(EventTest, PlaySampleByChance) {
-    RegisterComponent(SFXManagerId, &sounds, 5);
-    stage.Add(nullptr);
-    SoundParams params;
-    params.frequency = 22050.0f;
-    CSampleDescriptor sample(params);
-    stage.Add(&sample);
-    auto* always = Build<CEventPlaySample>(archive::EventPlaySampleRecord({1}, {}, 0.0f, 100),
-                                           event_play_sample_record::kClassId);
-    auto* never = Build<CEventPlaySample>(archive::EventPlaySampleRecord({1}, {}, 0.0f, 0),
-                                          event_play_sample_record::kClassId);
-    uint32_t state = kRandomNextSeed;
+// Entries: 0 none, 1-3 samples at 100, 200 and 300 Hz.
+class PlaySampleTest : public EventTest {
+protected:
+    PlaySampleTest() {
+        RegisterComponent(SFXManagerId, &sounds, 5);
+        RegisterComponent(GameStateHandlerId, &state, 15);
+        stage.Add(nullptr);
+        for (float frequency : {100.0f, 200.0f, 300.0f}) {
+            SoundParams params;
+            params.frequency = frequency;
+            stage.Add(&samples.emplace_back(params));
+        }
+    }
+    CEventPlaySample* Make(archive::Reference sample, const std::vector<archive::Reference>& perLanguage,
+                           float spread, int32_t chance) {
+        return Build<CEventPlaySample>(archive::EventPlaySampleRecord(sample, perLanguage, spread, chance),
+                                       event_play_sample_record::kClassId);
+    }
+};
+
+TEST_F(PlaySampleTest, PlaysByChance) {
+    auto* always = Make({1}, {}, 0.0f, 100);
+    auto* never = Make({1}, {}, 0.0f, 0);
+    uint32_t draws = kRandomNextSeed;
     constexpr int kFires = 3000;
     int expectedNever = 0;
     for (int i = 0; i < kFires; ++i) {
         Fire(always, nullptr);
-        RandomNext(state);
+        RandomNext(draws);
     }
     EXPECT_EQ(sounds.plays, kFires);
     for (int i = 0; i < kFires; ++i) {
-        expectedNever += (RandomNext(state) & 0xFFF) == 0 ? 1 : 0;
+        expectedNever += (RandomNext(draws) & 0xFFF) == 0 ? 1 : 0;
         Fire(never, nullptr);
     }
     EXPECT_EQ(sounds.plays, kFires + expectedNever);
 }
 
-TEST_F(EventTest, PlaySampleSpreadsTheFrequencyAndFollowsTheActor) {
-    RegisterComponent(SFXManagerId, &sounds, 5);
-    stage.Add(nullptr);
-    SoundParams params;
-    params.frequency = 1000.0f;
-    CSampleDescriptor sample(params);
-    stage.Add(&sample);
-    auto* event = Build<CEventPlaySample>(archive::EventPlaySampleRecord({1}, {}, 100.0f, 100),
-                                          event_play_sample_record::kClassId);
-    EXPECT_EQ(event->GetBaseFrequency(), 1000.0f);
+TEST_F(PlaySampleTest, SpreadsTheFrequencyAndFollowsTheActor) {
+    auto* event = Make({1}, {}, 50.0f, 100);
+    EXPECT_EQ(event->GetBaseFrequency(), 100.0f);
     RecordingActor& actor = AddActor({1, 2, 3});
-    uint32_t state = kRandomNextSeed;
+    uint32_t draws = kRandomNextSeed;
     for (int i = 0; i < 20; ++i) {
         Fire(event, &actor);
-        RandomNext(state);
+        RandomNext(draws);
         const float expected =
-            static_cast<float>(RandomNext(state) & 0xFFF) * 100.0f / 2048.0f - 100.0f + 1000.0f;
+            static_cast<float>(RandomNext(draws) & 0xFFF) * 50.0f / 2048.0f - 50.0f + 100.0f;
         const float frequency = event->GetInstance().GetFrequency();
         EXPECT_EQ(frequency, expected);
-        EXPECT_GE(frequency, 900.0f);
-        EXPECT_LT(frequency, 1100.0f);
+        EXPECT_GE(frequency, 50.0f);
+        EXPECT_LT(frequency, 150.0f);
     }
 }
 
-TEST_F(EventTest, PlaySampleTakesTheLanguageEntry) {
-    RegisterComponent(GameStateHandlerId, &state, 15);
-    stage.Add(nullptr);
-    std::deque<CSampleDescriptor> samples;
-    for (float frequency : {100.0f, 200.0f, 300.0f}) {
-        SoundParams params;
-        params.frequency = frequency;
-        stage.Add(&samples.emplace_back(params));
-    }
+TEST_F(PlaySampleTest, TakesTheLanguageEntry) {
     struct Case {
         int32_t language;
         float frequency;
@@ -537,15 +535,13 @@ TEST_F(EventTest, PlaySampleTakesTheLanguageEntry) {
     for (const Case c :
          {Case{-1, 100.0f}, Case{0, 100.0f}, Case{2, 300.0f}, Case{3, 100.0f}, Case{9, 100.0f}}) {
         state.SetLanguage(c.language);
-        auto* event = Build<CEventPlaySample>(archive::EventPlaySampleRecord({0}, {{1}, {2}, {3}}, 0.0f, 100),
-                                              event_play_sample_record::kClassId);
-        EXPECT_EQ(event->GetBaseFrequency(), c.frequency) << c.language;
+        EXPECT_EQ(Make({0}, {{1}, {2}, {3}}, 0.0f, 100)->GetBaseFrequency(), c.frequency) << c.language;
     }
     // No sample at all: an unbound instance that plays nothing.
-    auto* silent = Build<CEventPlaySample>(archive::EventPlaySampleRecord({0}, {}, 0.0f, 100),
-                                           event_play_sample_record::kClassId);
+    auto* silent = Make({0}, {}, 0.0f, 100);
     EXPECT_EQ(silent->GetInstance().GetParams(), nullptr);
     Fire(silent, nullptr);
+    EXPECT_EQ(sounds.plays, 0);
 }
 
 TEST_F(EventTest, DecalPlaysAtTheActorOrItsPart) {
