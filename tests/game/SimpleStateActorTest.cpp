@@ -221,6 +221,26 @@ TEST_F(SimpleStateActorTest, FollowsThePathAndTakesItsEnd) {
     EXPECT_EQ(actor->GetMovingBox().IsEnabled(), 0);
 }
 
+TEST_F(SimpleStateActorTest, HoldAtWrapKeepsThePlacementOfTheWrappingUpdate) {
+    SimpleState looping = Listening({}, flag::kFollowPath);
+    looping.pathDuration = 1.0f;
+    for (int32_t hold : {0, 1}) {
+        archive::SimpleStateActor record = Record({looping});
+        record.holdAtWrap = hold;
+        CSimpleStateActor* actor = Start(record);
+        ASSERT_NE(actor, nullptr);
+        Frames(actor, 9);
+        const float before = actor->GetTransform()->position.x;
+        Frames(actor, 1);
+        EXPECT_LT(actor->GetPathRamp().GetPhase(), 0.01f);
+        if (hold != 0) {
+            EXPECT_FLOAT_EQ(actor->GetTransform()->position.x, before);
+        } else {
+            EXPECT_NEAR(actor->GetTransform()->position.x, 0.0f, 1e-3f);
+        }
+    }
+}
+
 TEST_F(SimpleStateActorTest, DamageHurtsAndKills) {
     SimpleState dead = Listening({});
     dead.flags = flag::kKill;

@@ -441,6 +441,19 @@ TEST_F(StateActorTest, AnimationEndsAndTimeOuts) {
     EXPECT_FLOAT_EQ(reversed.updates[1], 0.0f);
 }
 
+TEST_F(StateActorTest, AnAnimationThatMovesTheCharacterRunsByTheDistanceMoved) {
+    ScriptedBehaviour& walking = State("walking");
+    archive::StateActor record = Record(walking);
+    record.mainCharacter = BoxedCharacter({1.0f}, 0x18, 1, {0.0f, 100.0f, 0.0f});
+    CStateActor* actor = Start(record);
+    ASSERT_NE(actor, nullptr);
+    actor->GetTransform()->position.x += 25.0f;
+    Update(actor, 0.1f);
+    EXPECT_FLOAT_EQ(actor->GetAnimationRamp()->GetPhase(), 0.25f);
+    Update(actor, 0.1f);
+    EXPECT_FLOAT_EQ(actor->GetAnimationRamp()->GetPhase(), 0.25f) << "standing still, it does not animate";
+}
+
 TEST_F(StateActorTest, TouchDamageGoesToActorsThatTouchADamagingPart) {
     ScriptedBehaviour& idle = State("idle");
     idle.difficultyValue = 50;
