@@ -10,6 +10,7 @@
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/system3d/3DSystem.h"
 #include "graphics/transform/AnimatedValue.h"
+#include "tests/game/CameraSystemDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CameraRecords.h"
@@ -21,45 +22,6 @@
 #include <vector>
 
 namespace {
-
-// Only the current camera matters to the backmap.
-class CameraSystem final : public IRV3DSystem {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRV3DSystem*>(this),
-                               {IRVUnknownId, System3DInterfaceId});
-    }
-    RenderFrame* BeginFrame() override { return nullptr; }
-    int32_t Render() override { return 0; }
-    I3DMesh* CreateMesh(C3DPSXMesh*) override { return nullptr; }
-    void DestroyMesh(C3DPSXMesh*) override {}
-    I3DCamera* CreateCamera() override { return nullptr; }
-    void DestroyCamera(I3DCamera*) override {}
-    C3DLine* CreateLine() override { return nullptr; }
-    void DestroyLine(C3DLine*) override {}
-    C3DLineGroup* CreateLineGroup() override { return nullptr; }
-    void DestroyLineGroup(C3DLineGroup*) override {}
-    I3DCamera* GetCamera() override { return &camera; }
-    IRVDisplay* GetDisplay() override { return nullptr; }
-    IRVGraphicSystem* GetGraphicSystem() override { return nullptr; }
-
-    C3DCamera camera{nullptr};
-};
-
-// The graphics component as the backmap asks it for its 3-D system.
-class GraphicsComponent final : public CAbsClient {
-public:
-    explicit GraphicsComponent(CameraSystem& system) : system_(system) {}
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        if (interfaceId == System3DInterfaceId) {
-            return AnswerInterface(out, static_cast<IRV3DSystem*>(&system_));
-        }
-        return CAbsClient::QueryInterface(interfaceId, out);
-    }
-
-private:
-    CameraSystem& system_;
-};
 
 // Keeps where it was drawn and the camera's far distance at the time.
 class BackgroundVisual final : public CResourceObject, public CVisual, public IVisualInstance {

@@ -10,7 +10,7 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
-#include "tests/game/PadDevices.h"
+#include "tests/game/DeviceControlDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
@@ -24,27 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The pad's sender: answers the high-level controller id and counts the entries it is given.
-class PadController final : public CAbsClient, public IRVHighLevelController {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        if (interfaceId == HighLevelControllerId) {
-            return AnswerInterface(out, static_cast<IRVHighLevelController*>(this));
-        }
-        return CAbsClient::QueryInterface(interfaceId, out);
-    }
-    int32_t Register(IRVClient*, const uint32_t* mask) override {
-        masks.push_back(*mask);
-        return 1;
-    }
-    int32_t Unregister(IRVClient*) override {
-        masks.clear();
-        return 1;
-    }
-
-    std::vector<uint32_t> masks;
-};
 
 enum Button : uint32_t {
     kUp = 4,

@@ -10,21 +10,25 @@
 #include <string>
 #include <vector>
 
-// Characters of one part without transformation or visual, one clip per duration, bound over records kept
-// here.
+// A character record of one part without transformation or visual, one clip per duration.
+inline archive::CharacterData OnePartCharacter(const std::vector<float>& durations = {1.0f}) {
+    archive::CharacterData data;
+    data.partCount = 1;
+    for (float duration : durations) {
+        archive::PartSetData set;
+        set.duration = duration;
+        set.parts.resize(1);
+        data.sets.push_back(set);
+    }
+    return data;
+}
+
+// Characters of OnePartCharacter's records, bound over records kept here.
 class TestCharacters {
 public:
     CCharacter* Make(const std::vector<float>& durations) {
-        archive::CharacterData data;
-        data.partCount = 1;
-        for (float duration : durations) {
-            archive::PartSetData set;
-            set.duration = duration;
-            set.parts.resize(1);
-            data.sets.push_back(set);
-        }
         archive::RecordBuilder record;
-        archive::AppendCharacter(record, data);
+        archive::AppendCharacter(record, OnePartCharacter(durations));
         const std::vector<uint8_t>& bytes = images_.emplace_back(record.GetBytes());
         CCharacter* character = arena_.Make<CCharacter>();
         std::string error;

@@ -56,8 +56,8 @@ public:
     const float* listenerPosition = nullptr;
 };
 
-// Keeps the clients registered with it, the nodes it is given and the track times it is told; registration
-// answers 0 (a killed id) while killAll is set.
+// Keeps the clients registered with it, the nodes it is given, the ids it is told to kill and the track
+// times it is told; registration answers 0 (a killed id) while killAll is set.
 class ActorManagerDouble final : public IRVActorManager {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -72,7 +72,7 @@ public:
     }
     int32_t Unregister(IRVClient* client) override { return static_cast<int32_t>(clients.erase(client)); }
     void Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override {}
-    void Kill(uint32_t) override {}
+    void Kill(uint32_t id) override { killed.push_back(id); }
     void SetTrackTime(float t) override { trackTimes.push_back(t); }
     float GetTrackTime() override { return trackTimes.empty() ? 0.0f : trackTimes.back(); }
     uint32_t NextId() override { return 0; }
@@ -80,6 +80,7 @@ public:
     std::set<IRVClient*> clients;
     std::vector<float> trackTimes;
     std::vector<CActorManagerClientInfo*> infos;
+    std::vector<uint32_t> killed;
     bool killAll = false;
 };
 

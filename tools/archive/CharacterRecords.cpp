@@ -3,13 +3,14 @@
 #include <stdexcept>
 
 namespace archive {
-namespace {
 
-void WriteBox(RecordBuilder& record, size_t at, const Box& box) {
+void SetBox(RecordBuilder& record, size_t at, const Box& box) {
     for (size_t axis = 0; axis < 3; ++axis) {
         record.SetF32(at + 4 * axis, box.min[axis]).SetF32(at + 12 + 4 * axis, box.max[axis]);
     }
 }
+
+namespace {
 
 // Stores in the field at field the current position counted from start.
 void PointFrom(RecordBuilder& record, size_t start, size_t field) {
@@ -38,7 +39,7 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterData& character) {
         for (size_t axis = 0; axis < 3; ++axis) {
             record.SetF32(at + kCharacterPartSetVectorOffset + 4 * axis, set.vector[axis]);
         }
-        WriteBox(record, at + kCharacterPartSetBoxOffset, set.box);
+        SetBox(record, at + kCharacterPartSetBoxOffset, set.box);
     }
     for (size_t s = 0; s < character.sets.size(); ++s) {
         const PartSetData& set = character.sets[s];
@@ -64,7 +65,7 @@ size_t AppendCharacter(RecordBuilder& record, const CharacterData& character) {
                 PointFrom(record, parts[p], parts[p] + kCharacterPartBoxOffset);
                 const size_t at = record.GetSize();
                 record.Zeros(kCharacterBoxSize);
-                WriteBox(record, at, *set.parts[p].box);
+                SetBox(record, at, *set.parts[p].box);
             }
         }
     }

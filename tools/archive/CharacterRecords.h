@@ -19,6 +19,9 @@ struct Box {
     std::array<float, 3> max{};
 };
 
+// Writes the box (min, then max) at a position already written.
+void SetBox(RecordBuilder& record, size_t at, const Box& box);
+
 struct CharacterPartData {
     Reference transformation; // index 0, levels 0: none
     Reference visual;

@@ -9,6 +9,7 @@
 #include "game/world/actor/ActorManager.h"
 #include "game/world/animation/AnimationHandler.h"
 #include "game/world/collision/LogicCollisionSystem.h"
+#include "game/world/event/EventRandom.h"
 #include "game/world/factory/GameResourceFactory.h"
 #include "game/world/mechanics/MechanicsSystem.h"
 #include "game/world/message/GameIds.h"
@@ -16,6 +17,7 @@
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainBehaviourRandom.h"
 #include "game/world/projectile/ProjectileSystem.h"
+#include "game/world/stateactor/SimpleStateActor.h"
 #include "graphics/engine/GraphicEngine.h"
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/engine/Screen.h"
@@ -45,6 +47,8 @@ void RegisterGameLibrary() {
 void ResetGameLibrary() {
     ResetMainBehaviourRandom();
     ResetMainActorRandom();
+    ResetEventRandom();
+    ResetSimpleStateJitter();
 }
 
 bool StartGameWorld(std::string& failure) {

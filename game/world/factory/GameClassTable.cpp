@@ -1,10 +1,28 @@
 #include "game/world/factory/GameClassTable.h"
 
+#include "game/world/behaviour/AimBehavior.h"
+#include "game/world/behaviour/AnimPlayBehavior.h"
+#include "game/world/behaviour/FleeBehavior.h"
+#include "game/world/behaviour/PlayAnimThenMoveBehavior.h"
+#include "game/world/behaviour/ShootBehavior.h"
+#include "game/world/behaviour/SplinePlayBehavior.h"
+#include "game/world/behaviour/TrackingBehavior.h"
+#include "game/world/boss/ScyllaHead.h"
 #include "game/world/camera/Backmap.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/camera/SpectatorCam.h"
 #include "game/world/camera/TwoSplineCam.h"
 #include "game/world/display/TrackPosition.h"
+#include "game/world/event/EventBounce.h"
+#include "game/world/event/EventCreateDecal.h"
+#include "game/world/event/EventCreateProjectile.h"
+#include "game/world/event/EventDamage.h"
+#include "game/world/event/EventList.h"
+#include "game/world/event/EventNotify.h"
+#include "game/world/event/EventPlaySample.h"
+#include "game/world/event/EventRumble.h"
+#include "game/world/event/EventSequence.h"
+#include "game/world/event/EventSetMenuScreen.h"
 #include "game/world/ground/GroundSegment.h"
 #include "game/world/mechanics/MechanicConnection.h"
 #include "game/world/platform/JumpPad.h"
@@ -22,11 +40,19 @@
 #include "game/world/player/MainBehaviourGrndMove.h"
 #include "game/world/player/MainBehaviourJump.h"
 #include "game/world/player/MainBehaviourRandom.h"
+#include "game/world/powerup/PowerUp.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/scenery/OrnamentalStatic.h"
 #include "game/world/scenery/OrnamentalStaticVisual.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "game/world/sound/Speaker.h"
+#include "game/world/stateactor/SimpleStateActor.h"
+#include "game/world/stateactor/StateActor.h"
+#include "game/world/stateactor/StateVisual.h"
+#include "game/world/trigger/ActorTrigger.h"
+#include "game/world/trigger/SegmentTrigger.h"
+#include "game/world/trigger/TriggerBox.h"
+#include "game/world/trigger/TriggerControler.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,31 +77,31 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::SpectatorCam, "CSpectatorCam", BuildAs<CSpectatorCam>},
     {GameClassId::TwoSplineCam, "C2SplineCam", BuildAs<C2SplineCam>},
     {GameClassId::OneSplineCam, "C1SplineCam", BuildAs<C1SplineCam>},
-    {GameClassId::EventSequence, "CEventSequence", nullptr},
-    {GameClassId::EventCreateDecal, "CEventCreateDecal", nullptr},
-    {GameClassId::EventCreateProjectile, "CEventCreateProjectile", nullptr},
-    {GameClassId::EventPlaySample, "CEventPlaySample", nullptr},
-    {GameClassId::EventList, "CEventList", nullptr},
-    {GameClassId::EventBounce, "CEventBounce", nullptr},
-    {GameClassId::EventRumble, "CEventRumble", nullptr},
-    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen", nullptr},
-    {GameClassId::EventNotify, "CEventNotify", nullptr},
-    {GameClassId::EventDamage, "CEventDamage", nullptr},
-    {GameClassId::TriggerBox, "CTriggerBox", nullptr},
-    {GameClassId::TriggerControler, "CTriggerControler", nullptr},
-    {GameClassId::ActorTrigger, "CActorTrigger", nullptr},
+    {GameClassId::EventSequence, "CEventSequence", BuildAs<CEventSequence>},
+    {GameClassId::EventCreateDecal, "CEventCreateDecal", BuildAs<CEventCreateDecal>},
+    {GameClassId::EventCreateProjectile, "CEventCreateProjectile", BuildAs<CEventCreateProjectile>},
+    {GameClassId::EventPlaySample, "CEventPlaySample", BuildAs<CEventPlaySample>},
+    {GameClassId::EventList, "CEventList", BuildAs<CEventList>},
+    {GameClassId::EventBounce, "CEventBounce", BuildAs<CEventBounce>},
+    {GameClassId::EventRumble, "CEventRumble", BuildAs<CEventRumble>},
+    {GameClassId::EventSetMenuScreen, "CEventSetMenuScreen", BuildAs<CEventSetMenuScreen>},
+    {GameClassId::EventNotify, "CEventNotify", BuildAs<CEventNotify>},
+    {GameClassId::EventDamage, "CEventDamage", BuildAs<CEventDamage>},
+    {GameClassId::TriggerBox, "CTriggerBox", BuildAs<CTriggerBox>},
+    {GameClassId::TriggerControler, "CTriggerControler", BuildAs<CTriggerControler>},
+    {GameClassId::ActorTrigger, "CActorTrigger", BuildAs<CActorTrigger>},
     {GameClassId::MechanicConnection, "CMechanicConnection", BuildAs<CMechanicConnection>},
-    {GameClassId::SimpleStateActor, "CSimpleStateActor", nullptr},
-    {GameClassId::PowerUp, "CPowerUp", nullptr},
-    {GameClassId::StateActor, "CStateActor", nullptr},
-    {GameClassId::FollowBehavior, "CFollowBehavior", nullptr},
-    {GameClassId::GuardBehavior, "CGuardBehavior", nullptr},
-    {GameClassId::AimBehavior, "CAimBehavior", nullptr},
-    {GameClassId::ShootBehavior, "CShootBehavior", nullptr},
-    {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", nullptr},
-    {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", nullptr},
-    {GameClassId::FleeBehavior, "CFleeBehavior", nullptr},
-    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", nullptr},
+    {GameClassId::SimpleStateActor, "CSimpleStateActor", BuildAs<CSimpleStateActor>},
+    {GameClassId::PowerUp, "CPowerUp", BuildAs<CPowerUp>},
+    {GameClassId::StateActor, "CStateActor", BuildAs<CStateActor>},
+    {GameClassId::FollowBehavior, "CFollowBehavior", BuildAs<CFollowBehavior>},
+    {GameClassId::GuardBehavior, "CGuardBehavior", BuildAs<CGuardBehavior>},
+    {GameClassId::AimBehavior, "CAimBehavior", BuildAs<CAimBehavior>},
+    {GameClassId::ShootBehavior, "CShootBehavior", BuildAs<CShootBehavior>},
+    {GameClassId::AnimPlayBehavior, "CAnimPlayBehavior", BuildAs<CAnimPlayBehavior>},
+    {GameClassId::SplinePlayBehavior, "CSplinePlayBehavior", BuildAs<CSplinePlayBehavior>},
+    {GameClassId::FleeBehavior, "CFleeBehavior", BuildAs<CFleeBehavior>},
+    {GameClassId::PlayAnimThenMoveBehavior, "CPlayAnimThenMoveBehavior", BuildAs<CPlayAnimThenMoveBehavior>},
     {GameClassId::GroundSegment, "CGroundSegment", BuildAs<CGroundSegment>},
     {GameClassId::Backmap, "CBackmap", BuildAs<CBackmap>},
     {GameClassId::Ornamental, "COrnamental", BuildAs<COrnamental>},
@@ -86,15 +112,15 @@ constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::PlatformStatic, "CPlatformStatic", BuildAs<CPlatformStatic>},
     {GameClassId::PlatformFixed, "CPlatformFixed", BuildAs<CPlatformFixed>},
     {GameClassId::PlatformStaticVisual, "CPlatformStaticVisual", BuildAs<CPlatformStaticVisual>},
-    {GameClassId::StateVisual, "CStateVisual", nullptr},
+    {GameClassId::StateVisual, "CStateVisual", BuildAs<CStateVisual>},
     {GameClassId::SlideOutBridge, "CSlideOutBridge", BuildAs<CSlideOutBridge>},
     {GameClassId::JumpPad, "CJumpPad", BuildAs<CJumpPad>},
     {GameClassId::Speaker, "CSpeaker", BuildAs<CSpeaker>},
     {GameClassId::LoudSpeaker, "CLoudSpeaker", BuildAs<CLoudSpeaker>},
-    {GameClassId::SegmentTrigger, "CSegmentTrigger", nullptr},
+    {GameClassId::SegmentTrigger, "CSegmentTrigger", BuildAs<CSegmentTrigger>},
     {GameClassId::MainActorSled, "CMainActorSled", BuildAs<CMainActorSled>},
     {GameClassId::AISled, "CAISled", BuildAs<CAISled>},
-    {GameClassId::ScyllaHead, "CScyllaHead", nullptr},
+    {GameClassId::ScyllaHead, "CScyllaHead", BuildAs<CScyllaHead>},
     {GameClassId::ScorePanel, "CScorePanel", nullptr},
     {GameClassId::MemoryCardMenu, "CMemoryCardMenu", nullptr},
     {GameClassId::MainMenu, "CMainMenu", nullptr},

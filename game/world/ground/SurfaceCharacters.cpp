@@ -1,30 +1,8 @@
 #include "game/world/ground/SurfaceCharacters.h"
 
-#include "foundation/util/ObjectArena.h"
 #include "game/world/collision/GroundSurface.h"
+#include "game/world/event/EmbeddedCharacter.h"
 #include "graphics/character/Character.h"
-#include "graphics/character/CharacterRecord.h"
-
-namespace {
-
-bool BindCharacter(ByteView levelRecord, uint32_t offset, ObjectArena& arena, CCharacter*& out,
-                   std::string& error) {
-    if (offset == 0) {
-        return true;
-    }
-    auto* character = arena.New<CCharacter>();
-    if (!levelRecord.Has(offset, kCharacterRecordSize) ||
-        !character->Bind(levelRecord.From(offset), arena, error)) {
-        if (error.empty()) {
-            error = "surface character outside the image";
-        }
-        return false;
-    }
-    out = character;
-    return true;
-}
-
-} // namespace
 
 bool BindGroundSurface(ByteView levelRecord, size_t surfaceOffset, ObjectArena& arena, GroundSurface& out,
                        std::string& error) {
@@ -32,8 +10,8 @@ bool BindGroundSurface(ByteView levelRecord, size_t surfaceOffset, ObjectArena& 
         error = "ground surface outside the image";
         return false;
     }
-    return BindCharacter(levelRecord, out.characterOffset, arena, out.character, error) &&
-           BindCharacter(levelRecord, out.secondCharacterOffset, arena, out.secondCharacter, error);
+    return BindEmbeddedCharacter(levelRecord, out.characterOffset, arena, out.character, error) &&
+           BindEmbeddedCharacter(levelRecord, out.secondCharacterOffset, arena, out.secondCharacter, error);
 }
 
 void LinkGroundSurface(GroundSurface& surface, IRVScopeProxy* resolver) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/math/Vector3.h"
+
+class IBehaviorActor;
+
+// The motion rules the behaviours share. Headings are in turns about the up axis z.
+struct HeadingRates {
+    float zeroError; // turns per second at no heading error
+    float halfTurn;  // turns per second at a half-turn error
+};
+
+// Turns the heading toward the desired one (in (-0.5, 0.5]) by at most dt x the rate of the error, keeping
+// it in [0, 1]; returns the error, the shortest signed difference from the old heading.
+float TurnHeading(float& heading, float desired, const HeadingRates& rates, float dt);
+
+// The heading of a direction in the x-y plane, in (-0.5, 0.5].
+float HeadingOf(float x, float y);
+
+// The forward speed at an error: full at 0, halfTurn at half a turn.
+float SpeedAtError(float speed, float halfTurnSpeed, float error);
+
+// The actor's heading as the behaviours count it (its rotation's angle about z less a quarter turn).
+float ActorHeading(IBehaviorActor& actor);
+
+// Poses the actor's main character, when it has one, at the actor's transform.
+void PlaceCharacter(IBehaviorActor& actor);
+
+// Turns the actor to the heading and places its character.
+void FaceHeading(IBehaviorActor& actor, float heading);
+
+// Raises the far event beyond far and then the near event inside near, each only when the actor's state
+// listens to it; true when one of them changed the state.
+bool RaiseDistanceEvents(IBehaviorActor& actor, float distance, float farDistance, float nearDistance);
+
+// a - b with z := 0.
+Vector3 FlatDifference(const Vector3& a, const Vector3& b);
+
+bool IsZeroVector(const Vector3& v);
+
+// |x| + |y| of a vector.
+float PlanarManhattan(const Vector3& v);
