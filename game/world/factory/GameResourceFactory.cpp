@@ -16,6 +16,8 @@ int32_t GameResourceFactory::Construct(const ResourceConstruction& construction,
     std::string error;
     if (entry->build) {
         built = entry->build(construction, error);
+    } else if (classes_ && classes_->Builds(entry->id)) {
+        built = classes_->Build(entry->id, construction, error);
     } else {
         error = std::string(entry->className) + " is not built by this version";
     }

@@ -1,0 +1,22 @@
+#include "game/front/registrar/FrontClassBuilder.h"
+
+#include "game/front/scene/SceneController.h"
+
+bool CFrontClassBuilder::Builds(GameClassId id) const {
+    switch (id) {
+    case GameClassId::SceneController:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstruction& construction,
+                                           std::string& error) {
+    switch (id) {
+    case GameClassId::SceneController:
+        return CSceneController::Build(construction, &windows_, error);
+    default:
+        return nullptr;
+    }
+}

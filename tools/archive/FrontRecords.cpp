@@ -1,0 +1,58 @@
+#include "tools/archive/FrontRecords.h"
+
+#include "game/front/scene/SceneControllerRecord.h"
+
+#include <stdexcept>
+
+namespace archive {
+namespace {
+
+// A table field: the table's offset from the record start in the low half, the count in the high half.
+uint32_t TableField(size_t offset, size_t count) {
+    if (offset > 0xFFFF || count > 0xFFFF) {
+        throw std::length_error("front-end record table beyond 16-bit offsets");
+    }
+    return static_cast<uint32_t>(offset | count << 16);
+}
+
+} // namespace
+
+RecordBuilder SceneControllerRecord(const SceneControllerData& data) {
+    namespace layout = scene_controller_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    record.SetU32(layout::kStartSegmentOffset, data.startSegment);
+    record.SetU32(layout::kCurrentSceneOffset, data.currentScene);
+    record.SetU32(layout::kChangePendingOffset, data.changePending);
+    if (data.betweenScenesScreen) {
+        record.SetRef(layout::kBetweenScenesScreenOffset, *data.betweenScenesScreen);
+    }
+    if (data.deviceFaultOverlay) {
+        record.SetRef(layout::kDeviceFaultOverlayOffset, *data.deviceFaultOverlay);
+    }
+    if (!data.scenes.empty()) {
+        record.SetU32(layout::kSceneTableOffset, TableField(record.GetSize(), data.scenes.size()));
+        for (Reference scene : data.scenes) {
+            record.Ref(scene);
+        }
+    }
+    if (!data.levelFlags.empty()) {
+        record.SetU32(layout::kLevelFlagsOffset, TableField(record.GetSize(), 0));
+        for (int32_t flag : data.levelFlags) {
+            record.I32(flag);
+        }
+    }
+    if (!data.trackNames.empty()) {
+        const size_t table = record.GetSize();
+        record.SetU32(layout::kTrackNamesOffset, TableField(table, data.trackNames.size()));
+        record.Zeros(4 * data.trackNames.size());
+        for (size_t i = 0; i < data.trackNames.size(); ++i) {
+            record.SetU32(table + 4 * i, static_cast<uint32_t>(record.GetSize()));
+            record.CString(data.trackNames[i]);
+        }
+        record.Align(4);
+    }
+    return record;
+}
+
+} // namespace archive

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tools/archive/RecordBuilder.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Record builders of the front end's game objects: the scene controller (class id 10902).
+namespace archive {
+
+struct SceneControllerData {
+    uint32_t startSegment = 0;
+    // The scenes' scope descriptors, in scene order.
+    std::vector<Reference> scenes;
+    // One per scene (1 = a level); empty writes no table.
+    std::vector<int32_t> levelFlags;
+    // One per scene (an empty name = no track); empty writes no table.
+    std::vector<std::string> trackNames;
+    // The first scene created.
+    uint32_t currentScene = 0;
+    uint32_t changePending = 0;
+    std::optional<Reference> betweenScenesScreen;
+    std::optional<Reference> deviceFaultOverlay;
+};
+
+RecordBuilder SceneControllerRecord(const SceneControllerData& data);
+
+} // namespace archive
