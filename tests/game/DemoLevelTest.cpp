@@ -2,7 +2,6 @@
 // rides round the level as scenery, its progress is the track time, and the box stays ahead of it on screen.
 #include "tools/demo/DemoLevel.h"
 #include "core/resource/Resolve.h"
-#include "core/scope/ScopeDescriptor.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
@@ -32,31 +31,24 @@ protected:
         engine.Config().startGame = StartGameWorld;
     }
 
-    // Writes the demo starting on the named scene, starts the engine and enters the scene the root's first
-    // descriptor names, as the game does.
+    // Writes the demo starting on the named scene, starts the engine and lets the scene controller of the
+    // root enter the start scene.
     void Enter(const std::string& start) {
         demo::DemoGameArchive(scene, start).WriteFile(folder.Path() / "Varn5.cd");
         StartEngine();
         IRVScopeProxy* root = Scopes()->GetRoot();
         ASSERT_TRUE(root);
-        for (int pass = 0; pass < 50 && root->GetState() != ScopeActive; ++pass) {
-            Frames(1);
-        }
-        ASSERT_EQ(root->GetState(), ScopeActive)
-            << traces.Text()
-            << (engine.Window().MessageBoxes().empty() ? "" : engine.Window().MessageBoxes()[0].text);
-        auto* descriptor =
-            ResolveAs<CScopeDescriptor>(root, demo::kStartSceneDescriptorEntry, "DemoLevelTest");
-        ASSERT_TRUE(descriptor);
-        Scopes()->CreateScope(root, descriptor->GetLocation(), descriptor->GetScopeId(), SceneScopeKind);
-        for (int pass = 0; pass < 50; ++pass) {
+        for (int pass = 0; pass < 100; ++pass) {
             sceneScope = root->GetFirstChild();
             if (sceneScope && sceneScope->GetState() == ScopeActive) {
                 break;
             }
             Frames(1);
         }
-        ASSERT_TRUE(sceneScope);
+        ASSERT_TRUE(sceneScope) << traces.Text()
+                                << (engine.Window().MessageBoxes().empty()
+                                        ? ""
+                                        : engine.Window().MessageBoxes()[0].text);
         ASSERT_EQ(sceneScope->GetState(), ScopeActive);
     }
 

@@ -4,7 +4,8 @@
 # - with a minimal installation (settings, language files, an archive holding an empty root scope) it runs
 #   until SIGTERM and then ends with code 0;
 # - without the settings file it says so on standard error and runs on its defaults;
-# - on the demo it runs until SIGTERM and then ends with code 0.
+# - on the demo it enters the first scene (its scene controller traces it), runs until SIGTERM and then ends
+#   with code 0.
 program=$1
 archive_tool=$2
 demo_tool=$3
@@ -90,4 +91,10 @@ fi
 # The demo as scripts/play.sh writes it.
 "$demo_tool" "$demo_source" "$work/demo" >/dev/null || exit 1
 cd "$work/demo" || exit 1
+export VARN5_TRACE=1
 runs_until_terminated "on the demo"
+if ! grep -q "CSceneController: scene 0 active" stderr.txt; then
+    echo "$program on the demo entered no scene:"
+    cat stderr.txt
+    exit 1
+fi

@@ -1,11 +1,13 @@
 #include "tools/demo/DemoArchive.h"
 
+#include "game/front/scene/SceneControllerRecord.h"
 #include "menu/items/MenuItemRecord.h"
 #include "menu/screen/MenuScreenRecord.h"
 #include "menu/strings/StringTableRecord.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CharacterRecords.h"
 #include "tools/archive/EffectRecords.h"
+#include "tools/archive/FrontRecords.h"
 #include "tools/archive/MenuRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace demo {
@@ -229,13 +232,22 @@ void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
     root.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
 }
 
-// The root: the pause page, then one descriptor per scene (the first is the start scene); the pause page's
-// textures come with it.
-archive::StreamBuilder RootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets) {
+// The root: the pause page, then one descriptor per scene, then the scene controller when one is given
+// (its scene table is the descriptors); the pause page's textures come with it.
+archive::StreamBuilder RootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets,
+                                  std::optional<archive::SceneControllerData> controller = std::nullopt) {
     archive::ScopeImageBuilder root(RootScopeId);
     AddPausePage(root, scene);
     for (uint32_t offset : sceneOffsets) {
-        root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset));
+        const uint16_t entry =
+            root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset));
+        if (controller) {
+            controller->scenes.push_back({entry});
+        }
+    }
+    if (controller) {
+        root.AddRecord(static_cast<int16_t>(scene_controller_record::kClassId),
+                       archive::SceneControllerRecord(*controller));
     }
     archive::StreamBuilder rootStream;
     for (uint32_t textureId : {scene.font.textureId, scene.sprite.textureId}) {
@@ -274,9 +286,10 @@ archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string
         offsets.push_back(offset);
         offset = writer.GetNextOffset();
     }
-    std::rotate(offsets.begin(), offsets.begin() + static_cast<ptrdiff_t>(first),
-                offsets.begin() + static_cast<ptrdiff_t>(first) + 1);
-    writer.Place(0, RootStream(scene, offsets));
+    archive::SceneControllerData controller;
+    controller.currentScene = static_cast<uint32_t>(first);
+    controller.levelFlags = {0, 1};
+    writer.Place(0, RootStream(scene, offsets, controller));
     return writer;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ inline constexpr uint16_t kCharacterEntry = 11;
 
 // The root: first the pause page (the font and its sprite, the strings, a screen that opens as soon as it is
 // built, the text "Resume" (focused; down leads to the sprite item) and the sprite item (up leads back),
-// both showing the prompt line while focused), then one descriptor per scene, the start scene's first.
+// both showing the prompt line while focused), then one descriptor per scene.
 inline constexpr uint16_t kPauseFontSpriteEntry = 0;
 inline constexpr uint16_t kPauseFontEntry = 1;
 inline constexpr uint16_t kPauseStringsEntry = 2;
@@ -62,10 +63,13 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
 
 // The demo's scenes by name: "visuals" (the scene alone) and "level" (the scene with the level's records).
 inline constexpr const char* kDemoSceneNames[] = {"visuals", "level"};
+// The game archive's scene controller, after the descriptors.
+inline constexpr uint16_t kSceneControllerEntry = kStartSceneDescriptorEntry + std::size(kDemoSceneNames);
 
-// The game's archive: the root holds one descriptor per demo scene, the start scene's first (the one the
-// game enters), then the others in their order; each scene's stream follows. An empty start keeps the order.
-// Throws std::runtime_error for a start that names no demo scene.
+// The game's archive: the root holds one descriptor per demo scene in their order (from
+// kStartSceneDescriptorEntry on), then the scene controller, which enters the start scene first (the first
+// scene without one); each scene's stream follows. Throws std::runtime_error for a start that names no demo
+// scene.
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start = {});
 
 // Reads "scene.txt" of the source folder and writes "Varn5.cd" (the game archive starting on start) and the
