@@ -1,10 +1,12 @@
 #include "game/front/registrar/FrontClassBuilder.h"
 
+#include "game/front/scene/MoviePlayer.h"
 #include "game/front/scene/SceneController.h"
 
 bool CFrontClassBuilder::Builds(GameClassId id) const {
     switch (id) {
     case GameClassId::SceneController:
+    case GameClassId::MoviePlayer:
         return true;
     default:
         return false;
@@ -16,6 +18,8 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
     switch (id) {
     case GameClassId::SceneController:
         return CSceneController::Build(construction, &windows_, error);
+    case GameClassId::MoviePlayer:
+        return CMoviePlayer::Build(construction, error);
     default:
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "game/front/registrar/FrontClassBuilder.h"
+#include "game/front/scene/MoviePlayer.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/animation/AnimationHandler.h"
@@ -42,6 +43,7 @@ std::unique_ptr<GameFactories>& Factories() {
 
 void ResetGameLibrary() {
     Factories().reset();
+    CMoviePlayer::ResetMovieSeed();
 }
 
 void RegisterGameLibrary(platform::WindowSystem& windows) {

@@ -14,7 +14,7 @@ class WindowSystem;
 // once, first of all the library registrars.
 void RegisterGameLibrary(platform::WindowSystem& windows);
 
-// Drops the factory of the last registration.
+// Drops the factory of the last registration and puts the movie seed back.
 void ResetGameLibrary();
 
 inline constexpr uint32_t kStaticCollisionMask = 0x4000;
