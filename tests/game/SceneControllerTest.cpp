@@ -1,144 +1,14 @@
 // The scene controller in the engine: a root scope holding the controller and the scenes' descriptors, each
 // scene a small scope of its own in the same archive.
-#include "game/front/scene/SceneController.h"
-#include "core/io/SpuManagerInterface.h"
-#include "core/resource/Resolve.h"
-#include "core/scope/ScopeDescriptor.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/front/scene/SceneControllerRecord.h"
-#include "game/world/factory/GameClassIds.h"
-#include "menu/manager/MenuInterfaces.h"
-#include "menu/registrar/MenuRegistrar.h"
-#include "menu/screen/MenuScreenRecord.h"
-#include "tests/game/GameFixture.h"
-#include "tools/archive/FrontRecords.h"
-#include "tools/archive/MenuRecords.h"
-#include "tools/archive/ScopeImageBuilder.h"
-#include "tools/archive/ScopeRecords.h"
+#include "tests/game/SceneGameFixture.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int16_t kSceneControllerType = static_cast<int16_t>(GameClassId::SceneController);
-constexpr uint32_t kFirstSceneOffset = 0x8000;
-constexpr uint32_t kSceneSpacing = 0x1000;
-
-uint32_t SceneOffset(size_t scene) {
-    return kFirstSceneOffset + static_cast<uint32_t>(scene) * kSceneSpacing;
-}
-
-// The music volume the controller reads; records the disc volumes it sets.
-class MusicVolumeStub final : public IRVSpuManager {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVSpuManager*>(this), {IRVSpuManagerId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    float* GetMasterVolumePtr() override { return &master; }
-    void SetMasterVolume(float) override {}
-    float* GetMusicVolumePtr() override { return &music; }
-    void SetMusicVolume(float volume) override { music = volume; }
-    void SetCDAudioVolume(float level) override { discLevels.push_back(level); }
-    float GetCDAudioVolume() override { return discLevels.empty() ? 0.0f : discLevels.back(); }
-    void SetOutputMode(uint32_t) override {}
-    uint32_t GetOutputMode() override { return 0; }
-
-    float master = 1.0f;
-    float music = 0.8f;
-    std::vector<float> discLevels;
-};
-
-// The root: the scenes' descriptors (entries 0 to n - 1), the between-scenes screen (entry n) and the
-// controller (entry n + 1).
-struct SceneGame {
-    size_t scenes = 3;
-    archive::SceneControllerData controller;
-    bool withBetweenScenesScreen = true;
-};
-
-class SceneControllerTest : public GameFixture {
-protected:
-    SceneControllerTest() {
-        RegisterMenuLibrary();
-        spu = new MusicVolumeStub;
-        RegisterComponent(SpuManagerId, spu, 3);
-    }
-
-    void Start(SceneGame game) {
-        archive::ScopeImageBuilder root(1);
-        for (size_t scene = 0; scene < game.scenes; ++scene) {
-            root.AddRecord(ScopeDescriptorTypeId,
-                           archive::ScopeDescriptorRecord(0, 0, "Varn5.cd", SceneOffset(scene)));
-            if (game.controller.scenes.size() < game.scenes) {
-                game.controller.scenes.push_back({static_cast<uint16_t>(scene)});
-            }
-        }
-        screenEntry = static_cast<uint16_t>(game.scenes);
-        archive::MenuScreenFields screen;
-        screen.width = 4000;
-        screen.height = 3000;
-        root.AddRecord(MenuScreenTypeId, archive::MenuScreenRecord(screen));
-        if (game.withBetweenScenesScreen) {
-            game.controller.betweenScenesScreen = archive::Reference{screenEntry};
-        }
-        controllerEntry =
-            root.AddRecord(kSceneControllerType, archive::SceneControllerRecord(game.controller));
-        archive::ArchiveWriter writer;
-        writer.Place(0, archive::StreamBuilder().AddScopeImage(root.Build()));
-        for (size_t scene = 0; scene < game.scenes; ++scene) {
-            archive::ScopeImageBuilder image(static_cast<uint16_t>(2 + scene));
-            image.SetSceneHeader({0.0f, 0, 0, {}});
-            image.AddRecord(static_cast<int16_t>(GameClassId::NoObject), archive::RecordBuilder().U32(0));
-            writer.Place(SceneOffset(scene), archive::StreamBuilder().AddScopeImage(image.Build()));
-        }
-        WriteArchive(writer);
-        engine.Config().startGame = StartGameWorld;
-        StartEngine();
-        for (int frame = 0; frame < 20 && !Controller(); ++frame) {
-            Frames(1);
-        }
-    }
-
-    CSceneController* Controller() {
-        IRVScopeProxy* root = Scopes()->GetRoot();
-        if (!root || root->GetState() != ScopeActive) {
-            return nullptr;
-        }
-        return ResolveAs<CSceneController>(root, archive::Reference{controllerEntry}.Encode(), "test");
-    }
-    IMenuScreen* BetweenScenesScreen() {
-        return ResolveAs<IMenuScreen>(Scopes()->GetRoot(), archive::Reference{screenEntry}.Encode(), "test");
-    }
-    IScopeDescriptor* Descriptor(uint16_t scene) {
-        return ResolveAs<CScopeDescriptor>(Scopes()->GetRoot(), archive::Reference{scene}.Encode(), "test");
-    }
-    static IRVMenuManager* Menus() { return GetInterfaceAs<IRVMenuManager>(MenuManagerId, IRVMenuManagerId); }
-
-    // The stream offset of the active scene, once one is active within the frames; nullopt otherwise.
-    std::optional<uint32_t> ActiveScene(int frames = 40) {
-        for (int frame = 0; frame < frames; ++frame) {
-            IRVScopeProxy* scene = Scopes()->GetRoot()->GetFirstChild();
-            if (scene && scene->GetState() == ScopeActive && !scene->GetNextSibling() &&
-                Controller()->IsSceneRunning() && !Controller()->IsChangePending()) {
-                return scene->GetId();
-            }
-            Frames(1);
-        }
-        return std::nullopt;
-    }
-
-    void Send(uint32_t message, uintptr_t p1 = 0, uintptr_t p2 = 0) {
-        Controller()->Receive(nullptr, message, p1, p2);
-    }
-
-    MusicVolumeStub* spu = nullptr; // owned by the component table
-    uint16_t screenEntry = 0;
-    uint16_t controllerEntry = 0;
-};
+using SceneControllerTest = SceneGameFixture;
 
 TEST_F(SceneControllerTest, EntersTheStoredFirstSceneAndGoesOnThroughTheTable) {
     SceneGame game;

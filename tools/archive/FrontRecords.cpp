@@ -1,5 +1,6 @@
 #include "tools/archive/FrontRecords.h"
 
+#include "game/front/scene/MoviePlayerRecord.h"
 #include "game/front/scene/SceneControllerRecord.h"
 
 #include <stdexcept>
@@ -13,6 +14,18 @@ uint32_t TableField(size_t offset, size_t count) {
         throw std::length_error("front-end record table beyond 16-bit offsets");
     }
     return static_cast<uint32_t>(offset | count << 16);
+}
+
+// A table of name offsets at the field, then the zero-terminated names.
+void NameTable(RecordBuilder& record, size_t field, const std::vector<std::string>& names) {
+    const size_t table = record.GetSize();
+    record.SetU32(field, TableField(table, names.size()));
+    record.Zeros(4 * names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        record.SetU32(table + 4 * i, static_cast<uint32_t>(record.GetSize()));
+        record.CString(names[i]);
+    }
+    record.Align(4);
 }
 
 } // namespace
@@ -43,14 +56,26 @@ RecordBuilder SceneControllerRecord(const SceneControllerData& data) {
         }
     }
     if (!data.trackNames.empty()) {
-        const size_t table = record.GetSize();
-        record.SetU32(layout::kTrackNamesOffset, TableField(table, data.trackNames.size()));
-        record.Zeros(4 * data.trackNames.size());
-        for (size_t i = 0; i < data.trackNames.size(); ++i) {
-            record.SetU32(table + 4 * i, static_cast<uint32_t>(record.GetSize()));
-            record.CString(data.trackNames[i]);
+        NameTable(record, layout::kTrackNamesOffset, data.trackNames);
+    }
+    return record;
+}
+
+RecordBuilder MoviePlayerRecord(const MoviePlayerData& data) {
+    namespace layout = movie_player_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    record.SetU32(layout::kRandomRangeOffset, data.randomRange);
+    record.SetRef(layout::kSceneControllerOffset, data.sceneController);
+    if (data.nextScene) {
+        record.SetRef(layout::kNextSceneOffset, *data.nextScene);
+    }
+    NameTable(record, layout::kMovieNamesOffset, data.movieNames);
+    if (!data.setupValues.empty()) {
+        record.SetU32(layout::kSetupValuesOffset, TableField(record.GetSize(), 0));
+        for (uint32_t value : data.setupValues) {
+            record.U32(value);
         }
-        record.Align(4);
     }
     return record;
 }

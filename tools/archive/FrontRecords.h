@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// Record builders of the front end's game objects: the scene controller (class id 10902).
+// Record builders of the front end's game objects: the scene controller (class id 10902) and the movie
+// player (10903).
 namespace archive {
 
 struct SceneControllerData {
@@ -26,5 +27,18 @@ struct SceneControllerData {
 };
 
 RecordBuilder SceneControllerRecord(const SceneControllerData& data);
+
+struct MoviePlayerData {
+    std::vector<std::string> movieNames;
+    // Above 1: the movie is drawn among the first randomRange names.
+    uint32_t randomRange = 0;
+    // One per movie; empty writes no table.
+    std::vector<uint32_t> setupValues;
+    Reference sceneController;
+    // The scope descriptor of the scene to go to afterwards; none = the following scene.
+    std::optional<Reference> nextScene;
+};
+
+RecordBuilder MoviePlayerRecord(const MoviePlayerData& data);
 
 } // namespace archive
