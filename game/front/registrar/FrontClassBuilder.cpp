@@ -1,10 +1,12 @@
 #include "game/front/registrar/FrontClassBuilder.h"
 
+#include "game/front/menus/MemoryCardMenu.h"
 #include "game/front/scene/MoviePlayer.h"
 #include "game/front/scene/SceneController.h"
 
 bool CFrontClassBuilder::Builds(GameClassId id) const {
     switch (id) {
+    case GameClassId::MemoryCardMenu:
     case GameClassId::SceneController:
     case GameClassId::MoviePlayer:
         return true;
@@ -16,6 +18,8 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
 CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstruction& construction,
                                            std::string& error) {
     switch (id) {
+    case GameClassId::MemoryCardMenu:
+        return CMemoryCardMenu::Build(construction, error);
     case GameClassId::SceneController:
         return CSceneController::Build(construction, &windows_, error);
     case GameClassId::MoviePlayer:
