@@ -23,7 +23,7 @@
 // scene a scope of its own in the same archive, with the front-end devices and the menu library.
 inline constexpr int16_t kSceneControllerType = static_cast<int16_t>(GameClassId::SceneController);
 inline constexpr uint32_t kFirstSceneOffset = 0x8000;
-inline constexpr uint32_t kSceneSpacing = 0x1000;
+inline constexpr uint32_t kSceneSpacing = 0x10000;
 
 inline uint32_t SceneOffset(size_t scene) {
     return kFirstSceneOffset + static_cast<uint32_t>(scene) * kSceneSpacing;

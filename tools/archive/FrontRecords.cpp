@@ -1,5 +1,6 @@
 #include "tools/archive/FrontRecords.h"
 
+#include "game/front/menus/MemoryCardMenuRecord.h"
 #include "game/front/scene/MoviePlayerRecord.h"
 #include "game/front/scene/SceneControllerRecord.h"
 
@@ -28,6 +29,12 @@ void NameTable(RecordBuilder& record, size_t field, const std::vector<std::strin
     record.Align(4);
 }
 
+void SetOptionalRef(RecordBuilder& record, size_t position, const std::optional<Reference>& reference) {
+    if (reference) {
+        record.SetRef(position, *reference);
+    }
+}
+
 } // namespace
 
 RecordBuilder SceneControllerRecord(const SceneControllerData& data) {
@@ -37,12 +44,8 @@ RecordBuilder SceneControllerRecord(const SceneControllerData& data) {
     record.SetU32(layout::kStartSegmentOffset, data.startSegment);
     record.SetU32(layout::kCurrentSceneOffset, data.currentScene);
     record.SetU32(layout::kChangePendingOffset, data.changePending);
-    if (data.betweenScenesScreen) {
-        record.SetRef(layout::kBetweenScenesScreenOffset, *data.betweenScenesScreen);
-    }
-    if (data.deviceFaultOverlay) {
-        record.SetRef(layout::kDeviceFaultOverlayOffset, *data.deviceFaultOverlay);
-    }
+    SetOptionalRef(record, layout::kBetweenScenesScreenOffset, data.betweenScenesScreen);
+    SetOptionalRef(record, layout::kDeviceFaultOverlayOffset, data.deviceFaultOverlay);
     if (!data.scenes.empty()) {
         record.SetU32(layout::kSceneTableOffset, TableField(record.GetSize(), data.scenes.size()));
         for (Reference scene : data.scenes) {
@@ -67,15 +70,40 @@ RecordBuilder MoviePlayerRecord(const MoviePlayerData& data) {
     record.Zeros(layout::kSize);
     record.SetU32(layout::kRandomRangeOffset, data.randomRange);
     record.SetRef(layout::kSceneControllerOffset, data.sceneController);
-    if (data.nextScene) {
-        record.SetRef(layout::kNextSceneOffset, *data.nextScene);
-    }
+    SetOptionalRef(record, layout::kNextSceneOffset, data.nextScene);
     NameTable(record, layout::kMovieNamesOffset, data.movieNames);
     if (!data.setupValues.empty()) {
         record.SetU32(layout::kSetupValuesOffset, TableField(record.GetSize(), 0));
         for (uint32_t value : data.setupValues) {
             record.U32(value);
         }
+    }
+    return record;
+}
+
+RecordBuilder MemoryCardMenuRecord(const MemoryCardMenuData& data) {
+    namespace layout = memory_card_menu_record;
+    static_assert(std::tuple_size_v<decltype(data.screens)> == layout::kScreenCount);
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    for (size_t i = 0; i < layout::kScreenCount; ++i) {
+        SetOptionalRef(record, layout::kScreenOffsets[i], data.screens[i]);
+    }
+    for (size_t i = 0; i < data.slotItems.size(); ++i) {
+        SetOptionalRef(record, layout::kSlotItemsOffset + 4 * i, data.slotItems[i]);
+    }
+    SetOptionalRef(record, layout::kSlotSpriteOffset, data.slotSprite);
+    SetOptionalRef(record, layout::kSlotTitleOffset, data.slotTitle);
+    SetOptionalRef(record, layout::kDoneEventOffset, data.doneEvent);
+    SetOptionalRef(record, layout::kSceneControllerOffset, data.sceneController);
+    record.SetU32(layout::kLoadTitleStringOffset, data.loadTitleString);
+    record.SetU32(layout::kSaveTitleStringOffset, data.saveTitleString);
+    record.SetU32(layout::kReturnSceneOffset, data.returnScene);
+    if (!data.image.empty()) {
+        if (data.image.size() != layout::kImageSize) {
+            throw std::length_error("memory-card menu image of the wrong size");
+        }
+        record.SetRaw(layout::kImageOffset, data.image);
     }
     return record;
 }

@@ -2,13 +2,14 @@
 
 #include "tools/archive/RecordBuilder.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Record builders of the front end's game objects: the scene controller (class id 10902) and the movie
-// player (10903).
+// Record builders of the front end's game objects: the scene controller (class id 10902), the movie player
+// (10903) and the memory-card menu (10805).
 namespace archive {
 
 struct SceneControllerData {
@@ -40,5 +41,23 @@ struct MoviePlayerData {
 };
 
 RecordBuilder MoviePlayerRecord(const MoviePlayerData& data);
+
+struct MemoryCardMenuData {
+    // In the record's order: main, create prompt, slot, format prompt, overwrite prompt, no card, status 7,
+    // error, status 8 when resuming, status 5 when resuming, reading, creating, formatting, parent.
+    std::array<std::optional<Reference>, 14> screens;
+    std::array<std::optional<Reference>, 4> slotItems;
+    std::optional<Reference> slotSprite;
+    std::optional<Reference> slotTitle;
+    std::optional<Reference> doneEvent;
+    std::optional<Reference> sceneController;
+    uint32_t loadTitleString = 0;
+    uint32_t saveTitleString = 0;
+    uint32_t returnScene = 0;
+    // The save image buffer as stored (1264 bytes); zeros when empty.
+    Bytes image;
+};
+
+RecordBuilder MemoryCardMenuRecord(const MemoryCardMenuData& data);
 
 } // namespace archive

@@ -36,23 +36,7 @@ constexpr int32_t kWriteFailedStatus = 3;
 constexpr int32_t kCardBusy = -1;
 constexpr int32_t kNoCard = 2;
 
-constexpr size_t kScreenOffsets[] = {
-    record::kMainScreenOffset,
-    record::kCreatePromptScreenOffset,
-    record::kSlotScreenOffset,
-    record::kFormatPromptScreenOffset,
-    record::kOverwritePromptScreenOffset,
-    record::kNoCardScreenOffset,
-    record::kStatus7ScreenOffset,
-    record::kErrorScreenOffset,
-    record::kStatus8ResumeScreenOffset,
-    record::kStatus5ResumeScreenOffset,
-    record::kReadingScreenOffset,
-    record::kCreatingScreenOffset,
-    record::kFormattingScreenOffset,
-    record::kParentScreenOffset,
-};
-static_assert(std::size(kScreenOffsets) == static_cast<size_t>(CardScreen::Count));
+static_assert(record::kScreenCount == static_cast<size_t>(CardScreen::Count));
 
 // Sprite frames of a slot: empty, used, the focus highlight, then one per completed level.
 constexpr int32_t kEmptyFrame = 0;
@@ -76,7 +60,7 @@ CMemoryCardMenu* CMemoryCardMenu::Build(const ResourceConstruction& construction
     MemoryCardMenuFields fields;
     fields.state = r.U32(record::kStateOffset);
     for (size_t i = 0; i < fields.screens.size(); ++i) {
-        fields.screens[i] = r.U32(kScreenOffsets[i]);
+        fields.screens[i] = r.U32(record::kScreenOffsets[i]);
     }
     for (size_t i = 0; i < fields.slotItems.size(); ++i) {
         fields.slotItems[i] = r.U32(record::kSlotItemsOffset + 4 * i);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // The stored record of the memory-card menu (class id 10805): its state, the references to its screens,
 // items and collaborators, the save image buffer and the string indices of the slot screen's two purposes.
@@ -47,6 +48,16 @@ inline constexpr size_t kFormatCountdownOffset = 1408;  // run-time
 inline constexpr size_t kSelectedSaveOffset = 1412;     // run-time
 inline constexpr size_t kSaveAfterCreateOffset = 1416;  // u32
 inline constexpr size_t kSize = 1420;
+// The screen references in their order: main, create prompt, slot, format prompt, overwrite prompt, no card,
+// status 7, error, status 8 when resuming, status 5 when resuming, reading, creating, formatting, parent.
+inline constexpr size_t kScreenOffsets[] = {
+    kMainScreenOffset,          kCreatePromptScreenOffset,    kSlotScreenOffset,
+    kFormatPromptScreenOffset,  kOverwritePromptScreenOffset, kNoCardScreenOffset,
+    kStatus7ScreenOffset,       kErrorScreenOffset,           kStatus8ResumeScreenOffset,
+    kStatus5ResumeScreenOffset, kReadingScreenOffset,         kCreatingScreenOffset,
+    kFormattingScreenOffset,    kParentScreenOffset,
+};
+inline constexpr size_t kScreenCount = std::size(kScreenOffsets);
 static_assert(kImageOffset + kImageSize == kSelectedProgressOffset);
 static_assert(kSaveAfterCreateOffset + 4 == kSize);
 } // namespace memory_card_menu_record
