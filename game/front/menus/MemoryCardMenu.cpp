@@ -7,6 +7,7 @@
 #include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "foundation/util/Trace.h"
+#include "game/front/menus/FrontMenuInput.h"
 #include "game/front/menus/MemoryCardMenuRecord.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
@@ -23,8 +24,6 @@ namespace {
 
 namespace record = memory_card_menu_record;
 
-constexpr uint32_t kAcceptKey = 0x5E;
-constexpr uint32_t kStartKey = 0x53;
 constexpr int32_t kReadItem = 202;
 constexpr int32_t kBackItem = 100;
 constexpr int32_t kLoadItem = 101;
@@ -270,7 +269,8 @@ void CMemoryCardMenu::SetState(uint32_t state) {
 void CMemoryCardMenu::Input(IRVUnknown*, uint32_t key, int32_t item) {
     if (key == kAcceptKey) {
         Accept(item);
-    } else if (key == kStartKey && (state_ == MainScreen || state_ == LoadSlot || state_ == SaveSlot)) {
+    } else if (key == kStartButtonDown &&
+               (state_ == MainScreen || state_ == LoadSlot || state_ == SaveSlot)) {
         SetState(Closed);
     }
 }

@@ -1,5 +1,7 @@
 #include "game/front/registrar/FrontClassBuilder.h"
 
+#include "game/front/menus/IngameMenu.h"
+#include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
 #include "game/front/scene/MoviePlayer.h"
 #include "game/front/scene/SceneController.h"
@@ -7,6 +9,8 @@
 bool CFrontClassBuilder::Builds(GameClassId id) const {
     switch (id) {
     case GameClassId::MemoryCardMenu:
+    case GameClassId::MainMenu:
+    case GameClassId::IngameMenu:
     case GameClassId::SceneController:
     case GameClassId::MoviePlayer:
         return true;
@@ -20,6 +24,10 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
     switch (id) {
     case GameClassId::MemoryCardMenu:
         return CMemoryCardMenu::Build(construction, error);
+    case GameClassId::MainMenu:
+        return CMainMenu::Build(construction, error);
+    case GameClassId::IngameMenu:
+        return CIngameMenu::Build(construction, error);
     case GameClassId::SceneController:
         return CSceneController::Build(construction, &windows_, error);
     case GameClassId::MoviePlayer:

@@ -10,6 +10,7 @@
 #include "foundation/util/AppSettings.h"
 #include "foundation/util/ObjectArena.h"
 #include "foundation/util/Trace.h"
+#include "game/front/menus/FrontMenuInput.h"
 #include "game/front/scene/MoviePlayerRecord.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/message/GameIds.h"
@@ -25,7 +26,6 @@ constexpr char kApplicationKey[] = "604";
 constexpr char kDiscLabel[] = "Grey_Harbor";
 // On the disc or, without it, in the installation folder (where locations are looked up).
 constexpr char kMovieFolder[] = "Movie\\";
-constexpr uint32_t kCrossButtonDown = PadButtonDownMessage | 14;
 constexpr uint32_t kStreamerSetup[] = {256, 1, 128, 100};
 constexpr const char* kLanguageNeutralMovies[] = {"OLMLogo.bik", "varnnet.bik", "RitDie1.bik", "RitDie2.bik",
                                                   "RitDie3.bik"};
@@ -171,7 +171,7 @@ void CMoviePlayer::Link(const ResourceConstruction& construction) {
 
 uintptr_t CMoviePlayer::Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) {
     switch (message) {
-    case kCrossButtonDown:
+    case kAcceptKey:
         if (streamer_ && streamer_->IsBusy()) {
             streamer_->Stop();
         }
