@@ -1,12 +1,11 @@
 // The memory-card menu in a menu scene, on the memory card of the test's folder ("save.sav"); the menu's
 // items are stood in for by messages sent straight to it.
 #include "game/front/menus/MemoryCardMenu.h"
-#include "graphics/sprite/Sprite.h"
 #include "menu/items/MenuItemRecord.h"
 #include "menu/items/NavigatableItem.h"
+#include "tests/game/FrontRecorders.h"
 #include "tests/game/SceneGameFixture.h"
 #include "tests/support/FileText.h"
-#include "tests/support/TaggedObjectFactory.h"
 #include "tools/archive/SaveFileImage.h"
 
 #include <cmath>
@@ -21,53 +20,6 @@ namespace {
 constexpr int16_t kMemoryCardMenuType = static_cast<int16_t>(GameClassId::MemoryCardMenu);
 constexpr uint32_t kAccept = 0x5E;
 constexpr uint32_t kStart = 0x53;
-
-struct SpriteDraw {
-    int32_t x, y, frame;
-    uint32_t colour;
-};
-
-struct MenuLog {
-    std::vector<SpriteDraw> draws;
-    int32_t doneEvents = 0;
-};
-
-// The slot sprite: records what is drawn.
-class RecordingSprite final : public CResourceObject, public ISprite {
-public:
-    static constexpr int16_t kTypeCode = 30010;
-    RecordingSprite(int32_t, MenuLog& log) : log_(log) {}
-    uint8_t GetAttribute() const override { return 0; }
-    void Draw(int32_t x, int32_t y, int32_t frame, uint32_t colour, float, float, int32_t, int32_t) override {
-        log_.draws.push_back({x, y, frame, colour});
-    }
-    void DrawCropped(int32_t, int32_t, int32_t, uint32_t, float, float, float, float, int32_t,
-                     int32_t) override {}
-    int32_t GetFrameCount() const override { return 9; }
-    uint8_t GetFrameWidth(int32_t) const override { return 16; }
-    uint8_t GetFrameHeight(int32_t) const override { return 16; }
-    std::span<const SpriteFrame> GetFrameList() const override { return {}; }
-
-private:
-    MenuLog& log_;
-};
-
-// The done event: counts its firings.
-class RecordingEvent final : public CResourceObject, public IRVClient {
-public:
-    static constexpr int16_t kTypeCode = 30011;
-    RecordingEvent(int32_t, MenuLog& log) : log_(log) {}
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVClient*>(this), {IRVUnknownId, IRVClientId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t message, uintptr_t, uintptr_t) override {
-        log_.doneEvents += message == EventFireMessage ? 1 : 0;
-        return 0;
-    }
-
-private:
-    MenuLog& log_;
-};
 
 // Scene 0 of the game: entry 0 the fixture's, then the menu's screens, the four slot items (slot 1 focused),
 // the sprite, the done event and the menu.
@@ -89,13 +41,6 @@ ProgressRecord UsedProgress(int16_t difficulty, uint32_t completed, uint32_t col
     progress.collectedLevels = collected;
     return progress;
 }
-
-// Outlives the engine, whose teardown still updates the menu.
-struct MenuLogHolder {
-    MenuLog log;
-    TaggedObjectFactory<RecordingSprite, MenuLog> sprites{log};
-    TaggedObjectFactory<RecordingEvent, MenuLog> events{log};
-};
 
 class MemoryCardMenuTest : public MenuLogHolder, public SceneGameFixture {
 protected:
@@ -191,7 +136,7 @@ TEST_F(MemoryCardMenuTest, SavingIntoAnEmptySlotWritesAtOnce) {
     EXPECT_TRUE(Menus()->IsOpen(Screen(CardScreen::Slot)));
     EXPECT_EQ(Accept(1), CMemoryCardMenu::Closed);
     EXPECT_FALSE(Menus()->IsOpen(Screen(CardScreen::Parent)));
-    EXPECT_EQ(log.doneEvents, 1);
+    EXPECT_EQ(log.fired[0], 1);
     const std::string saved = SaveFile();
     ASSERT_EQ(saved.size(), memory_card_image::kSize);
     const auto* image = reinterpret_cast<const uint8_t*>(saved.data());
@@ -239,7 +184,7 @@ TEST_F(MemoryCardMenuTest, LoadingASlotHandsItsRecordsToTheGame) {
     EXPECT_EQ(GameState()->GetSaveRecord()->bestTimeTable[BestTimeIndex(0, 1, 2)], 123.0f);
     EXPECT_EQ(GameState()->GetResumeFlag(), 0);
     EXPECT_FALSE(Menus()->IsOpen(Screen(CardScreen::Parent)));
-    EXPECT_EQ(log.doneEvents, 1);
+    EXPECT_EQ(log.fired[0], 1);
 }
 
 TEST_F(MemoryCardMenuTest, SlotsWhoseRecordsFailTheirChecksActAsEmpty) {
@@ -311,7 +256,7 @@ TEST_F(MemoryCardMenuTest, AFailedSaveShowsTheErrorAndKeepsTheOldSave) {
     EXPECT_EQ(Menu()->GetState(), CMemoryCardMenu::ErrorMessage) << "the error stays until it is accepted";
     EXPECT_EQ(Accept(0), CMemoryCardMenu::Closed);
     EXPECT_TRUE(Menus()->IsOpen(Screen(CardScreen::Parent))) << "nothing was saved";
-    EXPECT_EQ(log.doneEvents, 0);
+    EXPECT_EQ(log.fired[0], 0);
 }
 
 TEST_F(MemoryCardMenuTest, BackingOutOfAResumedLoadGoesToTheReturnScene) {

@@ -1,5 +1,6 @@
 #include "tools/archive/FrontRecords.h"
 
+#include "game/front/menus/MainMenuRecord.h"
 #include "game/front/menus/MemoryCardMenuRecord.h"
 #include "game/front/scene/MoviePlayerRecord.h"
 #include "game/front/scene/SceneControllerRecord.h"
@@ -105,6 +106,32 @@ RecordBuilder MemoryCardMenuRecord(const MemoryCardMenuData& data) {
         }
         record.SetRaw(layout::kImageOffset, data.image);
     }
+    return record;
+}
+
+RecordBuilder MainMenuRecord(const MainMenuData& data) {
+    namespace layout = main_menu_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    SetOptionalRef(record, layout::kMainScreenOffset, data.mainScreen);
+    SetOptionalRef(record, layout::kSubScreenOffset, data.subScreen);
+    SetOptionalRef(record, layout::kMemoryCardMenuOffset, data.memoryCardMenu);
+    SetOptionalRef(record, layout::kSceneControllerOffset, data.sceneController);
+    SetOptionalRef(record, layout::kSecondEventOffset, data.secondEvent);
+    SetOptionalRef(record, layout::kStartEventOffset, data.startEvent);
+    SetOptionalRef(record, layout::kTransitionVisualOffset, data.transitionVisual);
+    return record;
+}
+
+RecordBuilder IngameMenuRecord(const IngameMenuData& data) {
+    namespace layout = ingame_menu_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    SetOptionalRef(record, layout::kPauseScreenOffset, data.pauseScreen);
+    SetOptionalRef(record, layout::kSceneControllerOffset, data.sceneController);
+    SetOptionalRef(record, layout::kEventOffset, data.event);
+    record.SetU32(layout::kLeaveSceneOffset, data.leaveScene);
+    SetOptionalRef(record, layout::kTransitionVisualOffset, data.transitionVisual);
     return record;
 }
 

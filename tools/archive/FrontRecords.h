@@ -9,7 +9,7 @@
 #include <vector>
 
 // Record builders of the front end's game objects: the scene controller (class id 10902), the movie player
-// (10903) and the memory-card menu (10805).
+// (10903), the memory-card menu (10805), the main menu (10806) and the in-game menu (10809).
 namespace archive {
 
 struct SceneControllerData {
@@ -59,5 +59,29 @@ struct MemoryCardMenuData {
 };
 
 RecordBuilder MemoryCardMenuRecord(const MemoryCardMenuData& data);
+
+struct MainMenuData {
+    std::optional<Reference> mainScreen;
+    std::optional<Reference> subScreen;
+    std::optional<Reference> memoryCardMenu;
+    std::optional<Reference> sceneController;
+    std::optional<Reference> secondEvent;
+    std::optional<Reference> startEvent;
+    // A character visual.
+    std::optional<Reference> transitionVisual;
+};
+
+RecordBuilder MainMenuRecord(const MainMenuData& data);
+
+struct IngameMenuData {
+    std::optional<Reference> pauseScreen;
+    std::optional<Reference> sceneController;
+    std::optional<Reference> event;
+    uint32_t leaveScene = 0;
+    // A character visual.
+    std::optional<Reference> transitionVisual;
+};
+
+RecordBuilder IngameMenuRecord(const IngameMenuData& data);
 
 } // namespace archive
