@@ -1,13 +1,17 @@
-// End to end: the demo level in the engine with the software renderer: the path camera follows the box that
-// rides round the level as scenery, its progress is the track time, and the box stays ahead of it on screen.
+// End to end: the demo game in the engine with the software renderer and a scripted keyboard. In the level
+// the path camera follows the box that rides round the level as scenery, its progress is the track time, and
+// the box stays ahead of it on screen; in every scene the start key opens the pause page.
 #include "tools/demo/DemoLevel.h"
 #include "core/resource/Resolve.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "graphics/engine/GraphicsRegistrar.h"
+#include "menu/manager/MenuInterfaces.h"
+#include "menu/registrar/MenuRegistrar.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/game/FrontDevices.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/DemoSource.h"
 #include "tests/support/HeadlessSoftScreen.h"
@@ -27,6 +31,9 @@ protected:
         setup.makeFrame = [this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); };
         RegisterGraphicsLibrary(std::move(setup), &surfaces);
         RegisterHighLevelGraphicsLibrary();
+        RegisterMenuLibrary();
+        folder.Write("input.lan", ReadFile(std::filesystem::path(VARN5_DEMO_SOURCE) / "input.lan"));
+        engine.Config().devices = &devices;
         engine.Config().openDisplay = OpenGraphicsDisplay;
         engine.Config().startGame = StartGameWorld;
     }
@@ -57,12 +64,31 @@ protected:
         return ResolveAs<T>(sceneScope, archive::Reference{entry}.Encode(), "DemoLevelTest");
     }
 
+    // The key pressed for one frame, then released for one.
+    void Tap(uint8_t key) {
+        devices.keyboard.Press(key);
+        Frames(1);
+        devices.keyboard.Release(key);
+        Frames(1);
+    }
+    // The scene's pause page, after the scene's visuals and the extras it has.
+    IMenuScreen* PauseScreen(size_t extras) {
+        return ResolveAs<IMenuScreen>(
+            sceneScope,
+            archive::Reference{
+                static_cast<uint16_t>(demo::kCharacterEntry + 1 + extras + demo::kPauseScreenEntry)}
+                .Encode(),
+            "DemoLevelTest");
+    }
+    static IRVMenuManager* Menus() { return GetInterfaceAs<IRVMenuManager>(MenuManagerId, IRVMenuManagerId); }
+
     uint16_t Screen(int32_t x, int32_t y) const { return ScreenPixel(*display, x, y); }
 
     demo::DemoScene scene;
     testing_support::ScopedCurrentFolder current{folder.Path()};
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
+    FrontDevices devices{engine.Window()};
     IRVScopeProxy* sceneScope = nullptr;
 };
 
@@ -101,7 +127,34 @@ TEST_F(DemoLevelTest, TheCameraFollowsTheSceneryBoxRoundTheLevel) {
 TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
     ASSERT_NO_FATAL_FAILURE(Enter(""));
     EXPECT_NE(Entry<CResourceObject>(demo::kCharacterEntry), nullptr);
-    EXPECT_EQ(Entry<CResourceObject>(demo::kLoudSpeakerEntry), nullptr);
+    EXPECT_EQ(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
+}
+
+TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {
+    constexpr uint8_t kEscape = 1, kReturn = 28, kDown = 208;
+    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    IMenuScreen* pause = PauseScreen(0);
+    ASSERT_TRUE(pause) << traces.Text();
+    EXPECT_FALSE(Menus()->IsOpen(pause));
+    Tap(kEscape);
+    EXPECT_TRUE(Menus()->IsTop(pause));
+    EXPECT_EQ(GameClock()->IsRunning(), 0u);
+    // "Resume" closes the page.
+    Tap(kReturn);
+    EXPECT_FALSE(Menus()->IsOpen(pause));
+    EXPECT_EQ(GameClock()->IsRunning(), 1u);
+    // Down past the sprite to "Next scene": the level follows.
+    Tap(kEscape);
+    Tap(kDown);
+    Tap(kDown);
+    Tap(kReturn);
+    EXPECT_FALSE(Menus()->IsOpen(pause));
+    for (int frame = 0; frame < 100 && !Traced("CSceneController: scene 1 active"); ++frame) {
+        Frames(1);
+    }
+    sceneScope = Scopes()->GetRoot()->GetFirstChild();
+    ASSERT_TRUE(sceneScope && sceneScope->GetState() == ScopeActive) << traces.Text();
+    EXPECT_NE(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, AStartThatNamesNoSceneIsRefused) {

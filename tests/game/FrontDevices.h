@@ -70,7 +70,7 @@ private:
 // and scripted movie streamers (none while withMovies is false).
 class FrontDevices final : public IRVDeviceProvider {
 public:
-    explicit FrontDevices(platform::WindowSystem& windows) : windows_(windows) { input.AttachKeyboard(); }
+    explicit FrontDevices(platform::WindowSystem& windows) : windows_(windows) {}
 
     std::unique_ptr<IRVControllerEngine> CreateControllerEngine() override {
         return std::make_unique<CControllerEngine>(input, windows_);
@@ -84,6 +84,7 @@ public:
     }
 
     platform::ScriptedInputSystem input;
+    platform::ScriptedKeyboard& keyboard = input.AttachKeyboard();
     MovieLog movies;
     bool withMovies = true;
 

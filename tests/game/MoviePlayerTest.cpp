@@ -6,6 +6,7 @@
 #include "platform/Drives.h"
 #include "tests/game/SceneGameFixture.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -95,6 +96,10 @@ struct NothingToPlay {
     bool withStreamer;
     const char* trace;
 };
+
+void PrintTo(const NothingToPlay& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MoviePlayerNothingToPlayTest : public MoviePlayerTest,
                                      public ::testing::WithParamInterface<NothingToPlay> {};
