@@ -16,9 +16,9 @@
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/state/GameStateHandlerInterface.h"
+#include "menu/strings/RecordString.h"
 
 #include <bit>
-#include <cstring>
 
 namespace {
 
@@ -31,20 +31,6 @@ constexpr const char* kLanguageNeutralMovies[] = {"OLMLogo.bik", "varnnet.bik", 
                                                   "RitDie3.bik"};
 
 uint32_t movieSeed = CMoviePlayer::kFirstMovieSeed;
-
-// The zero-terminated text at offset, when it ends inside the record.
-bool ReadName(const ByteView& record, size_t offset, std::string& name) {
-    if (offset >= record.size()) {
-        return false;
-    }
-    const auto* start = reinterpret_cast<const char*>(record.data() + offset);
-    const void* end = std::memchr(start, 0, record.size() - offset);
-    if (!end) {
-        return false;
-    }
-    name.assign(start, static_cast<const char*>(end));
-    return true;
-}
 
 bool IsLanguageNeutral(const std::string& name) {
     for (const char* neutral : kLanguageNeutralMovies) {
@@ -75,12 +61,12 @@ CMoviePlayer* CMoviePlayer::Build(const ResourceConstruction& construction, std:
         return nullptr;
     }
     for (size_t i = 0; i < count; ++i) {
-        std::string name;
-        if (!ReadName(r, r.U32(tableOffset + 4 * i), name)) {
+        const char* name = StringInRecord(r, r.U32(tableOffset + 4 * i));
+        if (!name) {
             error = "movie name " + std::to_string(i) + " outside the image";
             return nullptr;
         }
-        fields.movieNames.push_back(std::move(name));
+        fields.movieNames.emplace_back(name);
     }
     if (const uint32_t setup = r.U32(record::kSetupValuesOffset); setup != 0) {
         const size_t offset = setup & 0xFFFF;

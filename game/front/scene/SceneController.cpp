@@ -18,10 +18,10 @@
 #include "game/world/message/GameMessages.h"
 #include "game/world/state/GameStateHandlerInterface.h"
 #include "menu/manager/MenuInterfaces.h"
+#include "menu/strings/RecordString.h"
 #include "platform/window/WindowSystem.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -57,20 +57,6 @@ struct TableField {
     size_t offset;
     size_t count;
 };
-
-// The zero-terminated text at offset, when it ends inside the record.
-bool ReadName(const ByteView& record, size_t offset, std::string& name) {
-    if (offset >= record.size()) {
-        return false;
-    }
-    const auto* start = reinterpret_cast<const char*>(record.data() + offset);
-    const void* end = std::memchr(start, 0, record.size() - offset);
-    if (!end) {
-        return false;
-    }
-    name.assign(start, static_cast<const char*>(end));
-    return true;
-}
 
 } // namespace
 
@@ -119,12 +105,12 @@ CSceneController* CSceneController::Build(const ResourceConstruction& constructi
             return nullptr;
         }
         for (size_t i = 0; i < table.count; ++i) {
-            std::string name;
-            if (!ReadName(r, r.U32(table.offset + 4 * i), name)) {
+            const char* name = StringInRecord(r, r.U32(table.offset + 4 * i));
+            if (!name) {
                 error = "track name " + std::to_string(i) + " outside the image";
                 return nullptr;
             }
-            fields.trackNames.push_back(std::move(name));
+            fields.trackNames.emplace_back(name);
         }
     }
     return construction.arena->New<CSceneController>(std::move(fields), windows);
