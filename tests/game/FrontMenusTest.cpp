@@ -33,11 +33,8 @@ protected:
 
     void StartWith(int16_t typeCode, const archive::RecordBuilder& menu) {
         std::vector<SceneRecord> records;
-        archive::MenuScreenFields screen;
-        screen.width = 4000;
-        screen.height = 3000;
-        records.push_back({MenuScreenTypeId, archive::MenuScreenRecord(screen)});
-        records.push_back({MenuScreenTypeId, archive::MenuScreenRecord(screen)});
+        records.push_back(FullScreen());
+        records.push_back(FullScreen());
         records.push_back({RecordingEvent::kTypeCode, archive::RecordBuilder().U32(0).I32(1)});
         records.push_back({RecordingEvent::kTypeCode, archive::RecordBuilder().U32(0).I32(2)});
         archive::MemoryCardMenuData card;

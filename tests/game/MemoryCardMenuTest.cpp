@@ -53,10 +53,7 @@ protected:
         std::vector<SceneRecord> records;
         archive::MemoryCardMenuData data;
         for (size_t i = 0; i < data.screens.size(); ++i) {
-            archive::MenuScreenFields screen;
-            screen.width = 4000;
-            screen.height = 3000;
-            records.push_back({MenuScreenTypeId, archive::MenuScreenRecord(screen)});
+            records.push_back(FullScreen());
             data.screens[i] = archive::Reference{static_cast<uint16_t>(kFirstScreenEntry + i)};
         }
         for (int32_t slot = 0; slot < 4; ++slot) {

@@ -55,6 +55,14 @@ struct SceneRecord {
     archive::RecordBuilder record;
 };
 
+// A menu screen over the whole virtual screen, without items.
+inline SceneRecord FullScreen() {
+    archive::MenuScreenFields screen;
+    screen.width = 4000;
+    screen.height = 3000;
+    return {MenuScreenTypeId, archive::MenuScreenRecord(screen)};
+}
+
 // The root: the scenes' descriptors (entries 0 to n - 1), the between-scenes screen (entry n) and the
 // controller (entry n + 1). Each scene holds its records (references to the root climb one level).
 struct SceneGame {
@@ -87,10 +95,8 @@ protected:
             }
         }
         screenEntry = static_cast<uint16_t>(game.scenes);
-        archive::MenuScreenFields screen;
-        screen.width = 4000;
-        screen.height = 3000;
-        root.AddRecord(MenuScreenTypeId, archive::MenuScreenRecord(screen));
+        const SceneRecord screen = FullScreen();
+        root.AddRecord(screen.typeCode, screen.record);
         if (game.withBetweenScenesScreen) {
             game.controller.betweenScenesScreen = archive::Reference{screenEntry};
         }
