@@ -30,7 +30,7 @@ CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& 
 }
 
 // Every class id of the game factory, with its class name. The builder is null for a class that is not built
-// yet; 10811 is accepted and builds nothing.
+// yet or that the factory's class builder builds (the front end's); 10811 is accepted and builds nothing.
 constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainActor, "CMainActor", nullptr},
     {GameClassId::MainBehaviourJump, "CMainBehaviourJump", nullptr},
