@@ -160,8 +160,11 @@ void CMemoryCardMenu::ShowScreen(IMenuScreen* screen) {
     if (!menus_) {
         return;
     }
+    // A screen the record does not name is not shown.
     if (IMenuScreen* pending = menus_->GetPending()) {
-        menus_->Replace(pending, screen);
+        if (screen) {
+            menus_->Replace(pending, screen);
+        }
     } else {
         if (shownScreen_) {
             menus_->Close();
