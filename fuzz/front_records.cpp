@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -24,8 +25,13 @@ CResourceObject* BuildSceneController(const ResourceConstruction& construction, 
     return CSceneController::Build(construction, nullptr, error);
 }
 
-constexpr Builder kBuilders[] = {BuildSceneController, CMoviePlayer::Build, CMemoryCardMenu::Build,
-                                 CMainMenu::Build, CIngameMenu::Build};
+template <typename T>
+CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& error) {
+    return T::Build(construction, error);
+}
+
+constexpr Builder kBuilders[] = {BuildSceneController, BuildAs<CMoviePlayer>, BuildAs<CMemoryCardMenu>,
+                                 BuildAs<CMainMenu>, BuildAs<CIngameMenu>};
 
 } // namespace
 
@@ -36,9 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ObjectArena arena;
     const ResourceConstruction construction{ByteView(data + 1, size - 1), 0, nullptr, nullptr, 0, 0, &arena};
     std::string error;
-    const CResourceObject* built = kBuilders[data[0] % std::size(kBuilders)](construction, error);
+    CResourceObject* built = kBuilders[data[0] % std::size(kBuilders)](construction, error);
     if (!built && error.empty()) {
         std::abort();
+    }
+    if (built) {
+        std::destroy_at(built);
     }
     std::array<uint8_t, memory_card_image::kSize> image{};
     std::copy_n(data, std::min(size, image.size()), image.begin());

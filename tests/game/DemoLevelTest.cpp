@@ -22,7 +22,7 @@
 
 namespace {
 
-class DemoLevelTest : public GameFixture {
+class DemoLevelTest : public FrontDevicesHolder, public GameFixture {
 protected:
     DemoLevelTest() {
         scene = InstallDemoSource(folder);
@@ -33,6 +33,7 @@ protected:
         RegisterHighLevelGraphicsLibrary();
         RegisterMenuLibrary();
         folder.Write("input.lan", ReadFile(std::filesystem::path(VARN5_DEMO_SOURCE) / "input.lan"));
+        devices.windows = &engine.Window();
         engine.Config().devices = &devices;
         engine.Config().openDisplay = OpenGraphicsDisplay;
         engine.Config().startGame = StartGameWorld;
@@ -88,7 +89,6 @@ protected:
     testing_support::ScopedCurrentFolder current{folder.Path()};
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
-    FrontDevices devices{engine.Window()};
     IRVScopeProxy* sceneScope = nullptr;
 };
 

@@ -67,13 +67,12 @@ private:
 };
 
 // The devices of the front-end tests: a keyboard, the pad messages, the memory card of the current folder
-// and scripted movie streamers (none while withMovies is false).
+// and scripted movie streamers (none while withMovies is false). The controller engine reports to the
+// windows, which the test sets before the engine starts.
 class FrontDevices final : public IRVDeviceProvider {
 public:
-    explicit FrontDevices(platform::WindowSystem& windows) : windows_(windows) {}
-
     std::unique_ptr<IRVControllerEngine> CreateControllerEngine() override {
-        return std::make_unique<CControllerEngine>(input, windows_);
+        return std::make_unique<CControllerEngine>(input, *windows);
     }
     std::unique_ptr<IMemoryCard> CreateMemoryCard() override { return std::make_unique<CMemoryCardPC>(); }
     std::unique_ptr<IRVHighLevelController> CreateHighLevelController() override {
@@ -87,7 +86,10 @@ public:
     platform::ScriptedKeyboard& keyboard = input.AttachKeyboard();
     MovieLog movies;
     bool withMovies = true;
+    platform::WindowSystem* windows = nullptr;
+};
 
-private:
-    platform::WindowSystem& windows_;
+// Comes before the engine in a fixture's bases, so that the devices outlive the engine's teardown.
+struct FrontDevicesHolder {
+    FrontDevices devices;
 };

@@ -175,7 +175,7 @@ TEST_F(FrontMenusTest, TheHubsItems) {
 TEST_F(FrontMenusTest, QuittingFromTheHubEndsTheProgramWithCodeZero) {
     ASSERT_NO_FATAL_FAILURE(StartMain());
     Press(kAccept, 500);
-    EXPECT_EQ(engine.Run(50, kFrameMilliseconds), 0);
+    EXPECT_EQ(TakeQuitRequest(), 0);
 }
 
 } // namespace

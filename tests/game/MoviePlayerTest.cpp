@@ -6,6 +6,7 @@
 #include "platform/Drives.h"
 #include "tests/game/SceneGameFixture.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -16,6 +17,12 @@ constexpr uint32_t kCrossDown = PadButtonDownMessage | 14;
 
 class MoviePlayerTest : public SceneGameFixture {
 protected:
+    ~MoviePlayerTest() override {
+        for (auto player = built.rbegin(); player != built.rend(); ++player) {
+            std::destroy_at(*player);
+        }
+    }
+
     // A game of three scenes whose first plays the movie record (its scene controller filled in).
     void StartMovie(archive::MoviePlayerData data) {
         data.sceneController = RootEntry(kControllerEntry);
@@ -40,6 +47,7 @@ protected:
         EXPECT_TRUE(player) << error;
         if (player) {
             player->Link(construction);
+            built.push_back(player);
         }
         return player;
     }
@@ -47,6 +55,8 @@ protected:
     static constexpr uint16_t kControllerEntry = 4;
     ObjectArena arena;
     std::vector<archive::Bytes> records;
+    // Destroyed by the test, last built first, as a scope destroys its objects.
+    std::vector<CMoviePlayer*> built;
 };
 
 TEST_F(MoviePlayerTest, PlaysTheMovieThenTheNextSceneFollows) {

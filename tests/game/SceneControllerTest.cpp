@@ -104,7 +104,8 @@ TEST_F(SceneControllerTest, AQuitReleasesTheSceneAndEndsWithCodeZero) {
     ASSERT_NO_FATAL_FAILURE(Start(game));
     ASSERT_EQ(ActiveScene(), SceneOffset(2));
     Controller()->RequestQuit();
-    EXPECT_EQ(engine.Run(50, kFrameMilliseconds), 0);
+    EXPECT_EQ(TakeQuitRequest(), 0);
+    EXPECT_EQ(Scopes()->GetRoot()->GetChildCount(), 0);
     EXPECT_FALSE(Traced("CSceneController: scene 0 (scope"));
 }
 

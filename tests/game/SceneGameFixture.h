@@ -8,6 +8,7 @@
 #include "menu/manager/MenuInterfaces.h"
 #include "menu/registrar/MenuRegistrar.h"
 #include "menu/screen/MenuScreenRecord.h"
+#include "platform/window/WindowSystem.h"
 #include "tests/game/FrontDevices.h"
 #include "tests/game/GameFixture.h"
 #include "tools/archive/FrontRecords.h"
@@ -72,13 +73,14 @@ struct SceneGame {
     std::vector<std::vector<SceneRecord>> sceneRecords;
 };
 
-class SceneGameFixture : public GameFixture {
+class SceneGameFixture : public FrontDevicesHolder, public GameFixture {
 protected:
     SceneGameFixture() {
         folder.Write("input.lan", "Input failure\nThe input system could not start.\n");
         RegisterMenuLibrary();
         spu = new MusicVolumeStub;
         RegisterComponent(SpuManagerId, spu, 3);
+        devices.windows = &engine.Window();
         engine.Config().devices = &devices;
     }
 
@@ -151,6 +153,20 @@ protected:
         return std::nullopt;
     }
 
+    // Runs frames until the quit request is posted, taking it out of the window's queue so that the engine
+    // stays up for the teardown; its exit code, or nothing within the frames.
+    std::optional<int> TakeQuitRequest(int frames = 50) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Frames(1);
+            while (std::optional<platform::WindowEvent> event = engine.Window().PollEvent()) {
+                if (event->type == platform::WindowEventType::Quit) {
+                    return event->code;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
     // True once the scene is the active one, within the frames.
     bool Reaches(size_t scene, int frames = 100) {
         for (int frame = 0; frame < frames; ++frame) {
@@ -169,7 +185,6 @@ protected:
     IRVScopeProxy* SceneScope() { return Scopes()->GetRoot()->GetFirstChild(); }
 
     testing_support::ScopedCurrentFolder current{folder.Path()};
-    FrontDevices devices{engine.Window()};
     MusicVolumeStub* spu = nullptr; // owned by the component table
     uint16_t screenEntry = 0;
     uint16_t controllerEntry = 0;
