@@ -75,7 +75,7 @@ int main() {
     ProgramDevices devices(input, *windows);
 
     // The library registrars, in their fixed order.
-    RegisterGameLibrary();
+    RegisterGameLibrary(*windows);
     RegisterCoreLibrary();
     RegisterGraphicsLibrary(DisplaySetup{windows.get(), [&windows] { return MakeProgramFrame(*windows); }},
                             &ProgramSurfaces());

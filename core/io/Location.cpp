@@ -3,6 +3,7 @@
 #include "foundation/util/Trace.h"
 #include "platform/AsciiCase.h"
 #include "platform/Files.h"
+#include "platform/WindowsPath.h"
 
 #include <cstring>
 
@@ -82,7 +83,8 @@ CPcLocation* OpenLocation(const char* name, std::string& failure) {
     if (CPcLocation* open = HoldOpen(upper)) {
         return open;
     }
-    const auto path = platform::FindInFolder(Folder(), upper.data());
+    const auto path = platform::IsWindowsPath(upper.data()) ? platform::ResolveWindowsPath(upper.data())
+                                                            : platform::FindInFolder(Folder(), upper.data());
     if (!path) {
         failure = "not found";
         return nullptr;

@@ -60,8 +60,9 @@ public:
 
 // Opens the location of a file of the installation folder. Names are compared in upper case (ASCII letters
 // only); a name already open gives its location again, with one more holder. The file is found without
-// regard to case inside the folder and never outside it. Null, with a trace, for a missing file or a name of
-// 128 characters or more.
+// regard to case inside the folder and never outside it; a Windows path with a drive ("D:\Movie\x.bik") is
+// found through the drive table instead. Null, with a trace, for a missing file or a name of 128 characters
+// or more.
 CPcLocation* OpenLocation(const char* name);
 // The same without the trace: a null result comes with what happened ("not found", "Permission denied" ...).
 CPcLocation* OpenLocation(const char* name, std::string& failure);

@@ -1,28 +1,28 @@
 #pragma once
 
-#include "core/io/StreamDevice.h"
 #include "core/resource/Resolve.h"
-#include "core/scope/ScopeDescriptor.h"
 #include "graphics/engine/GraphicsRegistrar.h"
-#include "platform/input/ScriptedInputSystem.h"
+#include "menu/registrar/MenuRegistrar.h"
+#include "tests/game/FrontDevices.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/DemoSource.h"
-#include "tests/support/InputDeviceProvider.h"
 #include "tools/demo/DemoLevel.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
-// The game engine on the demo archive, drawing through the frame makeFrame gives with surfaces from the
-// given builder; Enter writes the demo starting on a scene, starts the engine and enters the scene the
-// root's first descriptor names, as the game does. The system keyboard is scripted.
-// The scripted input devices, made before the engine and gone after it: its device control holds them.
-struct ScriptedInput {
-    platform::ScriptedInputSystem input;
-    platform::ScriptedKeyboard& keyboard = input.AttachKeyboard();
+// The front end's devices with the scripted system keyboard, made before the engine and gone after it: its
+// device control holds them.
+struct DemoDevices {
+    FrontDevices devices;
+    platform::ScriptedKeyboard& keyboard = devices.keyboard;
 };
 
-class DemoLevelEngine : public ScriptedInput, public GameEngine {
+// The game engine on the demo archive with the menu library, drawing through the frame makeFrame gives with
+// surfaces from the given builder; Enter writes the demo starting on a scene, starts the engine and lets the
+// scene controller of the root enter the start scene.
+class DemoLevelEngine : public DemoDevices, public GameEngine {
 public:
     DemoLevelEngine(std::function<RenderFrameParts()> makeFrame, ISurfaceBuilder& surfaces)
         : scene(InstallDemoSource(folder)) {
@@ -31,9 +31,12 @@ public:
         setup.makeFrame = std::move(makeFrame);
         RegisterGraphicsLibrary(std::move(setup), &surfaces);
         RegisterHighLevelGraphicsLibrary();
+        RegisterMenuLibrary();
+        folder.Write("input.lan", ReadFile(std::filesystem::path(VARN5_DEMO_SOURCE) / "input.lan"));
+        devices.windows = &engine.Window();
+        engine.Config().devices = &devices;
         engine.Config().openDisplay = OpenGraphicsDisplay;
         engine.Config().startGame = StartGameWorld;
-        engine.Config().devices = &devices;
     }
 
     void Enter(const std::string& start) {
@@ -41,25 +44,26 @@ public:
         StartEngine();
         IRVScopeProxy* root = Scopes()->GetRoot();
         ASSERT_TRUE(root);
-        for (int pass = 0; pass < 50 && root->GetState() != ScopeActive; ++pass) {
-            Frames(1);
-        }
-        ASSERT_EQ(root->GetState(), ScopeActive)
-            << traces.Text()
-            << (engine.Window().MessageBoxes().empty() ? "" : engine.Window().MessageBoxes()[0].text);
-        auto* descriptor =
-            ResolveAs<CScopeDescriptor>(root, demo::kStartSceneDescriptorEntry, "DemoLevelEngine");
-        ASSERT_TRUE(descriptor);
-        Scopes()->CreateScope(root, descriptor->GetLocation(), descriptor->GetScopeId(), SceneScopeKind);
-        for (int pass = 0; pass < 50; ++pass) {
+        for (int pass = 0; pass < 100; ++pass) {
             sceneScope = root->GetFirstChild();
             if (sceneScope && sceneScope->GetState() == ScopeActive) {
                 break;
             }
             Frames(1);
         }
-        ASSERT_TRUE(sceneScope);
+        ASSERT_TRUE(sceneScope) << traces.Text()
+                                << (engine.Window().MessageBoxes().empty()
+                                        ? ""
+                                        : engine.Window().MessageBoxes()[0].text);
         ASSERT_EQ(sceneScope->GetState(), ScopeActive);
+    }
+
+    // The key pressed for one frame, then released for one.
+    void Tap(uint8_t key) {
+        keyboard.Press(key);
+        Frames(1);
+        keyboard.Release(key);
+        Frames(1);
     }
 
     template <typename T>
@@ -67,7 +71,6 @@ public:
         return ResolveAs<T>(sceneScope, archive::Reference{entry}.Encode(), "DemoLevelEngine");
     }
 
-    InputDeviceProvider devices{input, engine.Window()};
     demo::DemoScene scene;
     testing_support::ScopedCurrentFolder current{folder.Path()};
     IRVScopeProxy* sceneScope = nullptr;

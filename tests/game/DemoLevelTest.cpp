@@ -1,12 +1,13 @@
-// End to end: the demo level in the engine with the software renderer, steered with the scripted keyboard:
-// the path camera follows the player, its progress is the track time, and the player stays ahead of it on
-// screen.
+// End to end: the demo game in the engine with the software renderer and a scripted keyboard. In the level
+// the keys steer the player, the path camera follows it, its progress is the track time, and the player stays
+// ahead of it on screen; in every scene the start key opens the pause page.
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainBehaviour.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
+#include "menu/manager/MenuInterfaces.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
 #include "tests/game/DemoLevelEngine.h"
@@ -37,6 +38,12 @@ protected:
         level.Frames(count, milliseconds);
     }
     uint16_t Screen(int32_t x, int32_t y) const { return ScreenPixel(*display, x, y); }
+    // The scene's pause page, after the scene's visuals and the extras it has.
+    IMenuScreen* PauseScreen(size_t extras) {
+        return Entry<IMenuScreen>(
+            static_cast<uint16_t>(demo::kCharacterEntry + 1 + extras + demo::kPauseScreenEntry));
+    }
+    static IRVMenuManager* Menus() { return GetInterfaceAs<IRVMenuManager>(MenuManagerId, IRVMenuManagerId); }
 
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
@@ -198,6 +205,33 @@ TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
     ASSERT_NO_FATAL_FAILURE(Enter(""));
     EXPECT_NE(Entry<CResourceObject>(demo::kCharacterEntry), nullptr);
     EXPECT_EQ(Entry<CResourceObject>(demo::kLoudSpeakerEntry), nullptr);
+}
+
+TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {
+    constexpr uint8_t kEscape = 1, kReturn = 28;
+    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    IMenuScreen* pause = PauseScreen(0);
+    ASSERT_TRUE(pause) << level.traces.Text();
+    EXPECT_FALSE(Menus()->IsOpen(pause));
+    level.Tap(kEscape);
+    EXPECT_TRUE(Menus()->IsTop(pause));
+    EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 0u);
+    // "Resume" closes the page.
+    level.Tap(kReturn);
+    EXPECT_FALSE(Menus()->IsOpen(pause));
+    EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 1u);
+    // Down past the sprite to "Next scene": the level follows.
+    level.Tap(kEscape);
+    level.Tap(kKeyDown);
+    level.Tap(kKeyDown);
+    level.Tap(kReturn);
+    EXPECT_FALSE(Menus()->IsOpen(pause));
+    for (int frame = 0; frame < 100 && !level.Traced("CSceneController: scene 1 active"); ++frame) {
+        Frames(1);
+    }
+    level.sceneScope = GameEngine::Scopes()->GetRoot()->GetFirstChild();
+    ASSERT_TRUE(level.sceneScope && level.sceneScope->GetState() == ScopeActive) << level.traces.Text();
+    EXPECT_NE(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, AStartThatNamesNoSceneIsRefused) {

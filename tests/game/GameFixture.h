@@ -50,6 +50,9 @@ public:
             root->Release();
             for (int frame = 0; frame < 500 && root->GetState() != ScopeDead; ++frame) {
                 engine.Run(1, kFrameMilliseconds);
+                // A quit asked for while the tree goes (by a scene controller) must not end the engine first.
+                while (engine.Window().PollEvent()) {
+                }
             }
             EXPECT_EQ(root->GetState(), ScopeDead) << "the scope tree never finished its release";
             scopes->DestroyProxy(root);

@@ -30,8 +30,8 @@ TEST_F(MenuDemoTest, ThePausePageOpensAndIsNavigableWithThePad) {
     EXPECT_FALSE(gameClock->IsRunning());
 
     Frame();
-    // "Resume", then its prompt line " Resume" and " Back" without the unprintable glyphs.
-    EXPECT_EQ(SpritesOf(scene.font.textureId), 6u + 6u + 4u);
+    // "Resume", then its prompt line " Resume" and " Back" without the unprintable glyphs, and "Next scene".
+    EXPECT_EQ(SpritesOf(scene.font.textureId), 6u + 6u + 4u + 9u);
     EXPECT_EQ(SpritesOf(scene.sprite.textureId), 1u);
     EXPECT_TRUE(text->IsFocused());
 

@@ -4,7 +4,8 @@
 # - with a minimal installation (settings, language files, an archive holding an empty root scope) it runs
 #   until SIGTERM and then ends with code 0;
 # - without the settings file it says so on standard error and runs on its defaults;
-# - on the demo it runs until SIGTERM and then ends with code 0.
+# - on the demo it enters the first scene (its scene controller traces it), runs until SIGTERM and then ends
+#   with code 0.
 program=$1
 archive_tool=$2
 demo_tool=$3
@@ -15,11 +16,19 @@ export SDL_AUDIODRIVER=dummy
 # own allocations; leaks are checked by the in-process engine tests instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Runs the program in the current folder for a second; it must still run, then end with code 0 on SIGTERM.
+# Runs the program in the current folder for a second and, when a text is given, until its standard error
+# shows that text (at most 20 seconds more); it must still run, then end with code 0 on SIGTERM.
 runs_until_terminated() {
     VARN5_REGISTRY=registry.reg "$program" 2>stderr.txt &
     pid=$!
     sleep 1
+    if [ -n "$2" ]; then
+        polls=0
+        while ! grep -q "$2" stderr.txt && [ "$polls" -lt 100 ]; do
+            sleep 0.2
+            polls=$((polls + 1))
+        done
+    fi
     if ! kill -0 "$pid" 2>/dev/null; then
         wait "$pid"
         echo "$program $1 ended by itself with code $?:"
@@ -90,4 +99,10 @@ fi
 # The demo as scripts/play.sh writes it.
 "$demo_tool" "$demo_source" "$work/demo" >/dev/null || exit 1
 cd "$work/demo" || exit 1
-runs_until_terminated "on the demo"
+export VARN5_TRACE=1
+runs_until_terminated "on the demo" "CSceneController: scene 0 active"
+if ! grep -q "CSceneController: scene 0 active" stderr.txt; then
+    echo "$program on the demo entered no scene:"
+    cat stderr.txt
+    exit 1
+fi

@@ -11,7 +11,7 @@ EngineHarness::EngineHarness(LibraryRegistrar firstRegistrar) {
     platform::Registry::Install(platform::Registry{});
     config_.windows = &window_;
     if (firstRegistrar) {
-        firstRegistrar();
+        firstRegistrar(window_);
     }
     RegisterCoreLibrary();
 }

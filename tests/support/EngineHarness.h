@@ -16,7 +16,8 @@
 // test starts fresh.
 class EngineHarness {
 public:
-    using LibraryRegistrar = void (*)();
+    // Given the harness's window, as the programs give the game's registrar their main window.
+    using LibraryRegistrar = void (*)(platform::WindowSystem& windows);
 
     explicit EngineHarness(LibraryRegistrar firstRegistrar = nullptr);
     ~EngineHarness();

@@ -1,5 +1,7 @@
 #include "tools/demo/DemoArchive.h"
 
+#include "game/front/menus/MainMenuRecord.h"
+#include "game/front/scene/SceneControllerRecord.h"
 #include "graphics/mesh/SurfaceRecord.h"
 #include "menu/items/MenuItemRecord.h"
 #include "menu/screen/MenuScreenRecord.h"
@@ -7,6 +9,7 @@
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CharacterRecords.h"
 #include "tools/archive/EffectRecords.h"
+#include "tools/archive/FrontRecords.h"
 #include "tools/archive/MenuRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace demo {
@@ -94,38 +98,6 @@ archive::RecordBuilder CharacterVisual(const DemoCharacter& character) {
     return archive::CharacterVisualRecord({1, 0, 0.0f, {set}});
 }
 
-archive::StreamBuilder SceneStream(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
-    archive::ScopeImageBuilder image(SceneScopeId);
-    image.SetSceneHeader({0.0f, 0, 0, {}});
-    image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
-    image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
-    image.AddRecord(SpriteTypeId, FontSprite(scene.font));
-    image.AddRecord(FontTypeId, archive::FontRecord({kFontSpriteEntry}, scene.font.glyphHeight,
-                                                    scene.font.glyphHeight / 4));
-    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
-    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
-    image.AddRecord(BillBoardTypeId,
-                    archive::BillBoardRecord({kBillBoardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
-                                             scene.billboard.heightFactor));
-    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
-    image.AddRecord(FXEnviromentTypeId,
-                    archive::EnviromentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
-    image.AddRecord(EmitterTypeId, ParticleEmitter(scene.emitter));
-    image.AddRecord(TransformPosTypeId, archive::TransformPosRecord({}, {scene.character.path, false}));
-    image.AddRecord(CharacterVisualTypeId, CharacterVisual(scene.character));
-    for (const ExtraRecord& extra : extras) {
-        image.AddRecord(extra.typeCode, extra.record);
-    }
-    archive::StreamBuilder sceneStream;
-    for (const DemoTexture& texture : scene.textures) {
-        sceneStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
-    }
-    sceneStream.AddScopeImage(image.Build());
-    return sceneStream;
-}
-
-// The root scope: one descriptor for the scene stream at each offset, in order.
-
 } // namespace
 
 archive::MeshVisual BoxMesh(const DemoBox& box) {
@@ -187,59 +159,128 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture) {
 
 namespace {
 
-archive::NavigatableFields PauseItem(int32_t id, int32_t x, int32_t y) {
+// Where a pause page lies in its image and whom its items tell.
+struct PausePage {
+    // The entry of its first record.
+    uint16_t first = 0;
+    bool openOnLoad = true;
+    std::optional<archive::Reference> listener;
+};
+
+archive::Reference PauseEntry(const PausePage& page, uint16_t entry) {
+    return {static_cast<uint16_t>(page.first + entry)};
+}
+
+archive::NavigatableFields PauseItem(const PausePage& page, int32_t id, int32_t x, int32_t y) {
     archive::NavigatableFields item;
     item.item.id = id;
     item.item.x = x;
     item.item.y = y;
     item.promptMask = 0x30;
-    item.promptFont = {kPauseFontEntry};
-    item.promptStrings = {kPauseLocalizedEntry};
+    item.promptFont = PauseEntry(page, kPauseFontEntry);
+    item.promptStrings = PauseEntry(page, kPauseLocalizedEntry);
+    if (page.listener) {
+        item.listeners = {*page.listener};
+    }
     return item;
 }
 
-void AddPausePage(archive::ScopeImageBuilder& root, const DemoScene& scene) {
-    root.AddRecord(SpriteTypeId, FontSprite(scene.font));
-    root.AddRecord(FontTypeId, archive::FontRecord({kPauseFontSpriteEntry}, scene.font.glyphHeight,
-                                                   scene.font.glyphHeight / 4));
-    root.AddRecord(StringTableTypeId, archive::StringTableRecord({"Paused", "Resume", "Select", "Back"}));
-    root.AddRecord(LocalizedStringTableTypeId,
-                   archive::LocalizedStringTableRecord(0, {archive::Reference{kPauseStringsEntry}}));
+archive::RecordBuilder PauseText(const PausePage& page, const archive::NavigatableFields& item,
+                                 int32_t stringIndex) {
+    archive::MenuTextFields text;
+    text.stringIndex = stringIndex;
+    text.font = PauseEntry(page, kPauseFontEntry);
+    text.strings = PauseEntry(page, kPauseLocalizedEntry);
+    text.blink = item.item.focused;
+    return archive::MenuTextRecord(item, text);
+}
+
+void AddPausePage(archive::ScopeImageBuilder& image, const DemoScene& scene, const PausePage& page) {
+    image.AddRecord(SpriteTypeId, FontSprite(scene.font));
+    image.AddRecord(FontTypeId, archive::FontRecord(PauseEntry(page, kPauseFontSpriteEntry),
+                                                    scene.font.glyphHeight, scene.font.glyphHeight / 4));
+    image.AddRecord(StringTableTypeId,
+                    archive::StringTableRecord({"Paused", "Resume", "Select", "Back", "Next scene"}));
+    image.AddRecord(LocalizedStringTableTypeId,
+                    archive::LocalizedStringTableRecord(0, {PauseEntry(page, kPauseStringsEntry)}));
     archive::MenuScreenFields screen;
     screen.width = 4000;
     screen.height = 3000;
-    screen.openOnLoad = 1;
-    screen.items = {{kPauseTextEntry}, {kPauseSpriteItemEntry}};
-    root.AddRecord(MenuScreenTypeId, archive::MenuScreenRecord(screen));
+    screen.openOnLoad = page.openOnLoad ? 1 : 0;
+    screen.items = {PauseEntry(page, kPauseTextEntry), PauseEntry(page, kPauseSpriteItemEntry),
+                    PauseEntry(page, kPauseNextTextEntry)};
+    image.AddRecord(MenuScreenTypeId, archive::MenuScreenRecord(screen));
 
-    archive::NavigatableFields text = PauseItem(1, 1700, 1200);
+    archive::NavigatableFields text = PauseItem(page, kPauseResumeItem, 1700, 1200);
     text.item.focused = 1;
-    text.neighbours[NavDown] = archive::Reference{kPauseSpriteItemEntry};
-    archive::MenuTextFields textFields;
-    textFields.stringIndex = 1;
-    textFields.font = {kPauseFontEntry};
-    textFields.strings = {kPauseLocalizedEntry};
-    textFields.blink = 1;
-    root.AddRecord(MenuTextTypeId, archive::MenuTextRecord(text, textFields));
-    root.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+    text.neighbours[NavDown] = PauseEntry(page, kPauseSpriteItemEntry);
+    image.AddRecord(MenuTextTypeId, PauseText(page, text, 1));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
 
-    archive::NavigatableFields sprite = PauseItem(2, 1900, 1600);
-    sprite.neighbours[NavUp] = archive::Reference{kPauseTextEntry};
+    archive::NavigatableFields sprite = PauseItem(page, kPauseSpriteItem, 1900, 1600);
+    sprite.neighbours[NavUp] = PauseEntry(page, kPauseTextEntry);
+    sprite.neighbours[NavDown] = PauseEntry(page, kPauseNextTextEntry);
     archive::MenuSpriteFields spriteFields;
-    spriteFields.sprite = {kPauseSpriteEntry};
+    spriteFields.sprite = PauseEntry(page, kPauseSpriteEntry);
     spriteFields.frameCount = 1;
-    spriteFields.strings = {kPauseLocalizedEntry};
-    root.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
+    spriteFields.strings = PauseEntry(page, kPauseLocalizedEntry);
+    image.AddRecord(MenuSpriteTypeId, archive::MenuSpriteRecord(sprite, spriteFields));
+
+    archive::NavigatableFields next = PauseItem(page, kPauseNextSceneItem, 1500, 2000);
+    next.neighbours[NavUp] = PauseEntry(page, kPauseSpriteItemEntry);
+    image.AddRecord(MenuTextTypeId, PauseText(page, next, 4));
 }
 
-// The root: the pause page, then one descriptor per scene (the first is the start scene); the pause page's
-// textures come with it.
-archive::StreamBuilder RootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets) {
-    archive::ScopeImageBuilder root(RootScopeId);
-    AddPausePage(root, scene);
-    for (uint32_t offset : sceneOffsets) {
-        root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset));
+// A scene's stream: the visuals, the extras and, when the scene has one, its pause page with the in-game
+// menu that opens it on the start button and leaves for the scene given.
+archive::StreamBuilder SceneStream(const DemoScene& scene, const std::vector<ExtraRecord>& extras,
+                                   std::optional<uint32_t> leaveScene = std::nullopt) {
+    archive::ScopeImageBuilder image(SceneScopeId);
+    image.SetSceneHeader({0.0f, 0, 0, {}});
+    image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
+    image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
+    image.AddRecord(SpriteTypeId, FontSprite(scene.font));
+    image.AddRecord(FontTypeId, archive::FontRecord({kFontSpriteEntry}, scene.font.glyphHeight,
+                                                    scene.font.glyphHeight / 4));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.sprite.textureId));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.billboard.textureId));
+    image.AddRecord(BillBoardTypeId,
+                    archive::BillBoardRecord({kBillBoardSpriteEntry}, 0.0f, scene.billboard.widthFactor,
+                                             scene.billboard.heightFactor));
+    image.AddRecord(SpriteTypeId, TextureSprite(scene, scene.emitter.textureId));
+    image.AddRecord(FXEnviromentTypeId,
+                    archive::EnviromentRecord({scene.emitter.poolSize, 0.0f, 0.0f, false, 1}));
+    image.AddRecord(EmitterTypeId, ParticleEmitter(scene.emitter));
+    image.AddRecord(TransformPosTypeId, archive::TransformPosRecord({}, {scene.character.path, false}));
+    image.AddRecord(CharacterVisualTypeId, CharacterVisual(scene.character));
+    for (const ExtraRecord& extra : extras) {
+        image.AddRecord(extra.typeCode, extra.record);
     }
+    if (leaveScene) {
+        PausePage page;
+        page.first = static_cast<uint16_t>(kCharacterEntry + 1 + extras.size());
+        page.openOnLoad = false;
+        page.listener = PauseEntry(page, kPauseMenuEntry);
+        AddPausePage(image, scene, page);
+        archive::IngameMenuData menu;
+        menu.pauseScreen = PauseEntry(page, kPauseScreenEntry);
+        menu.sceneController = archive::Reference{kSceneControllerEntry, 1};
+        menu.leaveScene = *leaveScene;
+        image.AddRecord(static_cast<int16_t>(ingame_menu_record::kClassId), archive::IngameMenuRecord(menu));
+    }
+    archive::StreamBuilder sceneStream;
+    for (const DemoTexture& texture : scene.textures) {
+        sceneStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
+    }
+    sceneStream.AddScopeImage(image.Build());
+    return sceneStream;
+}
+
+// The demo archive's root: the pause page, then the scene's descriptor; the page's textures come with it.
+archive::StreamBuilder PauseRootStream(const DemoScene& scene) {
+    archive::ScopeImageBuilder root(RootScopeId);
+    AddPausePage(root, scene, PausePage{});
+    root.AddRecord(ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, kSceneOffset));
     archive::StreamBuilder rootStream;
     for (uint32_t textureId : {scene.font.textureId, scene.sprite.textureId}) {
         const DemoTexture& texture = FindTexture(scene, textureId);
@@ -249,11 +290,24 @@ archive::StreamBuilder RootStream(const DemoScene& scene, const std::vector<uint
     return rootStream;
 }
 
+// The game's root: one descriptor per scene stream, then the scene controller over them.
+archive::StreamBuilder GameRootStream(const std::vector<uint32_t>& sceneOffsets,
+                                      archive::SceneControllerData controller) {
+    archive::ScopeImageBuilder root(RootScopeId);
+    for (uint32_t offset : sceneOffsets) {
+        controller.scenes.push_back({root.AddRecord(
+            ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset))});
+    }
+    root.AddRecord(static_cast<int16_t>(scene_controller_record::kClassId),
+                   archive::SceneControllerRecord(controller));
+    return archive::StreamBuilder().AddScopeImage(root.Build());
+}
+
 } // namespace
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras) {
     archive::ArchiveWriter writer;
-    writer.Place(0, RootStream(scene, {kSceneOffset}));
+    writer.Place(0, PauseRootStream(scene));
     writer.Place(kSceneOffset, SceneStream(scene, extras));
     return writer;
 }
@@ -272,14 +326,16 @@ archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string
     archive::ArchiveWriter writer;
     std::vector<uint32_t> offsets;
     uint32_t offset = kSceneOffset;
-    for (const std::vector<ExtraRecord>& sceneExtras : extras) {
-        writer.Place(offset, SceneStream(scene, sceneExtras));
+    for (size_t index = 0; index < std::size(extras); ++index) {
+        const auto next = static_cast<uint32_t>((index + 1) % std::size(extras));
+        writer.Place(offset, SceneStream(scene, extras[index], next));
         offsets.push_back(offset);
         offset = writer.GetNextOffset();
     }
-    std::rotate(offsets.begin(), offsets.begin() + static_cast<ptrdiff_t>(first),
-                offsets.begin() + static_cast<ptrdiff_t>(first) + 1);
-    writer.Place(0, RootStream(scene, offsets));
+    archive::SceneControllerData controller;
+    controller.currentScene = static_cast<uint32_t>(first);
+    controller.levelFlags = {0, 1, 1};
+    writer.Place(0, GameRootStream(offsets, controller));
     return writer;
 }
 

@@ -6,15 +6,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
-// The demo archive: the root scope (scope id 1, stream at 0) holds a descriptor of the scene (entry 0) and
-// the pause page (entries 1 to 8), with the font's and the sprite's textures in front of its image; the scene
-// (scope id 2, its stream at kSceneOffset) starts with the texture chunks, then its image: the camera visual
-// (entry 0), the mesh visual of the box (entry 1), the font and its sprite, the sprite, the billboard and its
-// sprite, the particle sprite, the environment and the emitter, the character's path transformation and the
-// character visual (entries 2 to 11), and any records the caller adds after them.
+// The demo archive: the root scope (scope id 1, stream at 0) holds the pause page (entries 0 to 8) and a
+// descriptor of the scene (entry 9), with the font's and the sprite's textures in front of its image; the
+// scene (scope id 2, its stream at kSceneOffset) starts with the texture chunks, then its image: the camera
+// visual (entry 0), the mesh visual of the box (entry 1), the font and its sprite, the sprite, the billboard
+// and its sprite, the particle sprite, the environment and the emitter, the character's path transformation
+// and the character visual (entries 2 to 11), and any records the caller adds after them.
 namespace demo {
 
 inline constexpr uint32_t kSceneOffset = 0x8000;
@@ -33,9 +34,12 @@ inline constexpr uint16_t kEmitterEntry = 9;
 inline constexpr uint16_t kPathEntry = 10;
 inline constexpr uint16_t kCharacterEntry = 11;
 
-// The root: first the pause page (the font and its sprite, the strings, a screen that opens as soon as it is
-// built, the text "Resume" (focused; down leads to the sprite item) and the sprite item (up leads back),
-// both showing the prompt line while focused), then one descriptor per scene, the start scene's first.
+// The pause page, from its first entry on: the font and its sprite, the strings, the screen (in the demo
+// archive's root it opens as soon as it is built), the text "Resume" (focused; down leads to the sprite
+// item), the sprite item (up leads back, down to "Next scene") and the text "Next scene" (up leads to the
+// sprite item), each showing the prompt line while focused. The game's scenes end with a pause page and the
+// in-game menu that its items tell: start opens the page, "Resume" (item 200) closes it, "Next scene" (item
+// 203) goes on to the following scene.
 inline constexpr uint16_t kPauseFontSpriteEntry = 0;
 inline constexpr uint16_t kPauseFontEntry = 1;
 inline constexpr uint16_t kPauseStringsEntry = 2;
@@ -44,7 +48,13 @@ inline constexpr uint16_t kPauseScreenEntry = 4;
 inline constexpr uint16_t kPauseTextEntry = 5;
 inline constexpr uint16_t kPauseSpriteEntry = 6;
 inline constexpr uint16_t kPauseSpriteItemEntry = 7;
-inline constexpr uint16_t kStartSceneDescriptorEntry = 8;
+inline constexpr uint16_t kPauseNextTextEntry = 8;
+inline constexpr uint16_t kPauseMenuEntry = 9;
+inline constexpr int32_t kPauseResumeItem = 200;
+inline constexpr int32_t kPauseSpriteItem = 2;
+inline constexpr int32_t kPauseNextSceneItem = 203;
+// The demo archive root's scene descriptor.
+inline constexpr uint16_t kStartSceneDescriptorEntry = kPauseNextTextEntry + 1;
 
 struct ExtraRecord {
     int16_t typeCode;
@@ -63,10 +73,12 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
 // The demo's scenes by name: "visuals" (the scene alone), "level" (the scene with the level's records) and
 // "race" (the scene with the race's records).
 inline constexpr const char* kDemoSceneNames[] = {"visuals", "level", "race"};
+// The game archive root's scene controller, after the descriptors.
+inline constexpr uint16_t kSceneControllerEntry = std::size(kDemoSceneNames);
 
-// The game's archive: the root holds one descriptor per demo scene, the start scene's first (the one the
-// game enters), then the others in their order; each scene's stream follows. An empty start keeps the order.
-// Throws std::runtime_error for a start that names no demo scene.
+// The game's archive: the root holds one descriptor per demo scene in their order, then the scene controller,
+// which enters the start scene first (the first scene without one); each scene's stream follows, with its
+// pause page. Throws std::runtime_error for a start that names no demo scene.
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start = {});
 
 // Reads "scene.txt" of the source folder and writes "Varn5.cd" (the game archive starting on start) and the

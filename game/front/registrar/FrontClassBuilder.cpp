@@ -1,11 +1,21 @@
 #include "game/front/registrar/FrontClassBuilder.h"
 
+#include "game/front/menus/IngameMenu.h"
+#include "game/front/menus/MainMenu.h"
+#include "game/front/menus/MemoryCardMenu.h"
 #include "game/front/panel/RaceStarter.h"
 #include "game/front/panel/ScorePanel.h"
 #include "game/front/panel/ScorePanelRace.h"
+#include "game/front/scene/MoviePlayer.h"
+#include "game/front/scene/SceneController.h"
 
 bool CFrontClassBuilder::Builds(GameClassId id) const {
     switch (id) {
+    case GameClassId::MemoryCardMenu:
+    case GameClassId::MainMenu:
+    case GameClassId::IngameMenu:
+    case GameClassId::SceneController:
+    case GameClassId::MoviePlayer:
     case GameClassId::ScorePanel:
     case GameClassId::RaceStarter:
     case GameClassId::ScorePanelRace:
@@ -18,6 +28,16 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
 CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstruction& construction,
                                            std::string& error) {
     switch (id) {
+    case GameClassId::MemoryCardMenu:
+        return CMemoryCardMenu::Build(construction, error);
+    case GameClassId::MainMenu:
+        return CMainMenu::Build(construction, error);
+    case GameClassId::IngameMenu:
+        return CIngameMenu::Build(construction, error);
+    case GameClassId::SceneController:
+        return CSceneController::Build(construction, &windows_, error);
+    case GameClassId::MoviePlayer:
+        return CMoviePlayer::Build(construction, error);
     case GameClassId::ScorePanel:
         return CScorePanel::Build(construction, error);
     case GameClassId::RaceStarter:

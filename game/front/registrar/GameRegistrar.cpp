@@ -5,6 +5,7 @@
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
 #include "game/front/registrar/FrontClassBuilder.h"
+#include "game/front/scene/MoviePlayer.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/animation/AnimationHandler.h"
@@ -22,17 +23,40 @@
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/engine/Screen.h"
 
+#include <memory>
+
 namespace {
 
 constexpr uint8_t kActorManagerPriority = 6;
 constexpr uint8_t kGameComponentPriority = 15;
 constexpr int32_t kStartDisplayMode = 2;
 
+// The factory and its front-end builder of one registration.
+struct GameFactories {
+    explicit GameFactories(platform::WindowSystem& windows) : front(windows) {}
+    CFrontClassBuilder front;
+    GameResourceFactory factory{&front};
+};
+
+std::unique_ptr<GameFactories>& Factories() {
+    static std::unique_ptr<GameFactories> factories;
+    return factories;
+}
+
 } // namespace
 
-void RegisterGameLibrary() {
-    static CFrontClassBuilder frontClasses;
-    static GameResourceFactory factory(&frontClasses);
+void ResetGameLibrary() {
+    Factories().reset();
+    CMoviePlayer::ResetMovieSeed();
+    ResetMainBehaviourRandom();
+    ResetMainActorRandom();
+    ResetEventRandom();
+    ResetSimpleStateJitter();
+}
+
+void RegisterGameLibrary(platform::WindowSystem& windows) {
+    AddEngineReset(ResetGameLibrary);
+    Factories() = std::make_unique<GameFactories>(windows);
     RegisterComponent(ActorManagerId, new CActorManager, kActorManagerPriority);
     RegisterComponent(LogicCollisionSystemId, new CLogicCollisionSystem, kGameComponentPriority);
     RegisterComponent(PhysicCollisionSystemId, new CPhysicCollisionSystem, kGameComponentPriority);
@@ -40,15 +64,7 @@ void RegisterGameLibrary() {
     RegisterComponent(GameStateHandlerId, new CGameStateHandler, kGameComponentPriority);
     RegisterComponent(AnimationHandlerId, new CAnimationHandler, kGameComponentPriority);
     RegisterComponent(MechanicsSystemId, new CMechanicsSystem, kGameComponentPriority);
-    AddResourceFactory(&factory);
-    AddEngineReset(ResetGameLibrary);
-}
-
-void ResetGameLibrary() {
-    ResetMainBehaviourRandom();
-    ResetMainActorRandom();
-    ResetEventRandom();
-    ResetSimpleStateJitter();
+    AddResourceFactory(&Factories()->factory);
 }
 
 bool StartGameWorld(std::string& failure) {

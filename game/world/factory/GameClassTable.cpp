@@ -31,8 +31,6 @@
 #include "game/world/platform/PlatformStatic.h"
 #include "game/world/platform/PlatformStaticVisual.h"
 #include "game/world/platform/SlideOutBridge.h"
-#include "game/world/race/AISled.h"
-#include "game/world/race/MainActorSled.h"
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainActorGun.h"
 #include "game/world/player/MainBehaviourAim.h"
@@ -41,6 +39,8 @@
 #include "game/world/player/MainBehaviourJump.h"
 #include "game/world/player/MainBehaviourRandom.h"
 #include "game/world/powerup/PowerUp.h"
+#include "game/world/race/AISled.h"
+#include "game/world/race/MainActorSled.h"
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/scenery/OrnamentalStatic.h"
 #include "game/world/scenery/OrnamentalStaticVisual.h"
@@ -65,7 +65,7 @@ CResourceObject* BuildAs(const ResourceConstruction& construction, std::string& 
 }
 
 // Every class id of the game factory, with its class name. The builder is null for a class that is not built
-// yet; 10811 is accepted and builds nothing.
+// yet or that the factory's class builder builds (the front end's); 10811 is accepted and builds nothing.
 constexpr GameClassEntry kGameClassTable[] = {
     {GameClassId::MainActor, "CMainActor", BuildAs<CMainActor>},
     {GameClassId::MainBehaviourJump, "CMainBehaviourJump", BuildAs<CMainBehaviourJump>},

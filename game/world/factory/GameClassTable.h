@@ -13,7 +13,7 @@ struct GameClassEntry {
     GameClassId id;
     // Null for the id that is accepted without an object.
     const char* className;
-    // Null while the class is not built yet.
+    // Null while the class is not built yet, and for the classes the factory's class builder builds.
     GameObjectBuilder build;
 };
 

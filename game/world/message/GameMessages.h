@@ -41,7 +41,8 @@ inline constexpr uint32_t BounceMessage = 0x22000020;
 
 // Scene control, to the scene controller.
 inline constexpr uint32_t NextSceneMessage = 0x22001000;
-// p1 = scene index; p2 0, or the id of a scene to look up in the scene table.
+// p1 = scene index; p2 0, or the IScopeDescriptor* of a scene (its sender resolved the stored reference) to
+// look up in the scene table.
 inline constexpr uint32_t GotoSceneMessage = 0x22001001;
 // The result is the current scene index.
 inline constexpr uint32_t GetSceneIndexMessage = 0x22001002;
