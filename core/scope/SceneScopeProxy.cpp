@@ -82,7 +82,7 @@ void CSceneScopeProxy::Assemble() {
         Manager()->Broadcast(this, ScopeActivatedMessage, scopeId, 0);
     }
     Manager()->Broadcast(this, ScopeActivatedMessage, GetScopeId(), 0);
-    if (savedSegments_.empty()) {
+    if (!checkpointSaved_) {
         Manager()->Broadcast(this, SceneEnteredMessage, 0, 0);
     }
     Manager()->Broadcast(this, SceneActiveMessage, 0, 0);
@@ -105,6 +105,7 @@ void CSceneScopeProxy::Run() {
 }
 
 void CSceneScopeProxy::SaveCheckpoint() {
+    checkpointSaved_ = true;
     savedSegments_.clear();
     for (IRVScopeProxy* child = GetFirstChild(); child; child = child->GetNextSibling()) {
         if (child->GetState() >= ScopeReleased) {

@@ -50,6 +50,9 @@ private:
     int32_t required_ = 1;
     std::vector<uint32_t> queuedActivations_;
     std::vector<uint32_t> savedSegments_;
+    // Set by the first checkpoint: later activations are restores, not entries (a scene without segments
+    // saves none).
+    bool checkpointSaved_ = false;
     std::unique_ptr<uint8_t[]> segmentBuffer_;
     uint32_t segmentBufferSize_ = 0;
     // Half A ends at the end of the buffer, half B starts at its start.

@@ -204,7 +204,7 @@ TEST_F(DemoLevelTest, ThePropsStandOnTheGroundAndMove) {
 TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
     ASSERT_NO_FATAL_FAILURE(Enter(""));
     EXPECT_NE(Entry<CResourceObject>(demo::kCharacterEntry), nullptr);
-    EXPECT_EQ(Entry<CResourceObject>(demo::kLoudSpeakerEntry), nullptr);
+    EXPECT_EQ(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {

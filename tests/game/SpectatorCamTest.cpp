@@ -40,7 +40,6 @@ enum Button : uint32_t {
 class SpectatorCamTest : public ::testing::Test {
 protected:
     SpectatorCamTest() {
-        devices.highLevel = &pad;
         RegisterComponent(DeviceControlId, &devices, 2);
         clock.SetFrameTicks(6);
         RegisterComponent(GameTimerId, &clock, 1);
@@ -68,7 +67,7 @@ protected:
 
     EngineResetScope reset;
     PadController pad;
-    PadDeviceControl devices;
+    Devices devices{pad};
     StepTimer clock;
     CCameraVisual visual{0.25f, 5000.0f};
     WorldObjectStage stage;
