@@ -21,7 +21,8 @@ namespace {
 constexpr uint8_t kKeyLeft = 203;
 constexpr uint8_t kKeyRight = 205;
 constexpr uint8_t kKeySpace = 57;
-constexpr uint32_t kFrameMilliseconds = 40;
+// Long frames and the small frame buffer keep the race quick under the sanitizers.
+constexpr uint32_t kFrameMilliseconds = 100;
 constexpr double kPi = 3.141592653589793;
 
 class DemoRaceTest : public ::testing::Test {
@@ -64,7 +65,7 @@ protected:
 
     platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
     CSoftSurfaceBuilder surfaces;
-    DemoLevelEngine race{[this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
+    DemoLevelEngine race{[this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size320x240, display); },
                          surfaces};
 
 private:
@@ -86,7 +87,7 @@ TEST_F(DemoRaceTest, TheSledsWaitForTheCountdownThenThePlayerRacesThreeLapsToThe
 
     // Four seconds into the countdown everyone still stands on the start line.
     Hold(kKeySpace, true);
-    Frames(100);
+    Frames(40);
     for (CAbstractSled* sled : sleds) {
         EXPECT_TRUE(sled->IsWoken());
         EXPECT_TRUE(sled->IsHeld());
@@ -98,7 +99,7 @@ TEST_F(DemoRaceTest, TheSledsWaitForTheCountdownThenThePlayerRacesThreeLapsToThe
     EXPECT_NE(ScreenPixel(*display, 320, 240), 0);
 
     int frames = 0;
-    while (!panel->IsRaceOver() && frames < 6000) {
+    while (!panel->IsRaceOver() && frames < 2000) {
         Drive(player);
         Frames(1);
         ++frames;

@@ -21,6 +21,7 @@
 #include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoGround.h"
 #include "tools/demo/DemoGun.h"
 
 #include <cmath>
@@ -40,52 +41,6 @@ archive::PathData LevelPath() {
                                static_cast<float>(kLevelRadius * std::sin(angle)), 0.0f});
     }
     return path;
-}
-
-// The ground: a grid of square cells facing up, each textured once with the last texture of the box, all
-// its triangles in one quadtree leaf.
-archive::MeshVisual GroundMesh(const DemoScene& scene) {
-    archive::MeshSurface surface;
-    surface.kind = 3;
-    surface.flags = SurfaceBlendModeFlags(BlendMode::Opaque);
-    surface.radius = static_cast<uint16_t>(std::ceil(kGroundHalfWidth * std::sqrt(2.0)));
-    surface.textureIds = {scene.box.textureIds.back()};
-    const double cell = 2.0 * kGroundHalfWidth / kGroundCells;
-    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const uint8_t texture[4][2] = {{0, 255}, {255, 255}, {255, 0}, {0, 0}};
-    std::vector<archive::MeshVertex> vertices;
-    archive::QuadLeafEntry leaf;
-    for (int row = 0; row < kGroundCells; ++row) {
-        for (int column = 0; column < kGroundCells; ++column) {
-            const auto first = static_cast<uint16_t>(vertices.size());
-            for (int k = 0; k < 4; ++k) {
-                vertices.push_back(
-                    {static_cast<int16_t>(std::lround(-kGroundHalfWidth + cell * (column + corner[k][0]))),
-                     static_cast<int16_t>(std::lround(-kGroundHalfWidth + cell * (row + corner[k][1]))),
-                     static_cast<int16_t>(std::lround(kGroundHeight)), texture[k][0], texture[k][1]});
-            }
-            for (const auto& triangle : {std::array<uint16_t, 3>{first, static_cast<uint16_t>(first + 1),
-                                                                 static_cast<uint16_t>(first + 2)},
-                                         std::array<uint16_t, 3>{first, static_cast<uint16_t>(first + 2),
-                                                                 static_cast<uint16_t>(first + 3)}}) {
-                leaf.triangles.push_back(static_cast<int16_t>(surface.triangles.size()));
-                surface.triangles.push_back(triangle);
-            }
-        }
-    }
-    surface.colours = {std::vector<archive::MeshColour>(vertices.size(), {200, 200, 200})};
-    surface.frames = {vertices};
-    archive::MeshVisual mesh;
-    mesh.surfaces = {surface};
-    mesh.tracks = {{1, 1, false, 0}};
-    mesh.keys = {{0, 0}};
-    mesh.quadNodes = {archive::QuadNode{-kGroundHalfWidth,
-                                        -kGroundHalfWidth,
-                                        kGroundHalfWidth,
-                                        kGroundHalfWidth,
-                                        {},
-                                        std::vector<archive::QuadLeafEntry>{leaf}}};
-    return mesh;
 }
 
 // A placement at a point of the circle of props, at an angle in turns, raised by height.
@@ -259,7 +214,9 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     level.push_back(
         {static_cast<int16_t>(ornamental_record::kLayout.classId), archive::OrnamentalRecord(box)});
 
-    level.push_back({MeshVisualTypeId, archive::MeshVisualRecord(GroundMesh(scene))});
+    level.push_back({MeshVisualTypeId,
+                     archive::MeshVisualRecord(GroundGridMesh(
+                         {scene.box.textureIds.back(), kGroundHalfWidth, kGroundCells, kGroundHeight}))});
     level.push_back({TransformationTypeId, archive::TransformationRecord({})});
     archive::Scenery ground;
     ground.path = {kOriginEntry};

@@ -23,15 +23,15 @@ inline constexpr uint16_t kRaceFirstSledEntry = kRacePanelEntry + 1;
 inline constexpr uint16_t kRaceStarterEntry = kRaceFirstSledEntry + 4;
 inline constexpr uint16_t kRaceCameraEntry = kRaceStarterEntry + 1;
 
-// A lap long enough that the computer sleds' start boost leaves them about one lap ahead.
-inline constexpr float kRaceTrackRadius = 40000.0f;
+// A lap long enough that the computer sleds' start boost leaves them one or two laps ahead.
+inline constexpr float kRaceTrackRadius = 25000.0f;
 inline constexpr int kRaceTrackPoints = 16;
 // The sleds start this far apart across the track, on the start line at angle 0, heading counter-clockwise.
 inline constexpr float kRaceStartSpacing = 300.0f;
 inline constexpr float kRaceCameraHeight = 900.0f;
-inline constexpr float kRaceCameraOffset = -0.004f;
+inline constexpr float kRaceCameraOffset = -0.006f;
 // Each ground segment's half width; together they cover the square round the track.
-inline constexpr float kRaceGroundHalfWidth = 22500.0f;
+inline constexpr float kRaceGroundHalfWidth = 14000.0f;
 
 std::vector<ExtraRecord> DemoRace(const DemoScene& scene);
 
