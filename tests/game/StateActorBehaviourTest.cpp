@@ -8,6 +8,7 @@
 #include "core/component/Ids.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/behaviour/AimBehavior.h"
+#include "game/world/behaviour/AnimPlayBehavior.h"
 #include "game/world/behaviour/BehaviorActor.h"
 #include "game/world/behaviour/ShootBehavior.h"
 #include "game/world/behaviour/SplinePlayBehavior.h"
@@ -74,8 +75,8 @@ protected:
         stage.Add(state);
         return state;
     }
-    // Built, woken and active, as the actor manager leaves it.
-    CStateActor* Start() {
+    // Built as entry 7 (after the two states).
+    CStateActor* Build() {
         archive::StateActor record;
         record.initialBehaviour = kFirstState;
         record.placement = kPlacement;
@@ -83,12 +84,18 @@ protected:
         record.animationSeconds = 1.0f;
         CStateActor* actor = stage.Build<CStateActor>(archive::StateActorRecord(record),
                                                       state_actor_record::kClassId, 0x00030007);
+        stage.Add(actor);
+        return actor;
+    }
+    // Woken and active, as the actor manager leaves it.
+    static CStateActor* Wake(CStateActor* actor) {
         if (actor) {
             actor->Receive(nullptr, ActorWakeMessage, 0, 0);
             actor->Receive(nullptr, ActorActivateMessage, 0, 0);
         }
         return actor;
     }
+    CStateActor* Start() { return Wake(Build()); }
     static void Update(CStateActor* actor, float seconds) {
         actor->Receive(nullptr, ActorUpdateMessage, reinterpret_cast<uintptr_t>(&seconds), 0);
     }
@@ -191,6 +198,27 @@ TEST_F(StateActorBehaviourTest, AnActorRidesAPathAndAimsAtItsEnd) {
     Update(rider, 0.1f);
     EXPECT_NEAR(aiming->GetHeading(), 0.25f, 1e-4f) << "it faces the target straight ahead along +y";
     EXPECT_NEAR(rider->GetTransform()->position.x, 400.0f, 1e-2f) << "aiming turns in place";
+}
+
+TEST_F(StateActorBehaviourTest, AStateThatSignalsItsOwnActorBackIntoItselfSendsItsEnterMessagesOnce) {
+    // The first state's enter messages signal the actor (entry 7), whose signal transition leads back to the
+    // first state, and tell a listener (entry 8).
+    archive::Behaviour looping;
+    looping.transitions = {{event::kSignal, kFirstState, 7}};
+    looping.enterMessages = {{Reference{7}, SignalMessage, 7}, {Reference{8}, TriggerMessage, 0}};
+    auto* loop =
+        AddState<CAnimPlayBehavior>(archive::AnimPlayBehaviourRecord(looping), GameClassId::AnimPlayBehavior);
+    AddState<CAnimPlayBehavior>(archive::AnimPlayBehaviourRecord({}), GameClassId::AnimPlayBehavior);
+    CStateActor* actor = Build();
+    RecordingClient listener;
+    stage.Add(&listener);
+    ASSERT_NE(Wake(actor), nullptr);
+    EXPECT_EQ(actor->GetBehaviour(), loop);
+    EXPECT_EQ(listener.Count(TriggerMessage), 1u);
+    // Signalled from outside, it enters the state again and sends them once more.
+    actor->Receive(nullptr, SignalMessage, 7, 0);
+    EXPECT_EQ(actor->GetBehaviour(), loop);
+    EXPECT_EQ(listener.Count(TriggerMessage), 2u);
 }
 
 } // namespace

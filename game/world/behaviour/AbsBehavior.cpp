@@ -126,11 +126,16 @@ void CAbsBehavior::Begin(IBehaviorActor* actor) {
     }
     soundSequence_.Seek(0.0f);
     soundSequence_.AdvanceTo(0.0f);
-    IRVActor* sender = actor_->GetActor();
-    for (const EnterMessage& message : enterMessages_) {
-        if (message.target) {
-            message.target->Receive(sender, message.message, message.p1, 0);
+    // A state begun again by its own enter messages does not send them again: the cycle would never end.
+    if (!sendingEnterMessages_) {
+        sendingEnterMessages_ = true;
+        IRVActor* sender = actor_->GetActor();
+        for (const EnterMessage& message : enterMessages_) {
+            if (message.target) {
+                message.target->Receive(sender, message.message, message.p1, 0);
+            }
         }
+        sendingEnterMessages_ = false;
     }
     if (killFlag_ != 0) {
         actor->KillSelf();
