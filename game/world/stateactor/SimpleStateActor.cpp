@@ -278,9 +278,13 @@ void CSimpleStateActor::RaiseEvent(uint32_t eventBit, uint32_t param) {
 }
 
 void CSimpleStateActor::Take(const Transition* transition, IRVClient* notify) {
-    if (transition && Switch(transition->target, notify)) {
+    if (!transition || !nesting_.Enter("CSimpleStateActor", key_)) {
+        return;
+    }
+    if (Switch(transition->target, notify)) {
         EnterState();
     }
+    nesting_.Leave();
 }
 
 bool CSimpleStateActor::Switch(int32_t target, IRVClient* notify) {

@@ -283,11 +283,12 @@ uintptr_t CStateActor::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p
 
 int32_t CStateActor::RaiseEvent(uint32_t eventBits, uint32_t param) {
     IRVStateActorBehavior* target = current_ ? current_->GetTransition(eventBits, param) : nullptr;
-    if (!target) {
+    if (!target || !nesting_.Enter("CStateActor", key_)) {
         return 0;
     }
     SetBehaviour(target);
     SettleState();
+    nesting_.Leave();
     return 1;
 }
 
