@@ -2,6 +2,7 @@
 // and follows again when it gets away; one that rides a path and aims when it reaches the end.
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 
 #include "core/component/ComponentTable.h"
@@ -40,16 +41,6 @@ constexpr Reference kPath{4};
 constexpr Reference kFirstState{5};
 constexpr Reference kSecondState{6};
 
-archive::CharacterData OneSecondClip() {
-    archive::CharacterData data;
-    data.partCount = 1;
-    archive::PartSetData set;
-    set.duration = 1.0f;
-    set.parts.resize(1);
-    data.sets.push_back(set);
-    return data;
-}
-
 // Entries: 1 the state actor's placement at the origin, 2 the target, 3 a projectile visual, 4 a path along
 // x from 0 to 400; the two states the test adds are 5 and 6, the state actor 7.
 class StateActorBehaviourTest : public ::testing::Test {
@@ -63,7 +54,7 @@ protected:
         stage.Add(nullptr);
         stage.AddTransformation(archive::TransformationRecord({}), TransformationTypeId);
         stage.Add(&target);
-        stage.Add(stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(OneSecondClip()), 8004));
+        stage.Add(stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(OnePartCharacter()), 8004));
         stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {400, 0, 0}}}),
                                 TransformPosTypeId);
         target.transform.rotation.SetIdentity();
@@ -80,7 +71,7 @@ protected:
         archive::StateActor record;
         record.initialBehaviour = kFirstState;
         record.placement = kPlacement;
-        record.mainCharacter = OneSecondClip();
+        record.mainCharacter = OnePartCharacter();
         record.animationSeconds = 1.0f;
         CStateActor* actor = stage.Build<CStateActor>(archive::StateActorRecord(record),
                                                       state_actor_record::kClassId, 0x00030007);
