@@ -44,6 +44,14 @@ public:
     std::vector<ResourceSlot> slots;
 };
 
+// A scope whose every reference resolves to its one slot (fuzz targets put the record under test there).
+class OneSlotScope final : public ResolverStub {
+public:
+    ResourceSlot* ResolveReference(uint32_t) override { return &slot; }
+
+    ResourceSlot slot;
+};
+
 // A scope of three slots where a reference resolves by its value modulo 4 (3: to nothing), so fuzz targets
 // meet references of every kind and missing ones.
 class ModuloScope final : public ResolverStub {
