@@ -9,6 +9,7 @@
 #include "core/resource/ResourceList.h"
 #include "core/scope/ScopeMessages.h"
 #include "foundation/util/ObjectArena.h"
+#include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/actor/ActorManager.h"
@@ -68,20 +69,6 @@ public:
     int transitions = 0;
 };
 
-// The game systems these objects reach, made once; nothing is started.
-struct Systems {
-    Systems() {
-        ResetEngine();
-        RegisterComponent(ActorManagerId, &actors, 6);
-        RegisterComponent(ProjectileSystemId, &projectiles, 15);
-        RegisterComponent(GameStateHandlerId, &state, 15);
-    }
-
-    CActorManager actors;
-    CProjectileSystem projectiles;
-    CGameStateHandler state;
-};
-
 void RunBehaviour(CAbsBehavior* behaviour, Runner& runner, float seconds) {
     runner.animation.Init(1.0f, 0.0f);
     runner.state = behaviour;
@@ -120,7 +107,7 @@ void RunHead(IRVClient* head, float seconds) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Systems systems;
+    static GameSystems systems;
     if (size < 1) {
         return 0;
     }

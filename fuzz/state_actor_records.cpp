@@ -7,6 +7,7 @@
 #include "core/component/Ids.h"
 #include "core/resource/ResourceList.h"
 #include "foundation/util/ObjectArena.h"
+#include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/actor/ActorManager.h"
@@ -58,24 +59,6 @@ public:
     std::array<ResourceSlot, 3> slots{};
 };
 
-// The game systems these objects reach, made once; nothing is started.
-struct Systems {
-    Systems() {
-        ResetEngine();
-        RegisterComponent(ActorManagerId, &actors, 6);
-        RegisterComponent(LogicCollisionSystemId, &logic, 15);
-        RegisterComponent(PhysicCollisionSystemId, &physics, 15);
-        RegisterComponent(GameStateHandlerId, &state, 15);
-        RegisterComponent(GameTimerId, &clock, 2);
-    }
-
-    CActorManager actors;
-    CLogicCollisionSystem logic;
-    CPhysicCollisionSystem physics;
-    CGameStateHandler state;
-    StepTimer clock;
-};
-
 void Drive(IRVClient* actor, Bystander& other, float seconds) {
     const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
     CAxisBoxCollD own;
@@ -110,7 +93,7 @@ void Drive(IRVClient* actor, Bystander& other, float seconds) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Systems systems;
+    static GameSystems systems;
     if (size < 1) {
         return 0;
     }
@@ -123,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CTransformation transformation(other.transform);
     proxy.slots[1] = {bytes, 0, 1, &other};
     proxy.slots[2] = {bytes, TransformationTypeId, 1, &transformation};
-    const GameClassEntry* entry = FindGameClass(static_cast<int16_t>(kClasses[data[0] % std::size(kClasses)]));
+    const GameClassEntry* entry =
+        FindGameClass(static_cast<int16_t>(kClasses[data[0] % std::size(kClasses)]));
     const ResourceConstruction construction{bytes, static_cast<int16_t>(entry->id), &proxy, &proxy, 0, 1,
                                             &arena};
     std::string error;

@@ -8,6 +8,7 @@
 #include "core/resource/ResourceList.h"
 #include "core/scope/ScopeMessages.h"
 #include "foundation/util/ObjectArena.h"
+#include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/actor/ActorManager.h"
@@ -39,26 +40,6 @@ constexpr GameClassId kClasses[] = {
     GameClassId::EventRumble,     GameClassId::EventSetMenuScreen, GameClassId::EventNotify,
     GameClassId::EventDamage,     GameClassId::TriggerBox,         GameClassId::TriggerControler,
     GameClassId::ActorTrigger,    GameClassId::SegmentTrigger,     GameClassId::PowerUp,
-};
-
-// The game systems these objects join, made once; nothing is started.
-struct Systems {
-    Systems() {
-        ResetEngine();
-        RegisterComponent(ActorManagerId, &actors, 6);
-        RegisterComponent(LogicCollisionSystemId, &logic, 15);
-        RegisterComponent(PhysicCollisionSystemId, &physics, 15);
-        RegisterComponent(ProjectileSystemId, &projectiles, 15);
-        RegisterComponent(GameStateHandlerId, &state, 15);
-        RegisterComponent(AnimationHandlerId, &animations, 15);
-    }
-
-    CActorManager actors;
-    CLogicCollisionSystem logic;
-    CPhysicCollisionSystem physics;
-    CProjectileSystem projectiles;
-    CGameStateHandler state;
-    CAnimationHandler animations;
 };
 
 void Use(IRVClient* client, CResourceObject* built, float seconds, StandingActor& toucher) {
@@ -104,7 +85,7 @@ void Use(IRVClient* client, CResourceObject* built, float seconds, StandingActor
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Systems systems;
+    static GameSystems systems;
     if (size < 1) {
         return 0;
     }
