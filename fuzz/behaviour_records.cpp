@@ -9,6 +9,7 @@
 #include "core/resource/ResourceList.h"
 #include "core/scope/ScopeMessages.h"
 #include "foundation/util/ObjectArena.h"
+#include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/actor/ActorManager.h"
@@ -20,6 +21,7 @@
 #include "game/world/projectile/ProjectileSystem.h"
 #include "graphics/PhaseRamp.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/StandingActor.h"
 #include "tests/support/ResolverStub.h"
 
 #include <array>
@@ -38,19 +40,9 @@ constexpr GameClassId kClasses[] = {
 };
 
 // Runs a behaviour as the state actor does and lets it move and turn an actor at the origin.
-class Runner final : public IRVActor, public IBehaviorActor, public CResourceObject {
+class Runner final : public StandingActor, public IBehaviorActor {
 public:
     Runner() { transform.rotation.SetIdentity(); }
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActor*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    ActorKind GetKind() override { return ActorKind::MainActor; }
-    ObjectTransform* GetTransform() override { return &transform; }
-    ByteView GetDataBlock() override { return {}; }
-    ICharacter* GetCharacter() override { return nullptr; }
-    IRVActor* GetOwner() override { return nullptr; }
 
     IRVActor* GetActor() override { return this; }
     uint32_t GetEventMask() override { return state ? state->GetEventMask() : 0; }
@@ -71,35 +63,10 @@ public:
     void KillSelf() override {}
     void SetStateWords(int32_t, uint32_t, uint32_t) override {}
 
-    ObjectTransform transform{};
     CPhaseRamp animation;
     CPhaseRamp placement;
     IRVStateActorBehavior* state = nullptr;
     int transitions = 0;
-};
-
-// Resolves a reference by its value modulo 4.
-class MixedProxy final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference % 4 == 3 ? nullptr : &slots[reference % 4];
-    }
-
-    std::array<ResourceSlot, 3> slots{};
-};
-
-// The game systems these objects reach, made once; nothing is started.
-struct Systems {
-    Systems() {
-        ResetEngine();
-        RegisterComponent(ActorManagerId, &actors, 6);
-        RegisterComponent(ProjectileSystemId, &projectiles, 15);
-        RegisterComponent(GameStateHandlerId, &state, 15);
-    }
-
-    CActorManager actors;
-    CProjectileSystem projectiles;
-    CGameStateHandler state;
 };
 
 void RunBehaviour(CAbsBehavior* behaviour, Runner& runner, float seconds) {
@@ -140,7 +107,7 @@ void RunHead(IRVClient* head, float seconds) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Systems systems;
+    static GameSystems systems;
     if (size < 1) {
         return 0;
     }
@@ -148,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> record(data + 1, data + size);
     const ByteView bytes(record.data(), record.size());
     ObjectArena arena;
-    MixedProxy proxy;
+    ModuloScope proxy;
     Runner runner;
     CTransformation transformation(runner.transform);
     proxy.slots[1] = {bytes, 0, 1, &runner};

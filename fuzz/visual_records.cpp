@@ -41,14 +41,6 @@ namespace {
 constexpr int16_t kTypes[] = {2002, 3000, 3001, 3002, 3003, 6008, 7000, 7500,
                               7700, 8003, 8004, 9004, 9005, 9006, 9007};
 
-// Resolves every reference to the one slot it holds.
-class OneSlotProxy final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t) override { return &slot; }
-
-    ResourceSlot slot;
-};
-
 // The engine on a software frame with its display open, made once, in a folder of its own that holds
 // "Render.lan"; default settings.
 struct Scene {
@@ -151,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the record, so reads past it are caught.
     const std::vector<uint8_t> record(data + 1, data + size);
     ObjectArena arena;
-    OneSlotProxy proxy;
+    OneSlotScope proxy;
     const ByteView bytes(record.data(), record.size());
     proxy.slot.record = bytes;
     const ResourceConstruction construction{bytes, kTypes[data[0] % std::size(kTypes)], &proxy, &proxy, 0, 1,

@@ -124,6 +124,38 @@ TEST_F(BehaviourTest, BeginCopiesTheStateWordsSendsTheEnterMessagesAndKills) {
     EXPECT_EQ(recorder.received[1].p1, 13u);
 }
 
+TEST_F(BehaviourTest, EnterMessagesWhoseParameterWouldBeTakenForAnAddressAreNotSent) {
+    struct Case {
+        uint32_t message;
+        uint32_t p1;
+        bool sent;
+    };
+    const Case cases[] = {
+        {SignalMessage, 3, true},       {AddScoreMessage, 100, true},
+        {EventFireMessage, 0, true},    {SetCameraTargetMessage, 0, true},
+        {DamageMessage, 0x1000, false}, {ContactMessage, 0x1000, false},
+        {EventFireMessage, 9, false},   {SetCameraTargetMessage, 3, false},
+    };
+    archive::Behaviour base;
+    for (const Case& c : cases) {
+        base.enterMessages.push_back({kRecorder, c.message, c.p1});
+    }
+    auto* state =
+        Add<CAnimPlayBehavior>(archive::AnimPlayBehaviourRecord(base), GameClassId::AnimPlayBehavior);
+    actor.Enter(state);
+    std::vector<uint32_t> expected;
+    for (const Case& c : cases) {
+        if (c.sent) {
+            expected.push_back(c.message);
+        }
+    }
+    std::vector<uint32_t> received;
+    for (const ReceivedMessage& m : recorder.received) {
+        received.push_back(m.message);
+    }
+    EXPECT_EQ(received, expected);
+}
+
 TEST_F(BehaviourTest, ASharedBehaviourKeepsItsFirstActorButKillsTheOneThatBeginsIt) {
     archive::Behaviour base;
     base.stateWordB = 7;

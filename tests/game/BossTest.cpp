@@ -209,6 +209,21 @@ TEST_F(BossTest, HitsAfterDeathBeganDoNotReviveIt) {
     EXPECT_EQ(deathClient.Count(TriggerMessage), 1u);
 }
 
+TEST_F(BossTest, AHeadOnItsOwnListHearsItsDeathWithoutDyingTwice) {
+    archive::BossHead fields = Fields();
+    fields.signalTargets = {Reference{9}, kListEntry, Reference{9}};
+    CScyllaHead* head = stage.Build<CScyllaHead>(archive::BossHeadRecord(fields), 10702);
+    ASSERT_NE(head, nullptr);
+    stage.Add(head); // entry 9
+    head->Receive(nullptr, ActorWakeMessage, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        Signal(head, 1);
+    }
+    EXPECT_EQ(head->GetState(), State::Dying);
+    EXPECT_EQ(head->GetHitsRemaining(), 0);
+    EXPECT_EQ(ListSignals(1), 1u);
+}
+
 TEST_F(BossTest, ACheckpointRestoreResetsItDormantAtTheTrackStartAndKeepsItKillable) {
     CScyllaHead* head = Head();
     target.transform.position = {0, -900, 0};

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -525,6 +526,19 @@ TEST_F(PlaySampleTest, SpreadsTheFrequencyAndFollowsTheActor) {
         EXPECT_GE(frequency, 50.0f);
         EXPECT_LT(frequency, 150.0f);
     }
+}
+
+TEST_F(PlaySampleTest, PlaysWhereTheActorStoodEvenAfterItIsGone) {
+    auto* event = Make({1}, {}, 0.0f, 100);
+    auto actor = std::make_unique<RecordingActor>();
+    actor->transform.position = {7, 8, 9};
+    Fire(event, actor.get());
+    actor.reset();
+    Fire(event, nullptr);
+    ASSERT_EQ(sounds.plays, 2);
+    ASSERT_NE(sounds.lastPosition, nullptr);
+    EXPECT_EQ(sounds.lastPosition[0], 7.0f);
+    EXPECT_EQ(sounds.lastPosition[2], 9.0f);
 }
 
 TEST_F(PlaySampleTest, TakesTheLanguageEntry) {

@@ -1,4 +1,5 @@
 #include "tests/game/RecordingDoubles.h"
+#include "tests/game/RelayClient.h"
 #include "tests/game/ScopeManagerDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
@@ -329,6 +330,20 @@ TEST_F(SimpleStateActorTest, CheckpointStatesMarkTheActorForRemoval) {
     EXPECT_EQ(actors.killed, (std::vector<uint32_t>{kKey}));
     stage.Destroy(actor);
     EXPECT_EQ(actors.killed, (std::vector<uint32_t>{kKey, kKey})) << "the kill-on-unload flag was set";
+}
+
+TEST_F(SimpleStateActorTest, AnEnterMessageThatTriggersItsOwnStateAgainIsBounded) {
+    RelayClient relay;
+    stage.Add(&relay);
+    SimpleState echoing = Listening({{event::kTrigger, 0}});
+    echoing.enterMessages = {{{2}, TriggerMessage, 0, 0}};
+    CSimpleStateActor* actor = stage.Build<CSimpleStateActor>(
+        archive::SimpleStateActorRecord(Record({echoing})), simple_state_actor_record::kClassId, kKey);
+    ASSERT_NE(actor, nullptr);
+    relay.to = actor;
+    actor->Receive(nullptr, ActorWakeMessage, 0, 0);
+    EXPECT_EQ(actor->GetCurrentState(), 0);
+    EXPECT_NE(traces.Text().find("state entries nest too deeply"), std::string::npos);
 }
 
 TEST_F(SimpleStateActorTest, RecordsThatDoNotFitAreRefused) {

@@ -2,12 +2,14 @@
 // and follows again when it gets away; one that rides a path and aims when it reaches the end.
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/behaviour/AimBehavior.h"
+#include "game/world/behaviour/AnimPlayBehavior.h"
 #include "game/world/behaviour/BehaviorActor.h"
 #include "game/world/behaviour/ShootBehavior.h"
 #include "game/world/behaviour/SplinePlayBehavior.h"
@@ -39,16 +41,6 @@ constexpr Reference kPath{4};
 constexpr Reference kFirstState{5};
 constexpr Reference kSecondState{6};
 
-archive::CharacterData OneSecondClip() {
-    archive::CharacterData data;
-    data.partCount = 1;
-    archive::PartSetData set;
-    set.duration = 1.0f;
-    set.parts.resize(1);
-    data.sets.push_back(set);
-    return data;
-}
-
 // Entries: 1 the state actor's placement at the origin, 2 the target, 3 a projectile visual, 4 a path along
 // x from 0 to 400; the two states the test adds are 5 and 6, the state actor 7.
 class StateActorBehaviourTest : public ::testing::Test {
@@ -62,7 +54,7 @@ protected:
         stage.Add(nullptr);
         stage.AddTransformation(archive::TransformationRecord({}), TransformationTypeId);
         stage.Add(&target);
-        stage.Add(stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(OneSecondClip()), 8004));
+        stage.Add(stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(OnePartCharacter()), 8004));
         stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {400, 0, 0}}}),
                                 TransformPosTypeId);
         target.transform.rotation.SetIdentity();
@@ -74,21 +66,27 @@ protected:
         stage.Add(state);
         return state;
     }
-    // Built, woken and active, as the actor manager leaves it.
-    CStateActor* Start() {
+    // Built as entry 7 (after the two states).
+    CStateActor* Build() {
         archive::StateActor record;
         record.initialBehaviour = kFirstState;
         record.placement = kPlacement;
-        record.mainCharacter = OneSecondClip();
+        record.mainCharacter = OnePartCharacter();
         record.animationSeconds = 1.0f;
         CStateActor* actor = stage.Build<CStateActor>(archive::StateActorRecord(record),
                                                       state_actor_record::kClassId, 0x00030007);
+        stage.Add(actor);
+        return actor;
+    }
+    // Woken and active, as the actor manager leaves it.
+    static CStateActor* Wake(CStateActor* actor) {
         if (actor) {
             actor->Receive(nullptr, ActorWakeMessage, 0, 0);
             actor->Receive(nullptr, ActorActivateMessage, 0, 0);
         }
         return actor;
     }
+    CStateActor* Start() { return Wake(Build()); }
     static void Update(CStateActor* actor, float seconds) {
         actor->Receive(nullptr, ActorUpdateMessage, reinterpret_cast<uintptr_t>(&seconds), 0);
     }
@@ -191,6 +189,27 @@ TEST_F(StateActorBehaviourTest, AnActorRidesAPathAndAimsAtItsEnd) {
     Update(rider, 0.1f);
     EXPECT_NEAR(aiming->GetHeading(), 0.25f, 1e-4f) << "it faces the target straight ahead along +y";
     EXPECT_NEAR(rider->GetTransform()->position.x, 400.0f, 1e-2f) << "aiming turns in place";
+}
+
+TEST_F(StateActorBehaviourTest, AStateThatSignalsItsOwnActorBackIntoItselfSendsItsEnterMessagesOnce) {
+    // The first state's enter messages signal the actor (entry 7), whose signal transition leads back to the
+    // first state, and tell a listener (entry 8).
+    archive::Behaviour looping;
+    looping.transitions = {{event::kSignal, kFirstState, 7}};
+    looping.enterMessages = {{Reference{7}, SignalMessage, 7}, {Reference{8}, TriggerMessage, 0}};
+    auto* loop =
+        AddState<CAnimPlayBehavior>(archive::AnimPlayBehaviourRecord(looping), GameClassId::AnimPlayBehavior);
+    AddState<CAnimPlayBehavior>(archive::AnimPlayBehaviourRecord({}), GameClassId::AnimPlayBehavior);
+    CStateActor* actor = Build();
+    RecordingClient listener;
+    stage.Add(&listener);
+    ASSERT_NE(Wake(actor), nullptr);
+    EXPECT_EQ(actor->GetBehaviour(), loop);
+    EXPECT_EQ(listener.Count(TriggerMessage), 1u);
+    // Signalled from outside, it enters the state again and sends them once more.
+    actor->Receive(nullptr, SignalMessage, 7, 0);
+    EXPECT_EQ(actor->GetBehaviour(), loop);
+    EXPECT_EQ(listener.Count(TriggerMessage), 2u);
 }
 
 } // namespace

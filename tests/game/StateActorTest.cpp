@@ -47,6 +47,9 @@ public:
     void Begin(IBehaviorActor* actor) override {
         log_.push_back("begin " + name);
         actor->SetStateWords(collisionMode, wordB, wordC);
+        if (enterTarget) {
+            enterTarget->Receive(actor->GetActor(), enterMessage, 0, 0);
+        }
         if (kill) {
             actor->KillSelf();
         }
@@ -98,6 +101,8 @@ public:
     int32_t flickering = 0;
     int32_t reversed = 0;
     bool kill = false;
+    IRVClient* enterTarget = nullptr;
+    uint32_t enterMessage = 0;
     std::vector<float> updates;
     std::vector<float> postUpdates;
     int draws = 0;
@@ -361,6 +366,20 @@ TEST_F(StateActorTest, DiedChainsAreFollowedAndBounded) {
     Send(actor, RestoreStateMessage);
     EXPECT_TRUE(Current(actor) == "b" || Current(actor) == "c");
     EXPECT_NE(traces.Text().find("died transitions do not settle"), std::string::npos);
+}
+
+TEST_F(StateActorTest, AnEnterMessageThatTriggersItsOwnStateAgainIsBounded) {
+    ScriptedBehaviour& idle = State("idle");
+    ScriptedBehaviour& echoing = State("echoing");
+    idle.On(event::kTrigger, echoing);
+    echoing.On(event::kTrigger, echoing);
+    CStateActor* actor = Start(Record(idle));
+    ASSERT_NE(actor, nullptr);
+    echoing.enterTarget = actor;
+    echoing.enterMessage = TriggerMessage;
+    Send(actor, TriggerMessage);
+    EXPECT_EQ(Current(actor), "echoing");
+    EXPECT_NE(traces.Text().find("state entries nest too deeply"), std::string::npos);
 }
 
 TEST_F(StateActorTest, EventsAreRaisedOnlyWhenTheStateListens) {

@@ -1,4 +1,5 @@
 #include "tests/game/RecordingDoubles.h"
+#include "tests/game/RelayClient.h"
 #include "tests/game/WorldObjectStage.h"
 
 #include "core/component/ComponentTable.h"
@@ -363,6 +364,22 @@ TEST_F(StateVisualTest, TargetsThatNameNoStateChangeNothing) {
     Update(empty, 0.5f);
     empty->Receive(nullptr, ActorDrawMessage, 0, 0);
     empty->Receive(nullptr, ActorActivateMessage, 0, 0);
+}
+
+TEST_F(StateVisualTest, AnEnterMessageThatSignalsItsOwnStateAgainIsBounded) {
+    RelayClient relay;
+    stage.Add(&relay);
+    StateVisualState first;
+    first.signals = {{2, 1}};
+    StateVisualState echoing;
+    echoing.signals = {{1, 1}};
+    echoing.enterMessages = {{{6}, SignalMessage, 1}};
+    CStateVisual* object = Build(Record({first, echoing}));
+    ASSERT_NE(object, nullptr);
+    relay.to = object;
+    Signal(object, 2);
+    EXPECT_EQ(object->GetCurrentState(), 1);
+    EXPECT_NE(traces.Text().find("state entries nest too deeply"), std::string::npos);
 }
 
 TEST_F(StateVisualTest, RecordsThatDoNotFitAreRefused) {

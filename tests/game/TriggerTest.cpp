@@ -155,6 +155,12 @@ TEST_F(TriggerTest, TriggerControlerFiresOnItsPadMessageOnly) {
     EXPECT_EQ(target.received[0].p1, 0u);
     stage.Destroy(trigger);
     EXPECT_TRUE(pad.clients.empty());
+
+    // Set for the fire message and aimed at itself (entry 3), it fires once and stops.
+    auto* looped = Build<CTriggerControler>(archive::TriggerControlerRecord(EventFireMessage, {3}),
+                                            trigger_controler_record::kClassId);
+    looped->Receive(&pad, EventFireMessage, 0, 0);
+    stage.Destroy(looped);
 }
 
 // A segment scope with its two neighbours, below a scene; entry 0 is the gate.

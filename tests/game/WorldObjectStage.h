@@ -40,9 +40,10 @@ public:
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
     void SetGroupVolumeScale(int16_t, float) override {}
     void Init() override {}
-    void Play(const SoundParams*, SoundHandle handle, float, float, const float*) override {
+    void Play(const SoundParams*, SoundHandle handle, float, float, const float* position) override {
         ++plays;
         playing.insert(handle);
+        lastPosition = position;
     }
     void Stop(SoundHandle handle) override { playing.erase(handle); }
     int32_t IsPlaying(SoundHandle handle) override { return playing.count(handle) ? 1 : 0; }
@@ -52,6 +53,8 @@ public:
 
     int plays = 0;
     std::set<SoundHandle> playing;
+    // Where the last sound played follows; null for one without a position.
+    const float* lastPosition = nullptr;
     const float* listenerAxis = nullptr;
     const float* listenerPosition = nullptr;
 };

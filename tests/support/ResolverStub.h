@@ -3,6 +3,7 @@
 #include "core/component/Ids.h"
 #include "core/scope/ScopeProxy.h"
 
+#include <array>
 #include <vector>
 
 // A scope proxy that serves only as a resolver of stored references: the tree and loading slots do
@@ -41,4 +42,23 @@ public:
         return reference < slots.size() ? &slots[reference] : nullptr;
     }
     std::vector<ResourceSlot> slots;
+};
+
+// A scope whose every reference resolves to its one slot (fuzz targets put the record under test there).
+class OneSlotScope final : public ResolverStub {
+public:
+    ResourceSlot* ResolveReference(uint32_t) override { return &slot; }
+
+    ResourceSlot slot;
+};
+
+// A scope of three slots where a reference resolves by its value modulo 4 (3: to nothing), so fuzz targets
+// meet references of every kind and missing ones.
+class ModuloScope final : public ResolverStub {
+public:
+    ResourceSlot* ResolveReference(uint32_t reference) override {
+        return reference % 4 == 3 ? nullptr : &slots[reference % 4];
+    }
+
+    std::array<ResourceSlot, 3> slots{};
 };

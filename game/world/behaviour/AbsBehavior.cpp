@@ -1,10 +1,13 @@
 #include "game/world/behaviour/AbsBehavior.h"
 
 #include "core/resource/Resolve.h"
+#include "foundation/util/Trace.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/behaviour/BehaviorActor.h"
 #include "game/world/behaviour/BehaviorRecord.h"
+#include "game/world/message/GameMessages.h"
 #include "game/world/state/CurrentDifficulty.h"
+#include "game/world/trigger/StoredMessage.h"
 #include "graphics/PhaseRamp.h"
 #include "graphics/character/Character.h"
 
@@ -27,6 +30,19 @@ TableWord ReadTable(ByteView r, size_t offset) {
 TableWord TransitionTable(ByteView r) {
     return r.U32(record::kTransitionsOffset) != 0 ? ReadTable(r, record::kTransitionsOffset)
                                                   : TableWord{0, 0};
+}
+
+// An enter message's p1 is a stored value: messages whose receivers read through their parameters, and those
+// whose p1 names an object, are sent only without one.
+bool IsEnterMessageAllowed(uint32_t message, uint32_t p1) {
+    if (!IsStoredMessageAllowed(message)) {
+        return false;
+    }
+    if (p1 != 0 && (message == SetCameraTargetMessage || message == EventFireMessage)) {
+        TraceFormat("Behaviour enter message 0x%08X refused: its p1 names an object\n", message);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -100,7 +116,7 @@ void CAbsBehavior::Link() {
     }
     soundSequence_.Link(record_, resolver_, &actor_->GetActor()->GetTransform()->position.x);
     for (EnterMessage& message : enterMessages_) {
-        if (message.targetReference != 0) {
+        if (message.targetReference != 0 && IsEnterMessageAllowed(message.message, message.p1)) {
             message.target =
                 ResolveAs<IRVClient>(resolver_, message.targetReference, "behaviour enter message");
         }
@@ -126,11 +142,16 @@ void CAbsBehavior::Begin(IBehaviorActor* actor) {
     }
     soundSequence_.Seek(0.0f);
     soundSequence_.AdvanceTo(0.0f);
-    IRVActor* sender = actor_->GetActor();
-    for (const EnterMessage& message : enterMessages_) {
-        if (message.target) {
-            message.target->Receive(sender, message.message, message.p1, 0);
+    // A state begun again by its own enter messages does not send them again: the cycle would never end.
+    if (!sendingEnterMessages_) {
+        sendingEnterMessages_ = true;
+        IRVActor* sender = actor_->GetActor();
+        for (const EnterMessage& message : enterMessages_) {
+            if (message.target) {
+                message.target->Receive(sender, message.message, message.p1, 0);
+            }
         }
+        sendingEnterMessages_ = false;
     }
     if (killFlag_ != 0) {
         actor->KillSelf();

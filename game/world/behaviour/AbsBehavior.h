@@ -104,6 +104,7 @@ private:
     size_t difficultyIndex_ = 0;
     IBehaviorActor* actor_ = nullptr;
     bool linked_ = false;
+    bool sendingEnterMessages_ = false;
     IRVClient* client_ = nullptr;
     IRVActor* trackedActor_ = nullptr;
 };

@@ -44,6 +44,12 @@ float Triple(ByteView r, size_t offset, size_t index) {
     return r.F32(offset + index * 4);
 }
 
+// trunc(|seconds| x 10) modulo count (count > 0); 0 when that is not finite.
+size_t TenthsModulo(float seconds, size_t count) {
+    const double tenths = std::trunc(std::fabs(static_cast<double>(seconds)) * 10.0);
+    return std::isfinite(tenths) ? static_cast<size_t>(std::fmod(tenths, static_cast<double>(count))) : 0;
+}
+
 // value moved toward goal by at most step, not past it.
 float MoveToward(float value, float goal, float step) {
     return value < goal ? std::min(value + step, goal) : std::max(value - step, goal);
@@ -301,10 +307,11 @@ void CScyllaHead::Signal(uint32_t value) {
         }
         --hitsRemaining_;
         if (hitsRemaining_ <= 0) {
+            // Dying before the list hears it, so a hit the list sends back is ignored.
+            SetState(Dying);
             for (size_t i = 0; i < signalTargets_.size(); ++i) {
                 SignalEntry(i, 1);
             }
-            SetState(Dying);
         } else {
             SetState(Hurt);
         }
@@ -363,8 +370,7 @@ void CScyllaHead::StepState(float frame, float horizontalDistance) {
             if (std::sqrt(Vector3Dot(d, d)) < range_) {
                 // Without a list there is no entry to tell.
                 if (!signalTargets_.empty()) {
-                    const auto tenths = static_cast<uint64_t>(std::fabs(timeInState_) * 10.0f);
-                    SignalEntry(static_cast<size_t>(tenths % signalTargets_.size()), 2);
+                    SignalEntry(TenthsModulo(timeInState_, signalTargets_.size()), 2);
                 }
                 PlaySound(kAlertSound);
                 SetState(Watching);
@@ -390,7 +396,7 @@ void CScyllaHead::StepState(float frame, float horizontalDistance) {
         if (animationRamp_.GetPhase() > releasePhase_ && !shotReleased_) {
             Fire(horizontalDistance);
             shotReleased_ = true;
-            PlaySound(kFirstShotSound + static_cast<size_t>(static_cast<uint64_t>(timeInState_ * 10.0f) % 3));
+            PlaySound(kFirstShotSound + TenthsModulo(timeInState_, 3));
         }
         if (animationRamp_.HasOverflowed()) {
             SetState(Watching);

@@ -65,8 +65,10 @@ uintptr_t CEventPlaySample::Receive(IRVUnknown* sender, uint32_t message, uintpt
     if (static_cast<float>(chance_) < static_cast<float>(draw) * kPercentPerDraw) {
         return 0;
     }
+    // A copy: the actor may be gone while the sound still plays.
     if (auto* actor = QueryAs<IRVActor>(sender, IRVActorId)) {
-        instance_.SetPosition(&actor->GetTransform()->position.x);
+        position_ = actor->GetTransform()->position;
+        instance_.SetPosition(&position_.x);
     }
     if (spread_ != 0.0f) {
         const uint32_t spreadDraw = NextSampleRandom() & kDrawMask;

@@ -3,12 +3,13 @@
 #include "core/component/AbsClient.h"
 #include "core/resource/ResourceObject.h"
 #include "devices/sound/SoundInstance.h"
+#include "foundation/math/Vector3.h"
 
 #include <cstdint>
 #include <string>
 
-// Plays a sample, by chance and with a random frequency spread, at the actor that set it off (class id
-// 10207). Without a sample of its own it takes the one of the current language.
+// Plays a sample, by chance and with a random frequency spread, where the actor that set it off stands (class
+// id 10207). Without a sample of its own it takes the one of the current language.
 class CEventPlaySample final : public CAbsClient, public CResourceObject {
 public:
     static CEventPlaySample* Build(const ResourceConstruction& construction, std::string& error);
@@ -27,6 +28,8 @@ private:
     ByteView record_;
     CSoundInstance instance_;
     float baseFrequency_ = 0.0f;
+    // Where the actor that last set it off stood.
+    Vector3 position_{};
     float spread_;
     int32_t chance_;
 };

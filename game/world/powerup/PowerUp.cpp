@@ -15,9 +15,8 @@
 #include "game/world/powerup/PowerUpRecord.h"
 #include "graphics/PhaseRampRecord.h"
 #include "graphics/character/Character.h"
+#include "graphics/system3d/Truncate.h"
 #include "graphics/transform/Transformation.h"
-
-#include <cmath>
 
 namespace record = power_up_record;
 
@@ -25,11 +24,6 @@ namespace {
 
 IRVLogicCollisionSystem* LogicCollision() {
     return GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
-}
-
-// A window bound of the track time as the client node keeps it; not a number gives 0.
-int32_t WindowBound(float value) {
-    return std::isfinite(value) ? static_cast<int32_t>(std::trunc(value)) : 0;
 }
 
 uintptr_t Amount(int16_t amount) {
@@ -166,7 +160,7 @@ void CPowerUp::Hide() {
 }
 
 void CPowerUp::SetActivityWindow(float start, float end) {
-    clientInfo_.SetWindow(WindowBound(start), WindowBound(end));
+    clientInfo_.SetWindow(TruncateToInt32(start), TruncateToInt32(end));
 }
 
 void CPowerUp::Wake() {

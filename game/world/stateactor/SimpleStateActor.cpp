@@ -16,6 +16,7 @@
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
+#include "game/world/stateactor/CheckpointWord.h"
 #include "game/world/stateactor/SimpleStateActorRecord.h"
 #include "game/world/stateactor/StateDamage.h"
 #include "graphics/PhaseRampRecord.h"
@@ -23,7 +24,6 @@
 #include "graphics/transform/Transformation.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -205,11 +205,7 @@ uintptr_t CSimpleStateActor::Receive(IRVUnknown* sender, uint32_t message, uintp
         }
         break;
     case SaveStateMessage:
-        if (checkpointFlag_ == 0 || !p1) {
-            return 0;
-        }
-        std::memcpy(reinterpret_cast<void*>(p1), &checkpointWord_, sizeof(checkpointWord_));
-        return sizeof(checkpointWord_);
+        return SaveCheckpointWord(checkpointFlag_ != 0, checkpointWord_, p1);
     case RestoreStateMessage:
         Restore(reinterpret_cast<const uint8_t*>(p1));
         break;
@@ -278,9 +274,13 @@ void CSimpleStateActor::RaiseEvent(uint32_t eventBit, uint32_t param) {
 }
 
 void CSimpleStateActor::Take(const Transition* transition, IRVClient* notify) {
-    if (transition && Switch(transition->target, notify)) {
+    if (!transition || !nesting_.Enter("CSimpleStateActor", key_)) {
+        return;
+    }
+    if (Switch(transition->target, notify)) {
         EnterState();
     }
+    nesting_.Leave();
 }
 
 bool CSimpleStateActor::Switch(int32_t target, IRVClient* notify) {
@@ -559,11 +559,7 @@ void CSimpleStateActor::Contact(IRVUnknown* sender, const ContactRecord& contact
 }
 
 void CSimpleStateActor::Restore(const uint8_t* saved) {
-    uint32_t word = 0;
-    if (saved) {
-        std::memcpy(&word, saved, sizeof(word));
-    }
-    if (checkpointFlag_ != 0 && word != 0) {
+    if (checkpointFlag_ != 0 && RestoredCheckpointWord(saved) != 0) {
         if (actors_) {
             actors_->Kill(key_);
         }

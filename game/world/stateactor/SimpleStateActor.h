@@ -7,6 +7,7 @@
 #include "game/world/collision/LogicCollDescInfo.h"
 #include "game/world/collision/MovingBoxCollD.h"
 #include "game/world/physics/PhysicCollDElement.h"
+#include "game/world/stateactor/EntryNesting.h"
 #include "graphics/PhaseRamp.h"
 
 #include <cstdint>
@@ -147,6 +148,7 @@ private:
     IRVActorManager* actors_ = nullptr;
     IRVLogicCollisionSystem* logic_ = nullptr;
     IRVPhysicCollisionSystem* physics_ = nullptr;
+    EntryNesting nesting_;
 };
 
 // The pitch jitter generator all simple state actors share: back to its start-up seed.

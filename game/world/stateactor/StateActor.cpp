@@ -18,6 +18,7 @@
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/state/CurrentDifficulty.h"
 #include "game/world/stateactor/CarriedPickUp.h"
+#include "game/world/stateactor/CheckpointWord.h"
 #include "game/world/stateactor/StateActorRecord.h"
 #include "game/world/stateactor/StateDamage.h"
 #include "graphics/PhaseRampRecord.h"
@@ -27,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace record = state_actor_record;
@@ -233,11 +233,7 @@ uintptr_t CStateActor::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p
         }
         break;
     case SaveStateMessage:
-        if (checkpointFlag_ == 0 || !p1) {
-            return 0;
-        }
-        std::memcpy(reinterpret_cast<void*>(p1), &checkpointWord_, sizeof(checkpointWord_));
-        return sizeof(checkpointWord_);
+        return SaveCheckpointWord(checkpointFlag_ != 0, checkpointWord_, p1);
     case RestoreStateMessage:
         Restore(reinterpret_cast<const uint8_t*>(p1));
         break;
@@ -283,11 +279,12 @@ uintptr_t CStateActor::Receive(IRVUnknown* sender, uint32_t message, uintptr_t p
 
 int32_t CStateActor::RaiseEvent(uint32_t eventBits, uint32_t param) {
     IRVStateActorBehavior* target = current_ ? current_->GetTransition(eventBits, param) : nullptr;
-    if (!target) {
+    if (!target || !nesting_.Enter("CStateActor", key_)) {
         return 0;
     }
     SetBehaviour(target);
     SettleState();
+    nesting_.Leave();
     return 1;
 }
 
@@ -585,11 +582,7 @@ void CStateActor::SpawnAtSender(IRVUnknown* sender) {
 }
 
 void CStateActor::Restore(const uint8_t* saved) {
-    uint32_t word = 0;
-    if (saved) {
-        std::memcpy(&word, saved, sizeof(word));
-    }
-    if (checkpointFlag_ != 0 && word != 0) {
+    if (checkpointFlag_ != 0 && RestoredCheckpointWord(saved) != 0) {
         KillSelf();
         return;
     }

@@ -10,6 +10,7 @@
 #include "game/world/collision/LogicCollDescInfo.h"
 #include "game/world/collision/MovingBoxCollD.h"
 #include "game/world/physics/PhysicCollDElement.h"
+#include "game/world/stateactor/EntryNesting.h"
 #include "graphics/PhaseRamp.h"
 
 #include <array>
@@ -169,4 +170,5 @@ private:
     IRVActorManager* actors_ = nullptr;
     IRVLogicCollisionSystem* logic_ = nullptr;
     IRVPhysicCollisionSystem* physics_ = nullptr;
+    EntryNesting nesting_;
 };

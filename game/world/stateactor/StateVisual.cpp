@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace record = state_visual_record;
@@ -96,6 +97,13 @@ void DestroySounds(std::span<CStateVisual::State> states) {
                 cue.sound = nullptr;
             }
         }
+    }
+}
+
+// A stored counter counts on until it reaches the i32 limit.
+void CountVisit(int32_t& visits) {
+    if (visits < std::numeric_limits<int32_t>::max()) {
+        ++visits;
     }
 }
 
@@ -316,8 +324,16 @@ void CStateVisual::EnterState(int32_t index) {
         TraceFormat("CStateVisual 0x%08X: state %d of %zu\n", key_, index, states_.size());
         return;
     }
+    if (!nesting_.Enter("CStateVisual", key_)) {
+        return;
+    }
+    Enter(index);
+    nesting_.Leave();
+}
+
+void CStateVisual::Enter(int32_t index) {
     current_ = index;
-    ++states_[static_cast<size_t>(current_)].visits;
+    CountVisit(states_[static_cast<size_t>(current_)].visits);
     // Each redirect counts a visit, so a state redirects at most once per entry: the chain ends within the
     // state count.
     for (size_t hop = 0; hop < states_.size(); ++hop) {
@@ -331,7 +347,7 @@ void CStateVisual::EnterState(int32_t index) {
             break;
         }
         current_ = state.redirect;
-        ++states_[static_cast<size_t>(current_)].visits;
+        CountVisit(states_[static_cast<size_t>(current_)].visits);
     }
     State& s = states_[static_cast<size_t>(current_)];
     if (s.visualRuns != 0) {

@@ -8,6 +8,7 @@
 #include "game/world/collision/GroundSurface.h"
 #include "game/world/collision/LogicCollDescInfo.h"
 #include "game/world/physics/PhysicCollDElement.h"
+#include "game/world/stateactor/EntryNesting.h"
 #include "graphics/PhaseRamp.h"
 
 #include <array>
@@ -103,6 +104,8 @@ public:
 
 private:
     State* CurrentState();
+    // The entry of a state that exists.
+    void Enter(int32_t index);
     void Update(float dt);
     void Draw();
     void Contact(IRVUnknown* sender, const ContactRecord& contact);
@@ -143,4 +146,5 @@ private:
     IRVActorManager* actors_ = nullptr;
     IRVLogicCollisionSystem* logic_ = nullptr;
     IRVPhysicCollisionSystem* physics_ = nullptr;
+    EntryNesting nesting_;
 };

@@ -6,6 +6,7 @@
 #include "core/resource/Resolve.h"
 #include "devices/input/PadState.h"
 #include "foundation/util/ObjectArena.h"
+#include "game/world/event/ForwardGuard.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/trigger/TriggerRecord.h"
 
@@ -47,7 +48,8 @@ void CTriggerControler::Link(const ResourceConstruction& construction) {
 }
 
 uintptr_t CTriggerControler::Receive(IRVUnknown* sender, uint32_t message, uintptr_t, uintptr_t) {
-    if (message == message_ && target_) {
+    const ForwardGuard guard(firing_);
+    if (message == message_ && target_ && guard.Entered()) {
         target_->Receive(sender, EventFireMessage, 0, 0);
     }
     return 0;

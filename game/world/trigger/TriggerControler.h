@@ -19,7 +19,8 @@ public:
 
     // Resolves the target and registers for the pad's button messages.
     void Link(const ResourceConstruction& construction) override;
-    // The configured message: EventFireMessage to the target, as from the message's sender.
+    // The configured message: EventFireMessage to the target, as from the message's sender; one that comes
+    // back to it meanwhile (the level's links in a cycle) is dropped.
     uintptr_t Receive(IRVUnknown* sender, uint32_t message, uintptr_t p1, uintptr_t p2) override;
 
 private:
@@ -27,4 +28,5 @@ private:
     uint32_t targetReference_;
     IRVClient* target_ = nullptr;
     IRVHighLevelController* controller_ = nullptr;
+    bool firing_ = false;
 };
