@@ -3,6 +3,7 @@
 #include "game/front/menus/IngameMenu.h"
 #include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
+#include "game/front/menus/StartMenu.h"
 #include "game/front/scene/MoviePlayer.h"
 #include "game/front/scene/SceneController.h"
 
@@ -13,6 +14,7 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
     case GameClassId::IngameMenu:
     case GameClassId::SceneController:
     case GameClassId::MoviePlayer:
+    case GameClassId::StartMenu:
         return true;
     default:
         return false;
@@ -32,6 +34,8 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
         return CSceneController::Build(construction, &windows_, error);
     case GameClassId::MoviePlayer:
         return CMoviePlayer::Build(construction, error);
+    case GameClassId::StartMenu:
+        return CStartMenu::Build(construction, error);
     default:
         return nullptr;
     }
