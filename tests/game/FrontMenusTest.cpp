@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kAccept = 0x5E;
 constexpr uint32_t kStart = 0x53;
-constexpr uint16_t kControllerEntry = 4;
 
 // Scene 0: entry 0 the fixture's, then two screens, the events of tags 1 and 2, the memory-card menu (its
 // slot screen the second screen), and the menu under test.
@@ -42,11 +41,7 @@ protected:
         records.push_back(
             {static_cast<int16_t>(GameClassId::MemoryCardMenu), archive::MemoryCardMenuRecord(card)});
         records.push_back({typeCode, menu});
-        SceneGame game;
-        game.sceneRecords = {records};
-        ASSERT_NO_FATAL_FAILURE(Start(game));
-        ASSERT_EQ(controllerEntry, kControllerEntry);
-        ASSERT_EQ(ActiveScene(), SceneOffset(0)) << traces.Text();
+        ASSERT_NO_FATAL_FAILURE(StartFirstScene(std::move(records)));
         ASSERT_TRUE(Menu()) << traces.Text();
     }
     void StartIngame() {

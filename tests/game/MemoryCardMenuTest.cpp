@@ -28,7 +28,6 @@ constexpr uint16_t kFirstSlotEntry = kFirstScreenEntry + static_cast<uint16_t>(C
 constexpr uint16_t kSpriteEntry = kFirstSlotEntry + 4;
 constexpr uint16_t kEventEntry = kSpriteEntry + 1;
 constexpr uint16_t kMenuEntry = kEventEntry + 1;
-constexpr uint16_t kControllerEntry = 4;
 constexpr uint32_t kReturnScene = 2;
 
 ProgressRecord UsedProgress(int16_t difficulty, uint32_t completed, uint32_t collected) {
@@ -73,11 +72,7 @@ protected:
         data.sceneController = RootEntry(kControllerEntry);
         data.returnScene = kReturnScene;
         records.push_back({kMemoryCardMenuType, archive::MemoryCardMenuRecord(data)});
-        SceneGame game;
-        game.sceneRecords = {records};
-        ASSERT_NO_FATAL_FAILURE(Start(game));
-        ASSERT_EQ(controllerEntry, kControllerEntry);
-        ASSERT_EQ(ActiveScene(), SceneOffset(0)) << traces.Text();
+        ASSERT_NO_FATAL_FAILURE(StartFirstScene(std::move(records)));
         ASSERT_TRUE(Menu()) << traces.Text();
         // Entered from its parent screen, as from the main menu.
         Menus()->Open(Screen(CardScreen::Parent));

@@ -29,7 +29,6 @@ protected:
         SceneGame game;
         game.sceneRecords = {{{kMoviePlayerType, archive::MoviePlayerRecord(data)}}};
         ASSERT_NO_FATAL_FAILURE(Start(game));
-        ASSERT_EQ(controllerEntry, kControllerEntry);
     }
     CMoviePlayer* Player() {
         IRVScopeProxy* scene = SceneScope();
@@ -52,7 +51,6 @@ protected:
         return player;
     }
 
-    static constexpr uint16_t kControllerEntry = 4;
     ObjectArena arena;
     std::vector<archive::Bytes> records;
     // Destroyed by the test, last built first, as a scope destroys its objects.

@@ -84,6 +84,18 @@ protected:
         engine.Config().devices = &devices;
     }
 
+    // The controller's entry in the root of a game of three scenes (SceneGame's default).
+    static constexpr uint16_t kControllerEntry = 4;
+
+    // Starts a game of three scenes whose first holds the records and runs it until that scene is active.
+    void StartFirstScene(std::vector<SceneRecord> records) {
+        SceneGame game;
+        game.sceneRecords = {std::move(records)};
+        ASSERT_NO_FATAL_FAILURE(Start(game));
+        ASSERT_EQ(controllerEntry, kControllerEntry);
+        ASSERT_EQ(ActiveScene(), SceneOffset(0)) << traces.Text();
+    }
+
     // A reference from a scene to an entry of the root.
     static archive::Reference RootEntry(uint16_t entry) { return {entry, 1}; }
 

@@ -3,6 +3,7 @@
 #include "game/front/menus/IngameMenu.h"
 #include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
+#include "game/front/menus/StartMenu.h"
 #include "game/front/panel/RaceStarter.h"
 #include "game/front/panel/ScorePanel.h"
 #include "game/front/panel/ScorePanelRace.h"
@@ -19,6 +20,7 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
     case GameClassId::ScorePanel:
     case GameClassId::RaceStarter:
     case GameClassId::ScorePanelRace:
+    case GameClassId::StartMenu:
         return true;
     default:
         return false;
@@ -44,6 +46,8 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
         return CRaceStarter::Build(construction, error);
     case GameClassId::ScorePanelRace:
         return CScorePanelRace::Build(construction, error);
+    case GameClassId::StartMenu:
+        return CStartMenu::Build(construction, error);
     default:
         return nullptr;
     }
