@@ -1,7 +1,9 @@
 #include "game/world/ground/SurfaceCharacters.h"
 
+#include "core/resource/Resolve.h"
 #include "game/world/collision/GroundSurface.h"
 #include "game/world/event/EmbeddedCharacter.h"
+#include "game/world/event/EventSequence.h"
 #include "graphics/character/Character.h"
 
 bool BindGroundSurface(ByteView levelRecord, size_t surfaceOffset, ObjectArena& arena, GroundSurface& out,
@@ -19,5 +21,9 @@ void LinkGroundSurface(GroundSurface& surface, IRVScopeProxy* resolver) {
         if (character) {
             character->Link(resolver);
         }
+    }
+    if (surface.eventSequenceReference != 0) {
+        surface.eventSequence =
+            ResolveAs<CEventSequence>(resolver, surface.eventSequenceReference, "ground surface sequence");
     }
 }

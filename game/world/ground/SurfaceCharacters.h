@@ -15,5 +15,5 @@ struct GroundSurface;
 bool BindGroundSurface(ByteView levelRecord, size_t surfaceOffset, ObjectArena& arena, GroundSurface& out,
                        std::string& error);
 
-// Resolves the parts of the surface's characters.
+// Resolves the parts of the surface's characters and its event sequence.
 void LinkGroundSurface(GroundSurface& surface, IRVScopeProxy* resolver);

@@ -9,11 +9,11 @@
 #include "foundation/util/RandomNext.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/collision/LogicCollisionSystem.h"
+#include "game/world/event/EventSequence.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/message/ScorePanelInterface.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
-#include "game/world/player/EventSequenceCalls.h"
 #include "game/world/player/MainActorRecord.h"
 #include "game/world/player/MainBehaviour.h"
 #include "game/world/state/SceneControl.h"
@@ -286,9 +286,13 @@ void CMainActor::RebindBones() {
 }
 
 void CMainActor::SetEventSequence(CEventSequence* sequence) {
-    StopEventSequence(eventSequence_);
+    if (eventSequence_) {
+        eventSequence_->StopAll();
+    }
     eventSequence_ = sequence;
-    RewindEventSequence(eventSequence_, animationRamp_.GetPhase());
+    if (eventSequence_) {
+        eventSequence_->Rewind(animationRamp_.GetPhase());
+    }
 }
 
 void CMainActor::FadeMusic(int32_t out) {
@@ -473,10 +477,10 @@ void CMainActor::Update(float seconds, int32_t ticks, uintptr_t p1, uintptr_t p2
     const bool rampRanOut = animationRamp_.HasOverflowed() != 0;
     if (eventSequence_) {
         if (rampRanOut && character_->IsLooping()) {
-            RewindEventSequence(eventSequence_, 0.0f);
+            eventSequence_->Rewind(0.0f);
         }
-        TickEventSequence(eventSequence_, p1, p2);
-        FireEventSequenceUntil(eventSequence_, animationPhase_, this);
+        eventSequence_->Receive(this, EventTickMessage, p1, p2);
+        eventSequence_->FireUntil(animationPhase_, this);
     }
     if (rampRanOut && vibrationCounter_ <= 0) {
         if (IRVControllerEngine* controller = pad_.GetController()) {

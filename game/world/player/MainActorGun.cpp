@@ -7,11 +7,11 @@
 #include "foundation/util/Trace.h"
 #include "game/world/actor/ActorManager.h"
 #include "game/world/collision/LogicCollisionSystem.h"
+#include "game/world/event/EventSequence.h"
 #include "game/world/ground/GroundQuadTreeSet.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
-#include "game/world/player/EventSequenceCalls.h"
 #include "game/world/player/MainActorGunRecord.h"
 #include "game/world/projectile/ProjectileSystem.h"
 #include "game/world/state/GameStateHandlerInterface.h"
@@ -123,7 +123,8 @@ void CMainActorGun::Link(const ResourceConstruction& construction) {
     }
     scopes_.Join(ScopeManagerId, IRVScopeManagerId, this, 0);
     if (firingSequenceReference_ != 0) {
-        firingSequence_ = ResolveEventSequence(resolver, firingSequenceReference_, "CMainActorGun firing");
+        firingSequence_ =
+            ResolveAs<CEventSequence>(resolver, firingSequenceReference_, "CMainActorGun firing");
     }
     firing_ = false;
     displayState_ = Ready;
@@ -181,8 +182,8 @@ void CMainActorGun::Update(float seconds) {
             firing_ = false;
             model_->SetCurrentSet(kIdleClip);
             firingRamp_.Init(model_->GetDuration(), 0.0f);
-        } else {
-            FireEventSequenceUntil(firingSequence_, firingRamp_.GetPhase(), this);
+        } else if (firingSequence_) {
+            firingSequence_->FireUntil(firingRamp_.GetPhase(), this);
         }
     }
     bestDistance_ = kAimReach;
@@ -216,7 +217,9 @@ void CMainActorGun::Shoot() {
     firing_ = true;
     model_->SetCurrentSet(kFiringClip);
     firingRamp_.Init(firingDuration_, 0.0f);
-    RewindEventSequence(firingSequence_, 0.0f);
+    if (firingSequence_) {
+        firingSequence_->Rewind(0.0f);
+    }
     const ObjectTransform& bone = *Bone();
     const Vector3 start = bone.position;
     Vector3 end = start;

@@ -2,14 +2,15 @@
 
 #include "core/component/ComponentTable.h"
 #include "core/component/Ids.h"
+#include "core/resource/Resolve.h"
 #include "foundation/util/ObjectArena.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/collision/LogicCollisionSystem.h"
+#include "game/world/event/EventCreateProjectile.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainBehaviourRecord.h"
-#include "game/world/player/ProjectileEventCalls.h"
 
 #include <cmath>
 
@@ -35,8 +36,8 @@ CMainBehaviourAim::CMainBehaviourAim(ByteView r)
 void CMainBehaviourAim::Link(const ResourceConstruction& construction) {
     CMainBehaviourOnGround::Link(construction);
     if (projectileEventReference_ != 0) {
-        projectileEvent_ =
-            ResolveProjectileEvent(construction.resolver, projectileEventReference_, "player aim projectile");
+        projectileEvent_ = ResolveAs<CEventCreateProjectile>(construction.resolver, projectileEventReference_,
+                                                             "player aim projectile");
     }
     logic_ = GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
 }
@@ -98,7 +99,7 @@ void CMainBehaviourAim::Leave() {
         logic_->Remove(&aimNode_);
     }
     if (projectileEvent_ && bestTarget_) {
-        SetProjectileEventTarget(projectileEvent_, bestTarget_);
+        projectileEvent_->SetTarget(bestTarget_);
     }
     CMainBehaviourOnGround::Leave();
 }

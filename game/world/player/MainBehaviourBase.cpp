@@ -2,8 +2,8 @@
 
 #include "core/resource/Resolve.h"
 #include "game/world/collision/GroundSurface.h"
+#include "game/world/event/EventSequence.h"
 #include "game/world/message/GameMessages.h"
-#include "game/world/player/EventSequenceCalls.h"
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainBehaviourRecord.h"
 #include "graphics/character/Character.h"
@@ -59,8 +59,8 @@ CMainBehaviourBase::CMainBehaviourBase(ByteView r)
 void CMainBehaviourBase::Link(const ResourceConstruction& construction) {
     IRVScopeProxy* resolver = construction.resolver;
     for (uint32_t reference : footstepReferences_) {
-        footsteps_.push_back(reference != 0 ? ResolveEventSequence(resolver, reference, "player footstep")
-                                            : nullptr);
+        footsteps_.push_back(
+            reference != 0 ? ResolveAs<CEventSequence>(resolver, reference, "player footstep") : nullptr);
     }
     cross_ = ResolveBehaviour(resolver, crossReference_, "player behaviour on cross");
     circle_ = ResolveBehaviour(resolver, circleReference_, "player behaviour on circle");

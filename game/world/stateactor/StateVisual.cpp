@@ -209,10 +209,6 @@ void CStateVisual::Link(const ResourceConstruction& construction) {
     }
 
     LinkGroundSurface(surface_, resolver);
-    if (surface_.eventSequenceReference != 0) {
-        surface_.eventSequence = ResolveAs<CEventSequence>(resolver, surface_.eventSequenceReference,
-                                                           "state visual surface sequence");
-    }
 
     const float r = std::max(Length(extent_.min), Length(extent_.max));
     cubeExtent_ = {{-r, -r, -r}, {r, r, r}};
