@@ -16,11 +16,27 @@ export SDL_AUDIODRIVER=dummy
 # own allocations; leaks are checked by the in-process engine tests instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# Runs the program in the current folder for a second and, when a text is given, until its standard error
-# shows that text (at most 20 seconds more); it must still run, then end with code 0 on SIGTERM.
+# Waits (at most 20 seconds) until the program started as $pid catches SIGTERM, as it does once its
+# window system is up: a SIGTERM before that would end it with the signal's code however it ends normally.
+waits_for_its_quit_handler() {
+    polls=0
+    while [ "$polls" -lt 200 ]; do
+        caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+        if [ -n "$caught" ] && [ $((0x$caught & 0x4000)) -ne 0 ]; then
+            return
+        fi
+        sleep 0.1
+        polls=$((polls + 1))
+    done
+}
+
+# Runs the program in the current folder for a second after it is up and, when a text is given, until its
+# standard error shows that text (at most 20 seconds more); it must still run, then end with code 0 on
+# SIGTERM.
 runs_until_terminated() {
     VARN5_REGISTRY=registry.reg "$program" 2>stderr.txt &
     pid=$!
+    waits_for_its_quit_handler
     sleep 1
     if [ -n "$2" ]; then
         polls=0
@@ -81,6 +97,7 @@ runs_until_terminated "with a minimal installation"
 rm registry.reg
 VARN5_REGISTRY=registry.reg "$program" 2>stderr.txt &
 pid=$!
+waits_for_its_quit_handler
 sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
