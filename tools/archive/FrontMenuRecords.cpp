@@ -1,5 +1,6 @@
 #include "tools/archive/FrontMenuRecords.h"
 
+#include "game/front/menus/SettingsMenuRecord.h"
 #include "game/front/menus/StartMenuRecord.h"
 
 namespace archive {
@@ -28,6 +29,19 @@ RecordBuilder StartMenuRecord(const StartMenuData& data) {
     SetOptionalRef(record, layout::kSound1Offset, data.sound1);
     SetOptionalRef(record, layout::kSound2Offset, data.sound2);
     record.SetU32(layout::kCharacterOffset, static_cast<uint32_t>(AppendCharacter(record, data.character)));
+    return record;
+}
+
+RecordBuilder SettingsMenuRecord(const SettingsMenuData& data) {
+    namespace layout = settings_menu_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    SetOptionalRef(record, layout::kSettingsScreenOffset, data.settingsScreen);
+    SetOptionalRef(record, layout::kMusicSliderOffset, data.musicSlider);
+    SetOptionalRef(record, layout::kEffectsSliderOffset, data.effectsSlider);
+    SetOptionalRef(record, layout::kOutputTextOffset, data.outputText);
+    record.SetU32(layout::kOutputOnStringOffset, data.outputOnString);
+    record.SetU32(layout::kOutputOffStringOffset, data.outputOffString);
     return record;
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-// Record builders of the front end's option menus: the start menu (class id 10808).
+// Record builders of the front end's option menus: the start menu (class id 10808) and the settings menu
+// (10810).
 namespace archive {
 
 struct StartMenuData {
@@ -25,5 +26,17 @@ struct StartMenuData {
 };
 
 RecordBuilder StartMenuRecord(const StartMenuData& data);
+
+struct SettingsMenuData {
+    std::optional<Reference> settingsScreen;
+    // Menu sprites (items 400 and 401) and a menu text.
+    std::optional<Reference> musicSlider;
+    std::optional<Reference> effectsSlider;
+    std::optional<Reference> outputText;
+    uint32_t outputOnString = 0;
+    uint32_t outputOffString = 0;
+};
+
+RecordBuilder SettingsMenuRecord(const SettingsMenuData& data);
 
 } // namespace archive

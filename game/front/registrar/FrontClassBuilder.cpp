@@ -3,6 +3,7 @@
 #include "game/front/menus/IngameMenu.h"
 #include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
+#include "game/front/menus/SettingsMenu.h"
 #include "game/front/menus/StartMenu.h"
 #include "game/front/scene/MoviePlayer.h"
 #include "game/front/scene/SceneController.h"
@@ -15,6 +16,7 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
     case GameClassId::SceneController:
     case GameClassId::MoviePlayer:
     case GameClassId::StartMenu:
+    case GameClassId::SettingsMenu:
         return true;
     default:
         return false;
@@ -36,6 +38,8 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
         return CMoviePlayer::Build(construction, error);
     case GameClassId::StartMenu:
         return CStartMenu::Build(construction, error);
+    case GameClassId::SettingsMenu:
+        return CSettingsMenu::Build(construction, error);
     default:
         return nullptr;
     }
