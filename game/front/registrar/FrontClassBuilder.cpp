@@ -3,6 +3,7 @@
 #include "game/front/menus/IngameMenu.h"
 #include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
+#include "game/front/menus/SelectMenu.h"
 #include "game/front/menus/SettingsMenu.h"
 #include "game/front/menus/StartMenu.h"
 #include "game/front/scene/MoviePlayer.h"
@@ -17,6 +18,7 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
     case GameClassId::MoviePlayer:
     case GameClassId::StartMenu:
     case GameClassId::SettingsMenu:
+    case GameClassId::SelectMenu:
         return true;
     default:
         return false;
@@ -40,6 +42,8 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
         return CStartMenu::Build(construction, error);
     case GameClassId::SettingsMenu:
         return CSettingsMenu::Build(construction, error);
+    case GameClassId::SelectMenu:
+        return CSelectMenu::Build(construction, error);
     default:
         return nullptr;
     }
