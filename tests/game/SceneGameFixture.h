@@ -30,7 +30,7 @@ inline uint32_t SceneOffset(size_t scene) {
     return kFirstSceneOffset + static_cast<uint32_t>(scene) * kSceneSpacing;
 }
 
-// The music volume the controller reads; records the disc volumes it sets.
+// The music volume and the output option; records the disc volumes the controller sets.
 class MusicVolumeStub final : public IRVSpuManager {
 public:
     int32_t QueryInterface(uint32_t interfaceId, void** out) override {
@@ -43,11 +43,12 @@ public:
     void SetMusicVolume(float volume) override { music = volume; }
     void SetCDAudioVolume(float level) override { discLevels.push_back(level); }
     float GetCDAudioVolume() override { return discLevels.empty() ? 0.0f : discLevels.back(); }
-    void SetOutputMode(uint32_t) override {}
-    uint32_t GetOutputMode() override { return 0; }
+    void SetOutputMode(uint32_t mode) override { output = mode; }
+    uint32_t GetOutputMode() override { return output; }
 
     float master = 1.0f;
     float music = 0.8f;
+    uint32_t output = 0;
     std::vector<float> discLevels;
 };
 

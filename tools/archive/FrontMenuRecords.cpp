@@ -1,5 +1,7 @@
 #include "tools/archive/FrontMenuRecords.h"
 
+#include "game/front/menus/SelectMenuRecord.h"
+#include "game/front/menus/SettingsMenuRecord.h"
 #include "game/front/menus/StartMenuRecord.h"
 
 namespace archive {
@@ -28,6 +30,54 @@ RecordBuilder StartMenuRecord(const StartMenuData& data) {
     SetOptionalRef(record, layout::kSound1Offset, data.sound1);
     SetOptionalRef(record, layout::kSound2Offset, data.sound2);
     record.SetU32(layout::kCharacterOffset, static_cast<uint32_t>(AppendCharacter(record, data.character)));
+    return record;
+}
+
+RecordBuilder SettingsMenuRecord(const SettingsMenuData& data) {
+    namespace layout = settings_menu_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    SetOptionalRef(record, layout::kSettingsScreenOffset, data.settingsScreen);
+    SetOptionalRef(record, layout::kMusicSliderOffset, data.musicSlider);
+    SetOptionalRef(record, layout::kEffectsSliderOffset, data.effectsSlider);
+    SetOptionalRef(record, layout::kOutputTextOffset, data.outputText);
+    record.SetU32(layout::kOutputOnStringOffset, data.outputOnString);
+    record.SetU32(layout::kOutputOffStringOffset, data.outputOffString);
+    return record;
+}
+
+RecordBuilder SelectMenuRecord(const SelectMenuData& data) {
+    namespace layout = select_menu_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    SetOptionalRef(record, layout::kExitScreenOffset, data.exitScreen);
+    SetOptionalRef(record, layout::kSceneControllerOffset, data.sceneController);
+    for (size_t cell = 0; cell < layout::kCellCount; ++cell) {
+        if (cell != 6) {
+            record.SetU32(layout::kSceneIndicesOffset + 4 * layout::kSceneIndexSlot[cell],
+                          static_cast<uint32_t>(data.sceneIndices[cell]));
+        }
+        SetOptionalRef(record, layout::kMarkersOffset + 4 * layout::kMarkerSlot[cell], data.markers[cell]);
+        const size_t link = layout::kCellLinksOffset + cell * layout::kCellLinkSize;
+        const SelectCellLinkData& cellLink = data.links[cell];
+        record.SetU32(link, static_cast<uint32_t>(cellLink.left));
+        record.SetU32(link + 4, static_cast<uint32_t>(cellLink.right));
+        record.SetU32(link + 8, static_cast<uint32_t>(cellLink.up));
+        record.SetU32(link + 12, static_cast<uint32_t>(cellLink.down));
+        record.SetU32(link + layout::kCellLinkOpenOffset, cellLink.open);
+    }
+    SetOptionalRef(record, layout::kColumnIndicatorOffset, data.columnIndicator);
+    for (size_t lower = 0; lower < layout::kMarkedValueSlot.size(); ++lower) {
+        record.SetU32(layout::kMarkedValuesOffset + 4 * layout::kMarkedValueSlot[lower],
+                      static_cast<uint32_t>(data.markedValues[lower]));
+    }
+    SetOptionalRef(record, layout::kMoveSoundOffset, data.moveSound);
+    SetOptionalRef(record, layout::kConfirmSoundOffset, data.confirmSound);
+    SetOptionalRef(record, layout::kFontOffset, data.font);
+    SetOptionalRef(record, layout::kStringTableOffset, data.stringTable);
+    for (size_t sprite = 0; sprite < layout::kSpriteCount; ++sprite) {
+        SetOptionalRef(record, layout::kSpritesOffset + 4 * sprite, data.sprites[sprite]);
+    }
     return record;
 }
 

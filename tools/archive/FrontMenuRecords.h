@@ -3,10 +3,12 @@
 #include "tools/archive/CharacterRecords.h"
 #include "tools/archive/RecordBuilder.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
-// Record builders of the front end's option menus: the start menu (class id 10808).
+// Record builders of the front end's option menus: the start menu (class id 10808), the settings menu
+// (10810) and the level-select screen (10815).
 namespace archive {
 
 struct StartMenuData {
@@ -25,5 +27,47 @@ struct StartMenuData {
 };
 
 RecordBuilder StartMenuRecord(const StartMenuData& data);
+
+struct SettingsMenuData {
+    std::optional<Reference> settingsScreen;
+    // Menu sprites (items 400 and 401) and a menu text.
+    std::optional<Reference> musicSlider;
+    std::optional<Reference> effectsSlider;
+    std::optional<Reference> outputText;
+    uint32_t outputOnString = 0;
+    uint32_t outputOffString = 0;
+};
+
+RecordBuilder SettingsMenuRecord(const SettingsMenuData& data);
+
+struct SelectCellLinkData {
+    int32_t left = -1;
+    int32_t right = -1;
+    int32_t up = -1;
+    int32_t down = -1;
+    uint8_t open = 0;
+};
+
+struct SelectMenuData {
+    std::optional<Reference> exitScreen;
+    std::optional<Reference> sceneController;
+    // By cell (entry 6, the exit's, is not stored).
+    std::array<int32_t, 8> sceneIndices{};
+    std::optional<Reference> columnIndicator;
+    // By cell 0 to 5, then the exit cell's two.
+    std::array<std::optional<Reference>, 8> markers;
+    // Of cells 3, 4 and 5.
+    std::array<int32_t, 3> markedValues{};
+    // As stored; the screen sets most of them itself.
+    std::array<SelectCellLinkData, 8> links{};
+    std::optional<Reference> moveSound;
+    std::optional<Reference> confirmSound;
+    std::optional<Reference> font;
+    std::optional<Reference> stringTable;
+    // Beside the third, second and best time, the collection mark, the percentage, the header.
+    std::array<std::optional<Reference>, 6> sprites;
+};
+
+RecordBuilder SelectMenuRecord(const SelectMenuData& data);
 
 } // namespace archive

@@ -10,6 +10,13 @@ class ISceneControl;
 // The pad codes the front-end menus act on: the pad's button-down message of cross (accept) and start.
 inline constexpr uint32_t kAcceptKey = 0x5E;
 inline constexpr uint32_t kStartButtonDown = 0x53;
+// The direction buttons: pressed, and left and right released.
+inline constexpr uint32_t kUpKey = 0x54;
+inline constexpr uint32_t kRightKey = 0x55;
+inline constexpr uint32_t kDownKey = 0x56;
+inline constexpr uint32_t kLeftKey = 0x57;
+inline constexpr uint32_t kRightReleased = 0x95;
+inline constexpr uint32_t kLeftReleased = 0x97;
 
 // The scene controller and the transition character a front-end menu's record names.
 struct FrontMenuLinks {

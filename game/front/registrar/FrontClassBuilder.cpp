@@ -3,6 +3,8 @@
 #include "game/front/menus/IngameMenu.h"
 #include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
+#include "game/front/menus/SelectMenu.h"
+#include "game/front/menus/SettingsMenu.h"
 #include "game/front/menus/StartMenu.h"
 #include "game/front/panel/RaceStarter.h"
 #include "game/front/panel/ScorePanel.h"
@@ -21,6 +23,8 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
     case GameClassId::RaceStarter:
     case GameClassId::ScorePanelRace:
     case GameClassId::StartMenu:
+    case GameClassId::SettingsMenu:
+    case GameClassId::SelectMenu:
         return true;
     default:
         return false;
@@ -48,6 +52,10 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
         return CScorePanelRace::Build(construction, error);
     case GameClassId::StartMenu:
         return CStartMenu::Build(construction, error);
+    case GameClassId::SettingsMenu:
+        return CSettingsMenu::Build(construction, error);
+    case GameClassId::SelectMenu:
+        return CSelectMenu::Build(construction, error);
     default:
         return nullptr;
     }
