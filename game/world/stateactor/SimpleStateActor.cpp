@@ -162,11 +162,7 @@ void CSimpleStateActor::Link(const ResourceConstruction& construction) {
     actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
     logic_ = GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
-    clientInfo_.flags = kClientDefaultFlags;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.savedFlags = kClientDefaultFlags;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientDefaultFlags, 0, key_);
     if (actors_) {
         actors_->Register(this, &clientInfo_);
     }

@@ -135,11 +135,7 @@ void CStateActor::Link(const ResourceConstruction& construction) {
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
     eventSequence_->Resolve(resolver);
 
-    clientInfo_.flags = kClientDefaultFlags;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.savedFlags = kClientDefaultFlags;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientDefaultFlags, 0, key_);
 
     for (CCharacter* character : {mainCharacter_, deathCharacter_, extraCharacter_}) {
         if (character) {

@@ -236,10 +236,7 @@ void CStateVisual::Link(const ResourceConstruction& construction) {
     }
     EnterState(0);
 
-    clientInfo_.flags = kClientWantsUpdate | kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientWantsUpdate | kClientWantsDraw, 0, key_);
     if (IsFree() && actors_) {
         actors_->Register(this, &clientInfo_);
     }
