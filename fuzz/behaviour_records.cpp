@@ -6,9 +6,8 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/resource/ResourceList.h"
 #include "core/scope/ScopeMessages.h"
-#include "foundation/util/ObjectArena.h"
+#include "fuzz/ClassRecordInput.h"
 #include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
@@ -24,8 +23,6 @@
 #include "tests/game/StandingActor.h"
 #include "tests/support/ResolverStub.h"
 
-#include <array>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -111,27 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    // A copy of exactly the record, so reads past it are caught.
-    const std::vector<uint8_t> record(data + 1, data + size);
-    const ByteView bytes(record.data(), record.size());
-    ObjectArena arena;
+    ClassRecordInput input(data, size, kClasses);
     ModuloScope proxy;
     Runner runner;
     CTransformation transformation(runner.transform);
-    proxy.slots[1] = {bytes, 0, 1, &runner};
-    proxy.slots[2] = {bytes, TransformationTypeId, 1, &transformation};
-    const GameClassEntry* entry =
-        FindGameClass(static_cast<int16_t>(kClasses[data[0] % std::size(kClasses)]));
-    const ResourceConstruction construction{bytes, static_cast<int16_t>(entry->id), &proxy, &proxy, 0, 1,
-                                            &arena};
-    std::string error;
-    CResourceObject* built = entry->build(construction, error);
+    proxy.slots[1] = {input.Bytes(), 0, 1, &runner};
+    proxy.slots[2] = {input.Bytes(), TransformationTypeId, 1, &transformation};
+    CResourceObject* built = input.Build(proxy, proxy.slots[0]);
     if (!built) {
         return 0;
     }
-    proxy.slots[0] = {bytes, construction.typeCode, 1, built};
-    built->Link(construction);
-    const float seconds = bytes.F32(1);
+    built->Link(input.Construction());
+    const float seconds = input.Bytes().F32(1);
     if (auto* behaviour = dynamic_cast<CAbsBehavior*>(built)) {
         RunBehaviour(behaviour, runner, seconds);
     } else if (auto* client = dynamic_cast<IRVClient*>(built)) {

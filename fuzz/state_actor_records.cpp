@@ -5,8 +5,7 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/resource/ResourceList.h"
-#include "foundation/util/ObjectArena.h"
+#include "fuzz/ClassRecordInput.h"
 #include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
@@ -18,11 +17,9 @@
 #include "game/world/message/GameMessages.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/StandingActor.h"
 #include "tests/support/ResolverStub.h"
-#include "tests/support/StepTimer.h"
 
-#include <array>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -31,35 +28,7 @@ namespace {
 constexpr GameClassId kClasses[] = {GameClassId::StateActor, GameClassId::SimpleStateActor,
                                     GameClassId::StateVisual};
 
-// An actor at the origin that ignores what it is sent.
-class Bystander final : public IRVActor, public CResourceObject {
-public:
-    Bystander() { transform.rotation.SetIdentity(); }
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVActor*>(this),
-                               {IRVUnknownId, IRVClientId, IRVActorId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    ActorKind GetKind() override { return ActorKind::MainActor; }
-    ObjectTransform* GetTransform() override { return &transform; }
-    ByteView GetDataBlock() override { return {}; }
-    ICharacter* GetCharacter() override { return nullptr; }
-    IRVActor* GetOwner() override { return nullptr; }
-
-    ObjectTransform transform{};
-};
-
-// Resolves a reference by its value modulo 4.
-class MixedProxy final : public ResolverStub {
-public:
-    ResourceSlot* ResolveReference(uint32_t reference) override {
-        return reference % 4 == 3 ? nullptr : &slots[reference % 4];
-    }
-
-    std::array<ResourceSlot, 3> slots{};
-};
-
-void Drive(IRVClient* actor, Bystander& other, float seconds) {
+void Drive(IRVClient* actor, StandingActor& other, float seconds) {
     const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
     CAxisBoxCollD own;
     CAxisBoxCollD touched;
@@ -97,29 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    // A copy of exactly the record, so reads past it are caught.
-    const std::vector<uint8_t> record(data + 1, data + size);
-    const ByteView bytes(record.data(), record.size());
-    ObjectArena arena;
-    MixedProxy proxy;
-    Bystander other;
+    ClassRecordInput input(data, size, kClasses);
+    ModuloScope proxy;
+    StandingActor other;
+    other.kind = ActorKind::MainActor;
+    other.transform.rotation.SetIdentity();
     CTransformation transformation(other.transform);
-    proxy.slots[1] = {bytes, 0, 1, &other};
-    proxy.slots[2] = {bytes, TransformationTypeId, 1, &transformation};
-    const GameClassEntry* entry =
-        FindGameClass(static_cast<int16_t>(kClasses[data[0] % std::size(kClasses)]));
-    const ResourceConstruction construction{bytes, static_cast<int16_t>(entry->id), &proxy, &proxy, 0, 1,
-                                            &arena};
-    std::string error;
-    CResourceObject* built = entry->build(construction, error);
+    proxy.slots[1] = {input.Bytes(), 0, 1, &other};
+    proxy.slots[2] = {input.Bytes(), TransformationTypeId, 1, &transformation};
+    CResourceObject* built = input.Build(proxy, proxy.slots[0]);
     if (!built) {
         return 0;
     }
-    proxy.slots[0] = {bytes, construction.typeCode, 1, built};
-    systems.clock.SetFrameTicks(bytes.U8(1) % 64);
-    built->Link(construction);
+    systems.clock.SetFrameTicks(input.Bytes().U8(1) % 64);
+    built->Link(input.Construction());
     if (auto* actor = dynamic_cast<IRVClient*>(built)) {
-        Drive(actor, other, bytes.F32(1));
+        Drive(actor, other, input.Bytes().F32(1));
     }
     std::destroy_at(built);
     systems.actors.Receive(nullptr, SceneCreatedMessage, 0, 0);

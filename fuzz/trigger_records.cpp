@@ -5,9 +5,8 @@
 #include "core/component/ComponentTable.h"
 #include "core/component/EngineReset.h"
 #include "core/component/Ids.h"
-#include "core/resource/ResourceList.h"
 #include "core/scope/ScopeMessages.h"
-#include "foundation/util/ObjectArena.h"
+#include "fuzz/ClassRecordInput.h"
 #include "fuzz/GameSystems.h"
 #include "game/front/state/GameStateHandler.h"
 #include "game/world/actor/AbsActor.h"
@@ -28,7 +27,6 @@
 
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -90,30 +88,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     ResetEventRandom();
-    // A copy of exactly the record, so reads past it are caught.
-    const std::vector<uint8_t> record(data + 1, data + size);
-    ObjectArena arena;
+    ClassRecordInput input(data, size, kClasses);
     OneSlotScope proxy;
-    const ByteView bytes(record.data(), record.size());
-    proxy.slot.record = bytes;
-    const GameClassEntry* entry =
-        FindGameClass(static_cast<int16_t>(kClasses[data[0] % std::size(kClasses)]));
-    const ResourceConstruction construction{bytes, static_cast<int16_t>(entry->id), &proxy, &proxy, 0, 1,
-                                            &arena};
-    std::string error;
-    CResourceObject* built = entry->build(construction, error);
+    CResourceObject* built = input.Build(proxy, proxy.slot);
     if (!built) {
         return 0;
     }
-    proxy.slot.object = built;
-    proxy.slot.typeCode = construction.typeCode;
-    proxy.slot.flags = 1;
-    built->Link(construction);
+    built->Link(input.Construction());
     // An actor at the origin sets the events off and touches the triggers.
     StandingActor toucher;
     toucher.transform.rotation.SetIdentity();
     if (auto* client = dynamic_cast<IRVClient*>(built)) {
-        Use(client, built, bytes.F32(1), toucher);
+        Use(client, built, input.Bytes().F32(1), toucher);
     }
     std::destroy_at(built);
     return 0;

@@ -4,7 +4,6 @@
 #include "core/component/Ids.h"
 #include "devices/sound/SampleDescriptor.h"
 #include "devices/sound/SoundParams.h"
-#include "foundation/util/ObjectArena.h"
 #include "game/world/behaviour/BehaviorActor.h"
 #include "game/world/behaviour/StateActorBehavior.h"
 #include "game/world/factory/GameClassIds.h"
@@ -15,6 +14,7 @@
 #include "graphics/transform/Transformation.h"
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/CharacterRecords.h"
@@ -105,10 +105,8 @@ protected:
         stage.AddTransformation(archive::TransformationRecord({}), TransformationTypeId);
         stage.Add(&sample);
         stage.Add(&recorder);
-        archive::CharacterData projectile;
-        projectile.partCount = 1;
-        projectile.sets.push_back({true, 0, 1.0f, {}, {}, {{}}});
-        projectileVisual = stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(projectile), 8004);
+        projectileVisual =
+            stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(OnePartCharacter()), 8004);
         stage.Add(projectileVisual);
         stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {100, 0, 0}}}),
                                 TransformPosTypeId);
@@ -131,13 +129,7 @@ protected:
         archive::CharacterData data;
         data.partCount = 1;
         data.sets.push_back({true, 1, 2.0f, {0.6f * length, 0.8f * length, 0.0f}, {}, {{}}});
-        archive::RecordBuilder record;
-        archive::AppendCharacter(record, data);
-        const std::vector<uint8_t>& bytes = characterImages_.emplace_back(record.GetBytes());
-        CCharacter* character = characterArena_.Make<CCharacter>();
-        std::string error;
-        EXPECT_TRUE(character->Bind(ByteView(bytes.data(), bytes.size()), characterArena_, error)) << error;
-        return character;
+        return characters_.Bind(data);
     }
     // The i-th behaviour a test adds.
     static archive::Reference Next(uint16_t i) { return {static_cast<uint16_t>(kFirstBehaviour + i)}; }
@@ -159,6 +151,5 @@ protected:
 
 private:
     uint16_t added_ = 0;
-    ObjectArena characterArena_;
-    std::deque<std::vector<uint8_t>> characterImages_;
+    TestCharacters characters_;
 };

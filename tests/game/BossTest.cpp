@@ -11,6 +11,7 @@
 #include "graphics/character/CharacterVisual.h"
 #include "graphics/transform/Transformation.h"
 #include "tests/game/RecordingDoubles.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/BossRecords.h"
@@ -60,10 +61,7 @@ protected:
         stage.Add(&target);
         stage.AddTransformation(archive::TransformPosRecord({}, {{{0, 0, 0}, {1000, 0, 0}}}),
                                 TransformPosTypeId);
-        archive::CharacterData shot;
-        shot.partCount = 1;
-        shot.sets.push_back({true, 0, 1.0f, {}, {}, {{}}});
-        projectile = stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(shot), 8004);
+        projectile = stage.Build<CCharacterVisual>(archive::CharacterVisualRecord(OnePartCharacter()), 8004);
         stage.Add(projectile);
         stage.Add(&deathClient);
         for (RecordingClient& entry : list) {

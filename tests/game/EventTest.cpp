@@ -24,8 +24,8 @@
 #include "game/world/projectile/ProjectileSystem.h"
 #include "menu/manager/MenuInterfaces.h"
 #include "platform/TraceSink.h"
-#include "tests/game/DeviceControlDouble.h"
 #include "tests/game/FlatGround.h"
+#include "tests/game/PadDevices.h"
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/RecordingStage.h"
 #include "tests/game/TestCharacter.h"
@@ -125,9 +125,8 @@ public:
 // The doubles the events reach.
 struct EventDoubles {
     SoundManagerDouble sounds;
-    PadController pad;
-    VibrationRecorder engine;
-    Devices devices{pad, &engine};
+    PadDeviceControl devices;
+    ScriptedControllerEngine& engine = devices.pad;
     CActorManager manager;
     CGameStateHandler state;
     std::deque<CSampleDescriptor> samples;
@@ -401,7 +400,7 @@ TEST_F(EventTest, DamageSendsAWholeRecordWithFreshSerials) {
 TEST_F(EventTest, RumbleRunsForItsDurationOnTicks) {
     RegisterComponent(DeviceControlId, &devices, 2);
     auto* rumble = Build<CEventRumble>(archive::EventRumbleRecord(0.5f), event_rumble_record::kClassId);
-    using V = VibrationRecorder::Vibration;
+    using V = ScriptedControllerEngine::Vibration;
     const V on{255, 255, 0};
     const V off{0, 0, 0};
     struct Step {

@@ -3,7 +3,9 @@
 #include "tests/game/FlatGround.h"
 #include "tests/game/PadDevices.h"
 #include "tests/game/PlayerDoubles.h"
+#include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 
@@ -41,32 +43,6 @@ constexpr float kFiringSeconds = 0.2f;
 constexpr float kAimHeight = 30.0f;
 constexpr float kShotSpeed = 1500.0f;
 
-// Keeps every shot it is asked to fire.
-class ProjectileSystemDouble final : public IRVProjectileSystem {
-public:
-    struct Shot {
-        Vector3 start;
-        Vector3 end;
-        float speed;
-        float arc;
-        int32_t damage;
-        uint32_t collideMask;
-        CCharacter* shadow;
-        float shadowScale;
-    };
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVProjectileSystem*>(this),
-                               {IRVUnknownId, IRVClientId, IRVProjectileSystemId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void Fire(CCharacter*, const Vector3* start, const Vector3* end, float speed, float arc, int32_t damage,
-              uint32_t collideMask, CCharacter* shadow, float shadowScale) override {
-        shots.push_back({*start, *end, speed, arc, damage, collideMask, shadow, shadowScale});
-    }
-
-    std::vector<Shot> shots;
-};
-
 // Keeps the frames it is asked to draw.
 class SpriteDouble final : public CResourceObject, public ISprite {
 public:
@@ -91,27 +67,9 @@ public:
     std::vector<Drawn> drawn;
 };
 
-archive::CharacterData OnePartCharacter() {
-    archive::CharacterData character;
-    character.partCount = 1;
-    archive::PartSetData set;
-    set.duration = 1.0f;
-    set.parts.resize(1);
-    character.sets.push_back(set);
-    return character;
-}
-
 // The gun model: two parts (the muzzle is part 1), clip 0 idle, clip 1 firing.
 archive::CharacterData GunModel() {
-    archive::CharacterData model;
-    model.partCount = 2;
-    for (float duration : {1.0f, kFiringSeconds}) {
-        archive::PartSetData set;
-        set.duration = duration;
-        set.parts.resize(2);
-        model.sets.push_back(set);
-    }
-    return model;
+    return BareCharacter(2, {1.0f, kFiringSeconds});
 }
 
 class GunStage {
@@ -236,7 +194,7 @@ TEST(MainActorGunTest, ThreeShotsEmptyTheMagazineOneClipAtATime) {
         EXPECT_EQ(shot.speed, kShotSpeed);
         EXPECT_EQ(shot.arc, 0.0f);
         EXPECT_EQ(shot.damage, 1);
-        EXPECT_EQ(shot.collideMask, 8u);
+        EXPECT_EQ(shot.mask, 8u);
         EXPECT_NE(shot.shadow, nullptr);
         EXPECT_EQ(shot.shadowScale, 1.0f);
     }
@@ -394,10 +352,10 @@ TEST(MainActorGunTest, ShotWithoutSpeedIsSpentWithoutLaunchAndRumbleStartsOnce) 
         s.FireAndWait();
         EXPECT_EQ(s.projectiles.shots.size(), c.launched ? 1u : 0u);
         EXPECT_EQ(s.gun->GetShotsLeft(), 2.0f);
-        EXPECT_EQ(s.devices.pad.vibrationCalls, 1);
+        EXPECT_EQ(s.devices.pad.vibrations.size(), 1u);
         // A pad that already rumbles is left alone.
         s.FireAndWait();
-        EXPECT_EQ(s.devices.pad.vibrationCalls, 1);
+        EXPECT_EQ(s.devices.pad.vibrations.size(), 1u);
     }
 }
 

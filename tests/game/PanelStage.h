@@ -10,10 +10,10 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/engine/GraphicsIds.h"
 #include "graphics/sprite/Sprite.h"
-#include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/Font.h"
 #include "graphics/system2d/VisualString.h"
 #include "tests/game/PadDevices.h"
+#include "tests/game/StringSystemDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 
@@ -88,38 +88,6 @@ private:
     Log& log_;
     std::string text_;
     float scale_ = 1.0f;
-};
-
-class TextSystemDouble final : public IRV2DSystem {
-public:
-    explicit TextSystemDouble(Log& log) : log_(log) {}
-
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRV2DSystem*>(this),
-                               {IRVUnknownId, IRVClientId, System2DInterfaceId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 1; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void Render2D() override {}
-    int32_t GetScreenWidth() override { return 640; }
-    int32_t GetScreenHeight() override { return 480; }
-    IVisualString* CreateVisualString(IFont* font, const char*) override { return CreateVisualString(font); }
-    IVisualString* CreateVisualString(IFont*) override {
-        ++live;
-        return last = new RecordingText(log_);
-    }
-    void DestroyVisualString(IVisualString* string) override {
-        --live;
-        delete string;
-    }
-
-    int live = 0;
-    RecordingText* last = nullptr;
-
-private:
-    Log& log_;
 };
 
 // "play <sample id>" per sound played.
@@ -222,7 +190,7 @@ protected:
     ActorManagerDouble scheduler;
     StepTimer clock;
     RecordingSoundManager sounds{log};
-    TextSystemDouble strings{log};
+    StringSystemDouble<RecordingText> strings{[this](IFont*) { return new RecordingText(log); }};
     PadDeviceControl devices;
     CGameStateHandler gameState;
     WorldObjectStage stage;

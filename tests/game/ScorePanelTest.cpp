@@ -159,16 +159,16 @@ TEST_F(ScorePanelTest, DamagePastTheHealthKillsAndDrawsNoFill) {
 TEST_F(ScorePanelTest, LowHealthVibratesForSixSecondsOfDrawnFrames) {
     const struct {
         int32_t damage;
-        int calls;
+        size_t calls;
     } cases[] = {{3, 0}, {4, 12}, {5, 12}};
     for (const auto& c : cases) {
         CScorePanel* panel = Shown();
-        devices.pad.vibrationCalls = 0;
+        devices.pad.vibrations.clear();
         panel->TakeDamage(c.damage);
         for (int frame = 0; frame < 20; ++frame) {
             Draw(panel, 0.5f);
         }
-        EXPECT_EQ(devices.pad.vibrationCalls, c.calls) << "damage " << c.damage;
+        EXPECT_EQ(devices.pad.vibrations.size(), c.calls) << "damage " << c.damage;
         // A new scene clears what was left.
         panel->TakeDamage(0);
         panel->Receive(nullptr, SceneActiveMessage, 0, 0);

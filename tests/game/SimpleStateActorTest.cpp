@@ -1,6 +1,7 @@
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/RelayClient.h"
 #include "tests/game/ScopeManagerDouble.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 
@@ -28,23 +29,6 @@ namespace event = simple_state_event;
 namespace flag = simple_state_flag;
 using archive::SimpleState;
 using archive::SimpleStateTransition;
-
-// One part with a box of category 0x18; one part set per clip duration.
-archive::CharacterData OnePartCharacter(const std::vector<float>& durations) {
-    archive::CharacterData data;
-    data.partCount = 1;
-    for (float duration : durations) {
-        archive::PartSetData set;
-        set.duration = duration;
-        archive::CharacterPartData part;
-        part.bitsLow = 0x18;
-        part.bitsHigh = 1;
-        part.box = archive::Box{{-5, -5, 0}, {5, 5, 20}};
-        set.parts.push_back(part);
-        data.sets.push_back(set);
-    }
-    return data;
-}
 
 SimpleState Listening(std::vector<SimpleStateTransition> transitions, uint32_t flags = 0) {
     SimpleState state;
@@ -75,7 +59,7 @@ protected:
         archive::SimpleStateActor record;
         record.health = health;
         record.path = kPath;
-        record.character = OnePartCharacter({1.0f, 1.0f});
+        record.character = BoxedCharacter({1.0f, 1.0f}, {{-5, -5, 0}, {5, 5, 20}});
         record.states = std::move(states);
         return record;
     }

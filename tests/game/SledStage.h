@@ -7,12 +7,13 @@
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
 #include "game/world/message/ScorePanelInterface.h"
-#include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/race/AISled.h"
 #include "game/world/race/MainActorSled.h"
 #include "game/world/race/RacePanel.h"
 #include "graphics/transform/Transformation.h"
 #include "tests/game/PadDevices.h"
+#include "tests/game/PhysicsDouble.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tools/archive/AnimationRecords.h"
 #include "tools/archive/RaceRecords.h"
@@ -27,36 +28,6 @@
 // Doubles and a stage for the sled tests: the scripted pad, ground everywhere (or nowhere) at one height, a
 // race panel that keeps the reported progress, and a square closed track of four points whose start (0, 0, 0)
 // faces +x.
-
-class GroundDouble final : public IRVPhysicCollisionSystem {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVPhysicCollisionSystem*>(this),
-                               {IRVUnknownId, IRVClientId, IRVPhysicCollisionSystemId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 0; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void Add(CPhysicCollDElement*) override {}
-    void Remove(CPhysicCollDElement*) override {}
-    void SetElementFlag(CPhysicCollDElement*, int32_t) override {}
-    int32_t QueryGround(GroundContact& out, const float point[2]) override {
-        if (!present) {
-            return 0;
-        }
-        out.hit = GroundHit{};
-        out.hit.position = {point[0], point[1], height};
-        out.hit.normal = normal;
-        out.hit.entryId = entryId;
-        return 1;
-    }
-
-    bool present = true;
-    float height = 0.0f;
-    Vector3 normal{0.0f, 0.0f, 1.0f};
-    int32_t entryId = 1;
-};
 
 class RacePanelDouble final : public CResourceObject, public IRacePanel, public IRVScorePanel {
 public:
@@ -108,15 +79,7 @@ protected:
     // Five characters of one part and five part sets of a second each.
     static archive::SledData Sled(int32_t racer) {
         archive::SledData sled;
-        archive::CharacterData character;
-        character.partCount = 1;
-        for (int set = 0; set < 5; ++set) {
-            archive::PartSetData data;
-            data.duration = 1.0f;
-            data.parts.resize(1);
-            character.sets.push_back(data);
-        }
-        sled.characters.fill(character);
+        sled.characters.fill(OnePartCharacter({1.0f, 1.0f, 1.0f, 1.0f, 1.0f}));
         sled.track = {kTrack};
         sled.startTransformation = {kStart};
         sled.racePanel = {kPanel};
@@ -162,7 +125,7 @@ protected:
 
     EngineResetScope reset;
     ActorManagerDouble actors;
-    GroundDouble ground;
+    PhysicsDouble ground;
     CGameStateHandler state;
     PadDeviceControl devices;
     ScriptedControllerEngine& pad = devices.pad;

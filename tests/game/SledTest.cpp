@@ -42,7 +42,7 @@ TEST_F(SledTest, HeldSledStandsUntilTheStartThenRunsThroughTheSpeedBands) {
     Run(sled, 1.0f);
     EXPECT_TRUE(sled->IsHeld());
     EXPECT_EQ(sled->GetTransform()->position.x, 0.0f);
-    EXPECT_EQ(pad.strength, 0);
+    EXPECT_EQ(pad.Strength(), 0);
 
     sled->Receive(nullptr, TriggerMessage, 0, 0);
     std::vector<SledSpeedBand> bands{sled->GetSpeedBand()};
@@ -61,7 +61,7 @@ TEST_F(SledTest, HeldSledStandsUntilTheStartThenRunsThroughTheSpeedBands) {
     // Throttle 4000 x 0.75 against drag 0.4: 7500 (1 - e^(-0.4 t)) after t seconds on the ground.
     EXPECT_NEAR(sled->GetSpeed(), 7500.0f * (1.0f - std::exp(-0.4f * 9.98f)), 15.0f);
     EXPECT_GT(sled->GetTransform()->position.x, 1000.0f);
-    EXPECT_EQ(pad.strength, 200);
+    EXPECT_EQ(pad.Strength(), 200);
     EXPECT_TRUE(sled->GetRunSound().IsPlaying());
     ASSERT_EQ(changes.size(), 3u);
     EXPECT_NEAR(changes[0], 1.28f, 0.05f);
@@ -257,7 +257,7 @@ TEST_F(SledTest, RunSoundFollowsTheSpeedAndStopsInTheAirOrWhenPaused) {
     EXPECT_FALSE(sled->IsOnGround());
     EXPECT_FALSE(sled->AreRunSoundsOn());
     EXPECT_FALSE(run.IsPlaying());
-    EXPECT_EQ(pad.strength, 0);
+    EXPECT_EQ(pad.Strength(), 0);
 }
 
 TEST_F(SledTest, SprayAtPartSevenFollowsTheBandOnlyWhenItIsAnEmitter) {
@@ -347,7 +347,7 @@ TEST_F(SledTest, BumpExchangesClosingSpeedOnlyWithAnotherSled) {
             EXPECT_NEAR((&other->GetVelocity()->x)[axis], (&c.otherAfter.x)[axis], 1e-3f);
         }
     }
-    EXPECT_EQ(pad.strength, 200);
+    EXPECT_EQ(pad.Strength(), 200);
 
     // A toucher that is not a sled keeps its own velocity and gives none.
     StandingActor stone;

@@ -10,9 +10,9 @@
 #include "game/world/sound/LoudSpeaker.h"
 #include "game/world/sound/Speaker.h"
 #include "graphics/engine/GraphicsIds.h"
-#include "graphics/system2d/2DSystem.h"
 #include "graphics/system2d/VisualString.h"
 #include "graphics/transform/Transformation.h"
+#include "tests/game/StringSystemDouble.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
@@ -26,33 +26,6 @@
 #include <vector>
 
 namespace {
-
-class Strings final : public IRV2DSystem {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRV2DSystem*>(this),
-                               {IRVUnknownId, IRVClientId, System2DInterfaceId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 1; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void Render2D() override {}
-    int32_t GetScreenWidth() override { return 640; }
-    int32_t GetScreenHeight() override { return 480; }
-    IVisualString* CreateVisualString(IFont* font, const char*) override { return CreateVisualString(font); }
-    IVisualString* CreateVisualString(IFont* font) override {
-        ++live;
-        return last = new CVisualString(font);
-    }
-    void DestroyVisualString(IVisualString* string) override {
-        --live;
-        delete string;
-    }
-
-    int live = 0;
-    CVisualString* last = nullptr;
-};
 
 // Entries: 0 a placement, 1 a sample descriptor, 2 a track along x from 0 to 400.
 class SoundPropTest : public ::testing::Test {
@@ -83,7 +56,7 @@ protected:
     ActorManagerDouble scheduler;
     StepTimer clock;
     SoundManagerDouble channels;
-    Strings strings;
+    StringSystemDouble<CVisualString> strings{[](IFont* font) { return new CVisualString(font); }};
     CSampleDescriptor sample{SoundParams{}};
     WorldObjectStage stage;
 };

@@ -10,7 +10,7 @@
 #include "game/world/message/GameMessages.h"
 #include "graphics/camera/CameraVisual.h"
 #include "graphics/transform/Transformation.h"
-#include "tests/game/DeviceControlDouble.h"
+#include "tests/game/PadDevices.h"
 #include "tests/game/WorldObjectStage.h"
 #include "tests/support/StepTimer.h"
 #include "tools/archive/AnimationRecords.h"
@@ -66,8 +66,8 @@ protected:
     }
 
     EngineResetScope reset;
-    PadController pad;
-    Devices devices{pad};
+    PadDeviceControl devices;
+    PadController& pad = devices.controller;
     StepTimer clock;
     CCameraVisual visual{0.25f, 5000.0f};
     WorldObjectStage stage;

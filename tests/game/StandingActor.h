@@ -14,11 +14,12 @@ public:
                                {IRVUnknownId, IRVClientId, IRVActorId});
     }
     uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    ActorKind GetKind() override { return ActorKind::Ornamental; }
+    ActorKind GetKind() override { return kind; }
     ObjectTransform* GetTransform() override { return &transform; }
     ByteView GetDataBlock() override { return {}; }
     ICharacter* GetCharacter() override { return nullptr; }
     IRVActor* GetOwner() override { return nullptr; }
 
     ObjectTransform transform{};
+    ActorKind kind = ActorKind::Ornamental;
 };

@@ -1,5 +1,6 @@
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/StandingActor.h"
+#include "tests/game/TestCharacter.h"
 #include "tests/game/WorldObjectStage.h"
 
 #include "core/component/ComponentTable.h"
@@ -142,26 +143,8 @@ public:
     std::pair<float, float> window{-1.0f, -1.0f};
 };
 
-// A one-part character with a box on its part; one part set per clip duration, the flags of each set as
-// given (bit 0: the animation moves the character by the set's vector).
-archive::CharacterData BoxedCharacter(const std::vector<float>& durations, uint32_t category = 0x18,
-                                      uint32_t flags = 0, std::array<float, 3> movement = {}) {
-    archive::CharacterData data;
-    data.partCount = 1;
-    for (float duration : durations) {
-        archive::PartSetData set;
-        set.duration = duration;
-        set.flags = flags;
-        set.vector = movement;
-        archive::CharacterPartData part;
-        part.bitsLow = category;
-        part.bitsHigh = 1;
-        part.box = archive::Box{{-10, -10, 0}, {10, 10, 40}};
-        set.parts.push_back(part);
-        data.sets.push_back(set);
-    }
-    return data;
-}
+// The box of the characters' part.
+constexpr archive::Box kBox{{-10, -10, 0}, {10, 10, 40}};
 
 constexpr archive::Reference kPlacement{1};
 constexpr archive::Reference kSound{2};
@@ -207,7 +190,7 @@ protected:
         record.initialBehaviour = Entry(&initial);
         record.health = health;
         record.placement = kPlacement;
-        record.mainCharacter = BoxedCharacter({1.0f, 2.0f});
+        record.mainCharacter = BoxedCharacter({1.0f, 2.0f}, kBox);
         record.sound = kSound;
         record.hitEffects = {kHitEffect, {}};
         record.deathEffects = {kDeathEffect, {}};
@@ -463,7 +446,7 @@ TEST_F(StateActorTest, AnimationEndsAndTimeOuts) {
 TEST_F(StateActorTest, AnAnimationThatMovesTheCharacterRunsByTheDistanceMoved) {
     ScriptedBehaviour& walking = State("walking");
     archive::StateActor record = Record(walking);
-    record.mainCharacter = BoxedCharacter({1.0f}, 0x18, 1, {0.0f, 100.0f, 0.0f});
+    record.mainCharacter = BoxedCharacter({1.0f}, kBox, 0x18, 1, {0.0f, 100.0f, 0.0f});
     CStateActor* actor = Start(record);
     ASSERT_NE(actor, nullptr);
     actor->GetTransform()->position.x += 25.0f;
@@ -478,7 +461,7 @@ TEST_F(StateActorTest, TouchDamageGoesToActorsThatTouchADamagingPart) {
     idle.difficultyValue = 50;
     idle.wordC = 1;
     archive::StateActor record = Record(idle);
-    record.deathCharacter = BoxedCharacter({1.0f});
+    record.deathCharacter = BoxedCharacter({1.0f}, kBox);
     CStateActor* actor = Start(record);
     ASSERT_NE(actor, nullptr);
     CAxisBoxCollD damaging;

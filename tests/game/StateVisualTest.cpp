@@ -1,3 +1,4 @@
+#include "tests/game/PhysicsDouble.h"
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/RelayClient.h"
 #include "tests/game/WorldObjectStage.h"
@@ -9,8 +10,6 @@
 #include "game/world/collision/LogicCollDescInfo.h"
 #include "game/world/collision/LogicCollisionSystem.h"
 #include "game/world/message/GameMessages.h"
-#include "game/world/physics/PhysicCollDElement.h"
-#include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/stateactor/StateVisual.h"
 #include "game/world/stateactor/StateVisualRecord.h"
 #include "graphics/camera/Visual.h"
@@ -47,33 +46,6 @@ public:
     void SetStaticMask(uint32_t) override {}
 
     std::set<CLogicCollDescInfo*> nodes;
-};
-
-// Keeps the elements that are listed with it and counts the calls.
-class PhysicsDouble final : public IRVPhysicCollisionSystem {
-public:
-    int32_t QueryInterface(uint32_t interfaceId, void** out) override {
-        return AnswerInterface(interfaceId, out, static_cast<IRVPhysicCollisionSystem*>(this),
-                               {IRVUnknownId, IRVClientId, IRVPhysicCollisionSystemId});
-    }
-    uintptr_t Receive(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    int32_t Register(IRVClient*, int32_t) override { return 1; }
-    int32_t Unregister(IRVClient*) override { return 0; }
-    uintptr_t Broadcast(IRVUnknown*, uint32_t, uintptr_t, uintptr_t) override { return 0; }
-    void Add(CPhysicCollDElement* element) override {
-        ++adds;
-        elements.insert(element);
-    }
-    void Remove(CPhysicCollDElement* element) override {
-        ++removes;
-        elements.erase(element);
-    }
-    void SetElementFlag(CPhysicCollDElement*, int32_t) override {}
-    int32_t QueryGround(GroundContact&, const float[2]) override { return 0; }
-
-    std::set<CPhysicCollDElement*> elements;
-    int adds = 0;
-    int removes = 0;
 };
 
 // Records the phases it is drawn at.

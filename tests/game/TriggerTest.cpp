@@ -16,7 +16,7 @@
 #include "game/world/trigger/TriggerRecord.h"
 #include "graphics/transform/Transformation.h"
 #include "tests/game/CameraSystemDouble.h"
-#include "tests/game/DeviceControlDouble.h"
+#include "tests/game/PadDevices.h"
 #include "tests/game/RecordingDoubles.h"
 #include "tests/game/RecordingStage.h"
 #include "tests/game/ScopeManagerDouble.h"
@@ -137,8 +137,8 @@ TEST_F(TriggerTest, TriggerBoxFiresEachTargetWithTheToucher) {
 }
 
 TEST_F(TriggerTest, TriggerControlerFiresOnItsPadMessageOnly) {
-    PadController pad;
-    Devices devices(pad);
+    PadDeviceControl devices;
+    PadController& pad = devices.controller;
     RegisterComponent(DeviceControlId, &devices, 2);
     stage.Add(nullptr);
     RecordingClient& target = AddClient();

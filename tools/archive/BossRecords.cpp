@@ -40,9 +40,7 @@ RecordBuilder BossHeadRecord(const BossHead& head) {
         }
     }
     if (head.character) {
-        record.Align(4);
-        record.SetU32(layout::kCharacterOffset,
-                      static_cast<uint32_t>(AppendCharacter(record, *head.character)));
+        AppendCharacterAt(record, layout::kCharacterOffset, *head.character);
     }
     return record;
 }

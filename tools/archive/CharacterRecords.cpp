@@ -88,4 +88,15 @@ RecordBuilder VisualInstanceWrapperRecord(Reference instance) {
     return record;
 }
 
+void AppendCharacterAt(RecordBuilder& record, size_t field, const CharacterData& character) {
+    record.Align(4);
+    record.SetU32(field, static_cast<uint32_t>(AppendCharacter(record, character)));
+}
+
+void AppendCharacterAt(RecordBuilder& record, size_t field, const std::optional<CharacterData>& character) {
+    if (character) {
+        AppendCharacterAt(record, field, *character);
+    }
+}
+
 } // namespace archive

@@ -50,6 +50,11 @@ struct CharacterData {
 // room for the poses. Its offsets count from the character's own start; gives that start.
 size_t AppendCharacter(RecordBuilder& record, const CharacterData& character);
 
+// Appends the character 4-aligned at the builder's end and stores its offset from the record start at field;
+// the overload of an optional character leaves the field as it is without one.
+void AppendCharacterAt(RecordBuilder& record, size_t field, const CharacterData& character);
+void AppendCharacterAt(RecordBuilder& record, size_t field, const std::optional<CharacterData>& character);
+
 // 8004: the character visual record, then the character.
 RecordBuilder CharacterVisualRecord(const CharacterData& character);
 

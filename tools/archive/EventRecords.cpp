@@ -3,21 +3,10 @@
 #include "game/world/event/EventRecord.h"
 
 namespace archive {
-namespace {
-
-// Stores a u16 table offset (counted from base) and a count in the field at field.
 void PointTable(RecordBuilder& record, size_t base, size_t field, size_t count) {
     record.SetU16(field + event_table_field::kOffset, static_cast<uint16_t>(record.GetSize() - base));
     record.SetU16(field + event_table_field::kCount, static_cast<uint16_t>(count));
 }
-
-// Appends the character at the builder's end and stores its offset from the record start at field.
-void AppendCharacterAt(RecordBuilder& record, size_t field, const CharacterData& character) {
-    record.Align(4);
-    record.SetU32(field, static_cast<uint32_t>(AppendCharacter(record, character)));
-}
-
-} // namespace
 
 void AppendReferenceTable(RecordBuilder& record, size_t base, size_t field,
                           const std::vector<Reference>& entries) {

@@ -16,6 +16,9 @@ struct EventSequenceEntry {
     Reference client;
 };
 
+// Points the u16 offset + count field at field to the builder's end, the offset counted from base.
+void PointTable(RecordBuilder& record, size_t base, size_t field, size_t count);
+
 // Appends a table of references at the builder's end and points the u16 offset + count field at field to
 // it, counted from base (no entries: the field stays 0).
 void AppendReferenceTable(RecordBuilder& record, size_t base, size_t field,

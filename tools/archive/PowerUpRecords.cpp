@@ -24,9 +24,7 @@ RecordBuilder PowerUpRecord(const PowerUpData& data) {
     record.SetRef(layout::kHealthSoundOffset, data.healthSound);
     record.SetRef(layout::kCheckpointSoundOffset, data.checkpointSound);
     if (data.character) {
-        record.Align(4);
-        record.SetI32(layout::kCharacterOffset,
-                      static_cast<int32_t>(AppendCharacter(record, *data.character)));
+        AppendCharacterAt(record, layout::kCharacterOffset, *data.character);
     }
     return record;
 }

@@ -6,6 +6,7 @@
 #include "game/world/stateactor/StateActorRecord.h"
 #include "game/world/stateactor/StateVisualRecord.h"
 #include "graphics/PhaseRampRecord.h"
+#include "tools/archive/EventRecords.h"
 #include "tools/archive/GameActorRecords.h"
 
 #include "foundation/math/ObjectTransform.h"
@@ -16,26 +17,20 @@ namespace archive {
 
 namespace {
 
-// A u16 offset from base and a u16 count in the word at field.
-void SetTable(RecordBuilder& record, size_t field, size_t base, size_t count) {
-    record.SetU16(field, static_cast<uint16_t>(record.GetSize() - base));
-    record.SetU16(field + 2, static_cast<uint16_t>(count));
-}
-
 void SetWindow(RecordBuilder& record, size_t clientInfo, int32_t start, int32_t end) {
     record.SetI32(clientInfo + client_info_record::kWindowStartOffset, start);
     record.SetI32(clientInfo + client_info_record::kWindowEndOffset, end);
 }
 
-void AppendCharacterAt(RecordBuilder& record, size_t field, const CharacterData& character) {
-    record.Align(4);
-    record.SetU32(field, static_cast<uint32_t>(AppendCharacter(record, character)));
-}
-
-void AppendCharacterAt(RecordBuilder& record, size_t field, const std::optional<CharacterData>& character) {
-    if (character) {
-        AppendCharacterAt(record, field, *character);
+// Zeroed room for count entries of entrySize at the builder's end, pointed to by the table field when there
+// are any; gives where the entries start.
+size_t ReserveTable(RecordBuilder& record, size_t field, size_t count, size_t entrySize) {
+    const size_t table = record.GetSize();
+    if (count != 0) {
+        PointTable(record, 0, field, count);
     }
+    record.Zeros(entrySize * count);
+    return table;
 }
 
 } // namespace
@@ -74,13 +69,13 @@ RecordBuilder StateActorRecord(const StateActor& actor) {
     }
     if (!actor.events.empty()) {
         const size_t sequence = layout::kEventSequenceOffset;
-        SetTable(record, sequence + event_sequence_record::kTableOffset, sequence, actor.events.size());
+        PointTable(record, sequence, sequence + event_sequence_record::kTableOffset, actor.events.size());
         for (const TimedEvent& entry : actor.events) {
             record.F32(entry.time).Ref(entry.client);
         }
     }
     if (!actor.carried.empty()) {
-        SetTable(record, layout::kCarriedOffset, 0, actor.carried.size());
+        PointTable(record, 0, layout::kCarriedOffset, actor.carried.size());
         for (Reference carried : actor.carried) {
             record.Ref(carried);
         }
@@ -108,11 +103,7 @@ RecordBuilder SimpleStateActorRecord(const SimpleStateActor& actor) {
     record.SetI32(layout::kDamageKindOffset, actor.damageKind);
     record.SetI32(layout::kCheckpointFlagOffset, actor.checkpointFlag);
     record.SetI32(layout::kCheckpointWordOffset, actor.checkpointWord);
-    const size_t table = record.GetSize();
-    if (!actor.states.empty()) {
-        SetTable(record, layout::kStateTableOffset, 0, actor.states.size());
-    }
-    record.Zeros(state::kSize * actor.states.size());
+    const size_t table = ReserveTable(record, layout::kStateTableOffset, actor.states.size(), state::kSize);
     for (size_t i = 0; i < actor.states.size(); ++i) {
         const SimpleState& s = actor.states[i];
         const size_t at = table + i * state::kSize;
@@ -126,13 +117,13 @@ RecordBuilder SimpleStateActorRecord(const SimpleStateActor& actor) {
         record.SetF32(at + state::kPushStrengthOffset, s.pushStrength);
         record.SetU32(at + state::kFlagsOffset, s.flags);
         if (!s.transitions.empty()) {
-            SetTable(record, at + state::kTransitionsOffset, 0, s.transitions.size());
+            PointTable(record, 0, at + state::kTransitionsOffset, s.transitions.size());
             for (const SimpleStateTransition& t : s.transitions) {
                 record.U32(t.event).I32(t.target).U32(t.param);
             }
         }
         if (!s.enterMessages.empty()) {
-            SetTable(record, at + state::kEnterMessagesOffset, 0, s.enterMessages.size());
+            PointTable(record, 0, at + state::kEnterMessagesOffset, s.enterMessages.size());
             for (const SimpleStateEnterMessage& m : s.enterMessages) {
                 record.Ref(m.client).U32(m.message).U32(m.p1).U32(m.p2);
             }
@@ -163,11 +154,7 @@ RecordBuilder StateVisualRecord(const StateVisual& visual) {
     }
     record.SetU32(layout::kCategoryOffset, visual.category);
     record.SetU32(layout::kCollideMaskOffset, visual.collideMask);
-    const size_t table = record.GetSize();
-    if (!visual.states.empty()) {
-        SetTable(record, layout::kStateTableOffset, 0, visual.states.size());
-    }
-    record.Zeros(state::kSize * visual.states.size());
+    const size_t table = ReserveTable(record, layout::kStateTableOffset, visual.states.size(), state::kSize);
     for (size_t i = 0; i < visual.states.size(); ++i) {
         const StateVisualState& s = visual.states[i];
         const size_t at = table + i * state::kSize;
@@ -203,7 +190,7 @@ RecordBuilder StateVisualRecord(const StateVisual& visual) {
         }
         record.SetI32(at + state::kRedirectOffset, s.redirect);
         if (!s.enterMessages.empty()) {
-            SetTable(record, at + state::kEnterMessagesOffset, 0, s.enterMessages.size());
+            PointTable(record, 0, at + state::kEnterMessagesOffset, s.enterMessages.size());
             for (const StateVisualEnterMessage& m : s.enterMessages) {
                 record.Ref(m.client).U32(m.message).U32(m.p1);
             }

@@ -55,10 +55,7 @@ void CRaceStarter::Link(const ResourceConstruction& construction) {
         targets_[i] = ResolveAs<IRVClient>(resolver, targetReferences_[i], "race starter target");
     }
     text_.Create(font);
-    clientInfo_.flags = kClientWantsDraw;
-    clientInfo_.clientPriority = kStarterPriority;
-    clientInfo_.id = 0;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientWantsDraw, kStarterPriority, 0);
     actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
     if (actors_) {
         actors_->Register(this, &clientInfo_);

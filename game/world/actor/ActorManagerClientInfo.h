@@ -33,12 +33,16 @@ public:
         windowStart = start;
         windowEnd = end;
     }
-    // The node of a client active at every track time.
-    void SetWholeTrack(IRVClient* owner, uint16_t wanted, int16_t priority, uint32_t nodeId) {
+    // The node of the client: the calls it wants, its priority and its id.
+    void SetClient(IRVClient* owner, uint16_t wanted, int16_t priority, uint32_t nodeId) {
         flags = wanted;
         clientPriority = priority;
         id = nodeId;
         client = owner;
+    }
+    // The node of a client active at every track time.
+    void SetWholeTrack(IRVClient* owner, uint16_t wanted, int16_t priority, uint32_t nodeId) {
+        SetClient(owner, wanted, priority, nodeId);
         SetWindow(kWholeTrackStart, kWholeTrackEnd);
     }
     bool InWindow(int32_t thousandths) const {

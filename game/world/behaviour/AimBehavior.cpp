@@ -4,7 +4,6 @@
 #include "game/world/actor/AbsActor.h"
 #include "game/world/behaviour/BehaviorActor.h"
 #include "game/world/behaviour/BehaviorRecord.h"
-#include "graphics/PhaseRamp.h"
 
 #include <cmath>
 
@@ -32,25 +31,15 @@ void CAimBehavior::Link() {
 
 void CAimBehavior::Begin(IBehaviorActor* actor) {
     CAbsBehavior::Begin(actor);
-    heading_ = ActorHeading(*GetBehaviorActor());
-    if (target_) {
-        previousTarget_ = target_->GetTransform()->position;
-    }
-    GetBehaviorActor()->GetAnimationRamp()->SetPhase(0.0f);
+    facing_.Begin(*GetBehaviorActor(), target_);
 }
 
 void CAimBehavior::Update(float dt) {
     CAbsBehavior::Update(dt);
-    if (!target_) {
-        return;
-    }
     IBehaviorActor& actor = *GetBehaviorActor();
-    const Vector3 targetPosition = target_->GetTransform()->position;
-    const Vector3 d = FlatDifference(targetPosition, actor.GetActor()->GetTransform()->position);
-    if (RaiseDistanceEvents(actor, PlanarManhattan(d), farDistance_, nearDistance_)) {
-        return;
-    }
-    if (IsZeroVector(d) || dt == 0.0f) {
+    Vector3 targetPosition;
+    Vector3 d;
+    if (!facing_.Sight(actor, target_, dt, farDistance_, nearDistance_, targetPosition, d)) {
         return;
     }
     // The target's motion in the last frame, times the shot's flight time in frames; no lead without a
@@ -58,11 +47,9 @@ void CAimBehavior::Update(float dt) {
     Vector3 lead = d;
     if (projectileSpeed_ != 0.0f) {
         Vector3 motion;
-        Vector3Subtract(motion, targetPosition, previousTarget_);
+        Vector3Subtract(motion, targetPosition, facing_.previousTarget);
         Vector3MulScalar(motion, motion, std::sqrt(Vector3Dot(d, d)) / (dt * projectileSpeed_));
         Vector3AddInPlace(lead, motion);
     }
-    TurnHeading(heading_, HeadingOf(lead.x, lead.y), rates_, dt);
-    FaceHeading(actor, heading_);
-    previousTarget_ = targetPosition;
+    facing_.Turn(actor, lead.x, lead.y, rates_, dt, targetPosition);
 }

@@ -20,7 +20,7 @@ public:
     void PostUpdate(float) override {}
     void Draw() override { DrawCharacter(); }
 
-    float GetHeading() const { return heading_; }
+    float GetHeading() const { return facing_.heading; }
 
 private:
     uint32_t targetReference_;
@@ -30,6 +30,5 @@ private:
     float nearDistance_;
     IRVActor* target_ = nullptr;
     float projectileSpeed_ = 0.0f;
-    float heading_ = 0.0f;
-    Vector3 previousTarget_{};
+    TargetFacing facing_;
 };

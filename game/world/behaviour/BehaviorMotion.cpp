@@ -3,6 +3,7 @@
 #include "foundation/math/Matrix33.h"
 #include "game/world/actor/AbsActor.h"
 #include "game/world/behaviour/BehaviorActor.h"
+#include "graphics/PhaseRamp.h"
 #include "graphics/character/Character.h"
 
 #include <cmath>
@@ -68,4 +69,32 @@ Vector3 FlatDifference(const Vector3& a, const Vector3& b) {
 
 bool IsZeroVector(const Vector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+void TargetFacing::Begin(IBehaviorActor& actor, IRVActor* target) {
+    heading = ActorHeading(actor);
+    if (target) {
+        previousTarget = target->GetTransform()->position;
+    }
+    actor.GetAnimationRamp()->SetPhase(0.0f);
+}
+
+bool TargetFacing::Sight(IBehaviorActor& actor, IRVActor* target, float dt, float farDistance,
+                         float nearDistance, Vector3& targetPosition, Vector3& difference) const {
+    if (!target) {
+        return false;
+    }
+    targetPosition = target->GetTransform()->position;
+    difference = FlatDifference(targetPosition, actor.GetActor()->GetTransform()->position);
+    if (RaiseDistanceEvents(actor, PlanarManhattan(difference), farDistance, nearDistance)) {
+        return false;
+    }
+    return !IsZeroVector(difference) && dt != 0.0f;
+}
+
+void TargetFacing::Turn(IBehaviorActor& actor, float x, float y, const HeadingRates& rates, float dt,
+                        const Vector3& targetPosition) {
+    TurnHeading(heading, HeadingOf(x, y), rates, dt);
+    FaceHeading(actor, heading);
+    previousTarget = targetPosition;
 }

@@ -3,6 +3,7 @@
 #include "foundation/math/Vector3.h"
 
 class IBehaviorActor;
+class IRVActor;
 
 // The motion rules the behaviours share. Headings are in turns about the up axis z.
 struct HeadingRates {
@@ -40,3 +41,21 @@ bool IsZeroVector(const Vector3& v);
 
 // |x| + |y| of a vector.
 float PlanarManhattan(const Vector3& v);
+
+// The heading a behaviour turns its actor by on the spot toward a target, and where the target stood the
+// frame before.
+struct TargetFacing {
+    // From the actor's heading and the target's position (when there is a target); the animation restarts.
+    void Begin(IBehaviorActor& actor, IRVActor* target);
+    // This frame's position of the target and its flat difference from the actor; false when there is no
+    // target, a distance event changed the state, or there is nothing to turn by (the target stands on the
+    // actor, or no time passed).
+    bool Sight(IBehaviorActor& actor, IRVActor* target, float dt, float farDistance, float nearDistance,
+               Vector3& targetPosition, Vector3& difference) const;
+    // Turns the actor toward the direction (x, y) and keeps the target's position for the next frame.
+    void Turn(IBehaviorActor& actor, float x, float y, const HeadingRates& rates, float dt,
+              const Vector3& targetPosition);
+
+    float heading = 0.0f;
+    Vector3 previousTarget{};
+};

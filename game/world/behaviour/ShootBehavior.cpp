@@ -52,37 +52,25 @@ void CShootBehavior::Link() {
 
 void CShootBehavior::Begin(IBehaviorActor* actor) {
     CAbsBehavior::Begin(actor);
-    heading_ = ActorHeading(*GetBehaviorActor());
-    if (target_) {
-        previousTarget_ = target_->GetTransform()->position;
-    }
+    facing_.Begin(*GetBehaviorActor(), target_);
     shot_ = false;
-    GetBehaviorActor()->GetAnimationRamp()->SetPhase(0.0f);
 }
 
 void CShootBehavior::Update(float dt) {
     CAbsBehavior::Update(dt);
-    if (!target_) {
-        return;
-    }
     IBehaviorActor& actor = *GetBehaviorActor();
-    const Vector3 targetPosition = target_->GetTransform()->position;
-    const Vector3 d = FlatDifference(targetPosition, actor.GetActor()->GetTransform()->position);
-    if (RaiseDistanceEvents(actor, PlanarManhattan(d), farDistance_, nearDistance_)) {
-        return;
-    }
-    if (IsZeroVector(d) || dt == 0.0f) {
+    Vector3 targetPosition;
+    Vector3 d;
+    if (!facing_.Sight(actor, target_, dt, farDistance_, nearDistance_, targetPosition, d)) {
         return;
     }
     // No lead without a projectile speed.
     Vector3 lead{0.0f, 0.0f, 0.0f};
     if (projectileSpeed_ != 0.0f) {
-        lead = FlatDifference(targetPosition, previousTarget_);
+        lead = FlatDifference(targetPosition, facing_.previousTarget);
         Vector3ScaleInPlace(lead, std::sqrt(Vector3Dot(d, d)) * kLeadFactor / (dt * projectileSpeed_));
     }
-    TurnHeading(heading_, HeadingOf(d.x + lead.x, d.y + lead.y), rates_, dt);
-    FaceHeading(actor, heading_);
-    previousTarget_ = targetPosition;
+    facing_.Turn(actor, d.x + lead.x, d.y + lead.y, rates_, dt, targetPosition);
     const CPhaseRamp& ramp = *actor.GetAnimationRamp();
     if (ramp.HasOverflowed()) {
         shot_ = false;

@@ -23,7 +23,7 @@ public:
     void PostUpdate(float) override {}
     void Draw() override { DrawCharacter(); }
 
-    float GetHeading() const { return heading_; }
+    float GetHeading() const { return facing_.heading; }
     bool HasShot() const { return shot_; }
 
 private:
@@ -44,7 +44,6 @@ private:
     CCharacterVisual* projectile_ = nullptr;
     IRVProjectileSystem* projectileSystem_ = nullptr;
     float projectileSpeed_ = 0.0f;
-    float heading_ = 0.0f;
-    Vector3 previousTarget_{};
+    TargetFacing facing_;
     bool shot_ = false;
 };

@@ -131,11 +131,7 @@ void CScyllaHead::Link(const ResourceConstruction& construction) {
     const size_t difficulty = CurrentDifficultyIndex();
     shotInterval_ = shotIntervals_[difficulty];
     speedDivisor_ = speedDivisors_[difficulty];
-    clientInfo_.flags = kClientDefaultFlags;
-    clientInfo_.savedFlags = kClientDefaultFlags;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientDefaultFlags, 0, key_);
     if (IsFree()) {
         if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
             actors->Register(this, &clientInfo_);

@@ -84,10 +84,7 @@ void CJumpPad::Link(const ResourceConstruction& construction) {
     }
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
     triggers_ = GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
-    clientInfo_.flags = kClientWantsUpdate | kClientWantsPostUpdate | kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientWantsUpdate | kClientWantsPostUpdate | kClientWantsDraw, 0, key_);
     if (auto* actors = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId)) {
         actors->Register(this, &clientInfo_);
     }

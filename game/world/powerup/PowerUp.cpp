@@ -81,10 +81,7 @@ IRVActorManager* CPowerUp::ActorManager() const {
 
 void CPowerUp::Link(const ResourceConstruction& construction) {
     scope_ = construction.resolver;
-    clientInfo_.flags = kClientWantsUpdate | kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientWantsUpdate | kClientWantsDraw, 0, key_);
     actors_ = ActorManager();
     if (actors_) {
         actors_->Register(this, &clientInfo_);

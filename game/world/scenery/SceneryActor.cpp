@@ -60,10 +60,7 @@ void CSceneryActor::LinkScenery(IRVScopeProxy* resolver) {
 }
 
 void CSceneryActor::Schedule(bool onlyWhenFree) {
-    clientInfo_.flags = kClientWantsUpdate | kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientWantsUpdate | kClientWantsDraw, 0, key_);
     if (onlyWhenFree && !IsFree()) {
         return;
     }

@@ -19,7 +19,7 @@
 #include "game/world/stateactor/CheckpointWord.h"
 #include "game/world/stateactor/SimpleStateActorRecord.h"
 #include "game/world/stateactor/StateDamage.h"
-#include "graphics/PhaseRampRecord.h"
+#include "game/world/stateactor/StoredRamp.h"
 #include "graphics/character/Character.h"
 #include "graphics/transform/Transformation.h"
 
@@ -43,12 +43,6 @@ uint32_t gJitterSeed = kRandomNextSeed;
 float NextJitterFactor() {
     const uint32_t r = RandomNext(gJitterSeed) & 0xFFF;
     return (static_cast<float>(r) / 4096.0f - 0.5f) * 0.5f + 1.0f;
-}
-
-CPhaseRamp StoredRamp(ByteView r, size_t offset) {
-    CPhaseRamp ramp;
-    ramp.Init(r.F32(offset + kPhaseRampDurationOffset), 0.0f);
-    return ramp;
 }
 
 float Distance(const Vector3& a, const Vector3& b) {
@@ -168,11 +162,7 @@ void CSimpleStateActor::Link(const ResourceConstruction& construction) {
     actors_ = GetInterfaceAs<IRVActorManager>(ActorManagerId, IRVActorManagerId);
     logic_ = GetInterfaceAs<IRVLogicCollisionSystem>(LogicCollisionSystemId, IRVLogicCollisionSystemId);
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
-    clientInfo_.flags = kClientDefaultFlags;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.savedFlags = kClientDefaultFlags;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientDefaultFlags, 0, key_);
     if (actors_) {
         actors_->Register(this, &clientInfo_);
     }

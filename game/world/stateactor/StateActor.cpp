@@ -21,7 +21,7 @@
 #include "game/world/stateactor/CheckpointWord.h"
 #include "game/world/stateactor/StateActorRecord.h"
 #include "game/world/stateactor/StateDamage.h"
-#include "graphics/PhaseRampRecord.h"
+#include "game/world/stateactor/StoredRamp.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/character/Character.h"
 #include "graphics/transform/Transformation.h"
@@ -43,12 +43,6 @@ constexpr float kEffectHeight = 150.0f;
 constexpr float kFlickerRate = 12.0f;
 constexpr float kAimYawLimit = 0.12f;
 constexpr float kAimPitchLimit = 0.1f;
-
-CPhaseRamp StoredRamp(ByteView r, size_t offset) {
-    CPhaseRamp ramp;
-    ramp.Init(r.F32(offset + kPhaseRampDurationOffset), 0.0f);
-    return ramp;
-}
 
 // An animation whose part set has flag bit 0 moves the character: its ramp runs over the movement's length.
 bool AnimationMoves(const ICharacter& character) {
@@ -141,11 +135,7 @@ void CStateActor::Link(const ResourceConstruction& construction) {
     physics_ = GetInterfaceAs<IRVPhysicCollisionSystem>(PhysicCollisionSystemId, IRVPhysicCollisionSystemId);
     eventSequence_->Resolve(resolver);
 
-    clientInfo_.flags = kClientDefaultFlags;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.savedFlags = kClientDefaultFlags;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientDefaultFlags, 0, key_);
 
     for (CCharacter* character : {mainCharacter_, deathCharacter_, extraCharacter_}) {
         if (character) {

@@ -18,7 +18,7 @@
 #include "game/world/state/CurrentDifficulty.h"
 #include "game/world/stateactor/StateDamage.h"
 #include "game/world/stateactor/StateVisualRecord.h"
-#include "graphics/PhaseRampRecord.h"
+#include "game/world/stateactor/StoredRamp.h"
 #include "graphics/camera/Visual.h"
 #include "graphics/transform/AnimatedValue.h"
 #include "graphics/transform/Transformation.h"
@@ -34,12 +34,6 @@ namespace state_record = state_visual_state_record;
 namespace {
 
 constexpr float kPhaseUnchanged = -1.0f;
-
-CPhaseRamp StoredRamp(ByteView r, size_t offset) {
-    CPhaseRamp ramp;
-    ramp.Init(r.F32(offset + kPhaseRampDurationOffset), 0.0f);
-    return ramp;
-}
 
 bool ReadState(ByteView r, size_t at, ObjectArena& arena, CStateVisual::State& out, std::string& error) {
     namespace s = state_record;
@@ -242,10 +236,7 @@ void CStateVisual::Link(const ResourceConstruction& construction) {
     }
     EnterState(0);
 
-    clientInfo_.flags = kClientWantsUpdate | kClientWantsDraw;
-    clientInfo_.clientPriority = 0;
-    clientInfo_.id = key_;
-    clientInfo_.client = this;
+    clientInfo_.SetClient(this, kClientWantsUpdate | kClientWantsDraw, 0, key_);
     if (IsFree() && actors_) {
         actors_->Register(this, &clientInfo_);
     }
