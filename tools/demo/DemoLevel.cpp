@@ -24,6 +24,7 @@
 #include "tools/demo/DemoGround.h"
 #include "tools/demo/DemoGun.h"
 #include "tools/demo/DemoPickUps.h"
+#include "tools/demo/DemoTrigger.h"
 
 #include <cmath>
 
@@ -262,6 +263,7 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     AddPlayer(scene, level);
     AddGun(scene, level);
     AddPickUps(scene, level);
+    AddBridgeTrigger(scene, level);
     return level;
 }
 
