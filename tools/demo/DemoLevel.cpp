@@ -23,6 +23,8 @@
 #include "tools/archive/SpriteRecords.h"
 #include "tools/demo/DemoGround.h"
 #include "tools/demo/DemoGun.h"
+#include "tools/demo/DemoPickUps.h"
+#include "tools/demo/DemoTrigger.h"
 
 #include <cmath>
 
@@ -71,15 +73,20 @@ archive::PlatformBoxData BoxOf(const DemoScene& scene) {
 // The player's clips, one part set each: the box, raised onto its feet.
 enum PlayerClip : int16_t { kIdleClip, kWalkClip, kRunClip, kJumpClip, kFallClip };
 
-archive::CharacterData PlayerCharacter() {
+archive::CharacterData PlayerCharacter(const DemoScene& scene) {
+    const float h = scene.box.halfSize;
+    const archive::Box body{{-h, -h, -h}, {h, h, h}};
     archive::CharacterData character;
     character.partCount = 2;
     for (int clip = kIdleClip; clip <= kFallClip; ++clip) {
         archive::PartSetData set;
         set.duration = 1.0f;
+        set.box = {{-h, -h, -h}, {h, h, 3.0f * h}};
         set.parts.resize(2);
         set.parts[0].transformation = {kPlayerPartEntry};
         set.parts[0].visual = {kMeshEntry};
+        set.parts[0].bitsLow = kPlayerCategory;
+        set.parts[0].box = body;
         // The gun rides on the second part.
         set.parts[1].transformation = {kPlayerPartEntry};
         set.parts[1].visual = {kGunModelEntry};
@@ -177,7 +184,7 @@ void AddPlayer(const DemoScene& scene, std::vector<ExtraRecord>& level) {
     player.deathBehaviour = {kPlayerDeathEntry};
     player.fastGaitThreshold = kPlayerWalkSpeed / 300.0f;
     player.maxGroundSpeed = kPlayerRunSpeed;
-    player.character = PlayerCharacter();
+    player.character = PlayerCharacter(scene);
     player.bodyWidth = 2.0f * scene.box.halfSize;
     player.scorePanel = {kScorePanelEntry};
     level.push_back({static_cast<int16_t>(main_actor_record::kClassId), archive::MainActorRecord(player)});
@@ -255,6 +262,8 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
                      archive::MechanicConnectionRecord({kAnchorEntry}, {kHangingEntry}, 40.0f)});
     AddPlayer(scene, level);
     AddGun(scene, level);
+    AddPickUps(scene, level);
+    AddBridgeTrigger(scene, level);
     return level;
 }
 
