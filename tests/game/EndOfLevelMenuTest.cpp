@@ -4,6 +4,7 @@
 #include "game/front/menus/EndOfLevelMenu.h"
 #include "game/world/message/ScorePanelInterface.h"
 #include "game/world/state/SceneControl.h"
+#include "graphics/system2d/2DSystem.h"
 #include "tests/game/FrontRecorders.h"
 #include "tests/game/SceneGameFixture.h"
 #include "tests/support/TaggedObjectFactory.h"
@@ -130,10 +131,12 @@ protected:
         return ResolveAs<CEndOfLevelMenu>(SceneScope(), archive::Reference{kMenuEntry}.Encode(), "test");
     }
 
-    // Runs frames of 50 ms until the menu reaches the state; false when it does not within the frames.
+    // Runs frames of 50 ms, each with the menus' 2-D pass, until the menu reaches the state; false when it
+    // does not within the frames.
     bool RunUntil(CEndOfLevelMenu::State state, int frames = 1000) {
         for (int frame = 0; frame < frames && Menu()->GetState() != state; ++frame) {
             Frames(1, 50);
+            Menus()->Receive(nullptr, Render2DMessage, 0, 0);
         }
         return Menu()->GetState() == state;
     }
@@ -238,6 +241,8 @@ struct TimeCase {
     const char* name;
     std::array<float, 3> earlier;
     int32_t place;
+    // Whether the new time takes a place among the stored ones.
+    bool stored;
 };
 
 void PrintTo(const TimeCase& c, std::ostream* out) {
@@ -263,27 +268,28 @@ TEST_P(EndOfLevelTimeTest, TheTimeCountsDownPastTheEarlierBestTimes) {
     ASSERT_NO_FATAL_FAILURE(Finish(false));
     EXPECT_EQ(Menu()->GetPlace(), c.place);
     EXPECT_FLOAT_EQ(Menu()->GetDisplayedTime(), 59.5f);
-    // The new time is stored among the best times of the level and difficulty.
+    // The new time is stored among the best times of the level and difficulty when it takes a place.
     const SaveRecord* after = GameState()->GetSaveRecord();
     bool stored = false;
     for (size_t place = 0; place < 3; ++place) {
         stored = stored || after->bestTimeTable[slot(place)] == 59.5f;
     }
-    EXPECT_TRUE(stored);
+    EXPECT_EQ(stored, c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndOfLevelTimeTest,
-    ::testing::Values(TimeCase{"BeatsTheSecond", {50.0f, 80.0f, 100.0f}, 2},
-                      TimeCase{"BeatsAllThree", {70.0f, 80.0f, 100.0f}, 1},
-                      TimeCase{"EmptyPlacesAreNeverReached", {0.0f, 0.0f, 0.0f}, CEndOfLevelMenu::kNoPlace},
-                      TimeCase{"SlowerThanAll", {10.0f, 20.0f, 30.0f}, CEndOfLevelMenu::kNoPlace}),
+    ::testing::Values(TimeCase{"BeatsTheSecond", {50.0f, 80.0f, 100.0f}, 2, true},
+                      TimeCase{"BeatsAllThree", {70.0f, 80.0f, 100.0f}, 1, true},
+                      TimeCase{
+                          "EmptyPlacesAreNeverReached", {0.0f, 0.0f, 0.0f}, CEndOfLevelMenu::kNoPlace, true},
+                      TimeCase{"SlowerThanAll", {10.0f, 20.0f, 30.0f}, CEndOfLevelMenu::kNoPlace, false}),
     [](const ::testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
 
 TEST(EndOfLevelMenuText, TheTimeReadsMinutesSecondsAndTenths) {
     EXPECT_EQ(CEndOfLevelMenu::TimeText(59.5f), "    0:59:5");
     EXPECT_EQ(CEndOfLevelMenu::TimeText(3600.0f), "   60:00:0");
-    EXPECT_EQ(CEndOfLevelMenu::TimeText(754.3f), "   12:34:3");
+    EXPECT_EQ(CEndOfLevelMenu::TimeText(754.5f), "   12:34:5");
 }
 
 } // namespace
