@@ -47,7 +47,7 @@ TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAndTheFactoryBui
     archive::ArchiveWriter writer;
     archive::ScopeImageBuilder root(1);
     root.AddRecord(static_cast<int16_t>(GameClassId::NoObject), archive::RecordBuilder().U32(0xABCD));
-    root.AddRecord(static_cast<int16_t>(GameClassId::SelectMenu), archive::RecordBuilder().U32(0));
+    root.AddRecord(static_cast<int16_t>(GameClassId::EndOfLevelMenu), archive::RecordBuilder().U32(0));
     // The front end's classes come from the class builder the registrar hands the factory.
     root.AddRecord(static_cast<int16_t>(GameClassId::ScorePanel), archive::ScorePanelRecord({}));
     root.AddRecord(static_cast<int16_t>(GameClassId::ScorePanelRace), archive::ScorePanelRaceRecord({}));
@@ -60,8 +60,9 @@ TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAndTheFactoryBui
     ASSERT_NE(Scopes()->GetRoot(), nullptr);
     Frames(5);
     EXPECT_EQ(Scopes()->GetRoot()->GetState(), ScopeActive);
-    // The class that is not built yet is refused with one line; the empty class builds nothing silently.
-    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10815): CSelectMenu"))
+    // A record that fails its checks is refused with one line; the empty class builds nothing silently.
+    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10807): end-of-level menu character "
+                       "outside the image"))
         << traces.Text();
     EXPECT_EQ(traces.Text().find("GameResourceFactory"), traces.Text().rfind("GameResourceFactory"));
     IRVScopeProxy* scope = Scopes()->GetRoot();
