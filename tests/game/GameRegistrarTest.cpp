@@ -60,8 +60,9 @@ TEST_F(GameRegistrarTest, TheGameStartSetsTheStaticCollisionMaskAndTheFactoryBui
     ASSERT_NE(Scopes()->GetRoot(), nullptr);
     Frames(5);
     EXPECT_EQ(Scopes()->GetRoot()->GetState(), ScopeActive);
-    // The class that is not built yet is refused with one line; the empty class builds nothing silently.
-    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10807): CEndOfLevelMenu"))
+    // A record that fails its checks is refused with one line; the empty class builds nothing silently.
+    EXPECT_TRUE(Traced("GameResourceFactory: scope 0x0001 entry 1 (class 10807): end-of-level menu character "
+                       "outside the image"))
         << traces.Text();
     EXPECT_EQ(traces.Text().find("GameResourceFactory"), traces.Text().rfind("GameResourceFactory"));
     IRVScopeProxy* scope = Scopes()->GetRoot();

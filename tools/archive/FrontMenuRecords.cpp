@@ -1,5 +1,6 @@
 #include "tools/archive/FrontMenuRecords.h"
 
+#include "game/front/menus/EndOfLevelMenuRecord.h"
 #include "game/front/menus/SelectMenuRecord.h"
 #include "game/front/menus/SettingsMenuRecord.h"
 #include "game/front/menus/StartMenuRecord.h"
@@ -78,6 +79,30 @@ RecordBuilder SelectMenuRecord(const SelectMenuData& data) {
     for (size_t sprite = 0; sprite < layout::kSpriteCount; ++sprite) {
         SetOptionalRef(record, layout::kSpritesOffset + 4 * sprite, data.sprites[sprite]);
     }
+    return record;
+}
+
+RecordBuilder EndOfLevelMenuRecord(const EndOfLevelMenuData& data) {
+    namespace layout = end_of_level_menu_record;
+    RecordBuilder record;
+    record.Zeros(layout::kSize);
+    SetOptionalRef(record, layout::kPanelOffset, data.panel);
+    record.SetU32(layout::kTitleStringOffset, static_cast<uint32_t>(data.titleString));
+    record.SetU32(layout::kSubtitleStringOffset, static_cast<uint32_t>(data.subtitleString));
+    SetOptionalRef(record, layout::kFontOffset, data.font);
+    SetOptionalRef(record, layout::kStringTableOffset, data.stringTable);
+    record.SetU32(layout::kTotalOffset, static_cast<uint32_t>(data.total));
+    SetOptionalRef(record, layout::kSceneControllerOffset, data.sceneController);
+    record.SetU32(layout::kLevelNumberOffset, static_cast<uint32_t>(data.levelNumber));
+    for (size_t sprite = 0; sprite < layout::kSpriteCount; ++sprite) {
+        SetOptionalRef(record, layout::kSpritesOffset + 4 * sprite, data.sprites[sprite]);
+    }
+    SetOptionalRef(record, layout::kEventClientOffset, data.eventClient);
+    for (size_t sound = 0; sound < layout::kSoundCount; ++sound) {
+        SetOptionalRef(record, layout::kSoundOffsets[sound], data.sounds[sound]);
+    }
+    record.SetU32(layout::kTransitionOffset, static_cast<uint32_t>(AppendCharacter(record, data.transition)));
+    record.SetU32(layout::kBackgroundOffset, static_cast<uint32_t>(AppendCharacter(record, data.background)));
     return record;
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 // Record builders of the front end's option menus: the start menu (class id 10808), the settings menu
-// (10810) and the level-select screen (10815).
+// (10810), the level-select screen (10815) and the end-of-level menu (10807).
 namespace archive {
 
 struct StartMenuData {
@@ -69,5 +69,25 @@ struct SelectMenuData {
 };
 
 RecordBuilder SelectMenuRecord(const SelectMenuData& data);
+
+struct EndOfLevelMenuData {
+    std::optional<Reference> panel;
+    int32_t titleString = 0;
+    int32_t subtitleString = 0;
+    std::optional<Reference> font;
+    std::optional<Reference> stringTable;
+    int32_t total = 0;
+    std::optional<Reference> sceneController;
+    int32_t levelNumber = 0;
+    // Both embedded after the record: the transition, and the background (set 0 the intro, then set 1).
+    CharacterData transition;
+    CharacterData background;
+    // The medals of places 1 to 3, the time-line icon, the count-line icon, the 90 % mark and the bar.
+    std::array<std::optional<Reference>, 7> sprites;
+    std::optional<Reference> eventClient;
+    std::array<std::optional<Reference>, 8> sounds;
+};
+
+RecordBuilder EndOfLevelMenuRecord(const EndOfLevelMenuData& data);
 
 } // namespace archive

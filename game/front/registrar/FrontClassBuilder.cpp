@@ -1,5 +1,6 @@
 #include "game/front/registrar/FrontClassBuilder.h"
 
+#include "game/front/menus/EndOfLevelMenu.h"
 #include "game/front/menus/IngameMenu.h"
 #include "game/front/menus/MainMenu.h"
 #include "game/front/menus/MemoryCardMenu.h"
@@ -25,6 +26,7 @@ bool CFrontClassBuilder::Builds(GameClassId id) const {
     case GameClassId::StartMenu:
     case GameClassId::SettingsMenu:
     case GameClassId::SelectMenu:
+    case GameClassId::EndOfLevelMenu:
         return true;
     default:
         return false;
@@ -56,6 +58,8 @@ CResourceObject* CFrontClassBuilder::Build(GameClassId id, const ResourceConstru
         return CSettingsMenu::Build(construction, error);
     case GameClassId::SelectMenu:
         return CSelectMenu::Build(construction, error);
+    case GameClassId::EndOfLevelMenu:
+        return CEndOfLevelMenu::Build(construction, error);
     default:
         return nullptr;
     }
