@@ -4,10 +4,7 @@
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainActorGun.h"
 #include "game/world/projectile/ProjectileSystem.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tests/game/DemoLevelEngine.h"
-#include "tests/support/HeadlessSoftScreen.h"
+#include "tests/game/SoftDemoLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +17,8 @@ constexpr uint8_t kKeyCircle = 2;
 constexpr uint8_t kKeyUp = 200;
 
 TEST(DemoGunTest, CircleShootsAheadOfThePlayerAndSpendsAShot) {
-    platform::HeadlessDisplay* display = nullptr;
-    CSoftSurfaceBuilder surfaces;
-    DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
-                          surfaces};
+    SoftDemoLevel demo;
+    DemoLevelEngine& level = demo.level;
     ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
     auto* player = level.Entry<CMainActor>(demo::kPlayerEntry);
     auto* gun = level.Entry<CMainActorGun>(demo::kGunEntry);

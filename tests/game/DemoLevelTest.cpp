@@ -8,10 +8,7 @@
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "menu/manager/MenuInterfaces.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tests/game/DemoLevelEngine.h"
-#include "tests/support/HeadlessSoftScreen.h"
+#include "tests/game/SoftDemoLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +24,7 @@ constexpr uint8_t kKeyLeft = 203;
 constexpr uint8_t kKeyRight = 205;
 constexpr uint8_t kKeySpace = 57;
 
-class DemoLevelTest : public ::testing::Test {
+class DemoLevelTest : public ::testing::Test, public SoftDemoLevel {
 protected:
     template <typename T>
     T* Entry(uint16_t entry) {
@@ -44,11 +41,6 @@ protected:
             static_cast<uint16_t>(demo::kCharacterEntry + 1 + extras + demo::kPauseScreenEntry));
     }
     static IRVMenuManager* Menus() { return GetInterfaceAs<IRVMenuManager>(MenuManagerId, IRVMenuManagerId); }
-
-    platform::HeadlessDisplay* display = nullptr; // owned by the graphics engine
-    CSoftSurfaceBuilder surfaces;
-    DemoLevelEngine level{[this] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
-                          surfaces};
 };
 
 TEST_F(DemoLevelTest, TheSceneryBoxAndTheLoudspeakerRideTheCircle) {

@@ -1,10 +1,7 @@
 // End to end: the score panel of the demo level, built by the game factory, runs with the scene: the scope
 // manager starts it and the actor manager draws it on the game clock.
 #include "game/front/panel/ScorePanel.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tests/game/DemoLevelEngine.h"
-#include "tests/support/HeadlessSoftScreen.h"
+#include "tests/game/SoftDemoLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +11,8 @@
 namespace {
 
 TEST(DemoPanelTest, TheScorePanelSlidesInTimesTheLevelAndShowsItsGauge) {
-    platform::HeadlessDisplay* display = nullptr;
-    CSoftSurfaceBuilder surfaces;
-    DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
-                          surfaces};
+    SoftDemoLevel demo;
+    DemoLevelEngine& level = demo.level;
     ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
     auto* panel = level.Entry<CScorePanel>(demo::kScorePanelEntry);
     ASSERT_TRUE(panel) << level.traces.Text();
@@ -30,11 +25,11 @@ TEST(DemoPanelTest, TheScorePanelSlidesInTimesTheLevelAndShowsItsGauge) {
     EXPECT_NEAR(panel->GetPlayTime() - start, 1.0f, 1e-3f);
 
     // The health gauge in the bottom left corner is on the screen while the panel runs, and goes with it.
-    auto gauge = [&display] {
+    auto gauge = [&demo] {
         std::vector<uint16_t> pixels;
         for (int32_t y = 406; y < 428; ++y) {
             for (int32_t x = 28; x < 88; ++x) {
-                pixels.push_back(ScreenPixel(*display, x, y));
+                pixels.push_back(ScreenPixel(*demo.display, x, y));
             }
         }
         return pixels;

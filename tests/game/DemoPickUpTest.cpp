@@ -3,10 +3,7 @@
 #include "game/front/panel/ScorePanel.h"
 #include "game/world/player/MainActor.h"
 #include "game/world/powerup/PowerUp.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tests/game/DemoLevelEngine.h"
-#include "tests/support/HeadlessSoftScreen.h"
+#include "tests/game/SoftDemoLevel.h"
 #include "tools/demo/DemoPickUps.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +13,8 @@ namespace {
 constexpr uint8_t kKeyUp = 200;
 
 TEST(DemoPickUpTest, WalkingIntoThePickUpsAddsScoreHealthAndALife) {
-    platform::HeadlessDisplay* display = nullptr;
-    CSoftSurfaceBuilder surfaces;
-    DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
-                          surfaces};
+    SoftDemoLevel demo;
+    DemoLevelEngine& level = demo.level;
     ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
     auto* player = level.Entry<CMainActor>(demo::kPlayerEntry);
     auto* panel = level.Entry<CScorePanel>(demo::kScorePanelEntry);

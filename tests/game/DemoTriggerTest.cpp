@@ -3,10 +3,7 @@
 #include "tools/demo/DemoTrigger.h"
 #include "game/world/platform/SlideOutBridge.h"
 #include "game/world/player/MainActor.h"
-#include "platform/display/HeadlessDisplay.h"
-#include "render_soft/surface/SoftSurfaceBuilder.h"
-#include "tests/game/DemoLevelEngine.h"
-#include "tests/support/HeadlessSoftScreen.h"
+#include "tests/game/SoftDemoLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +20,8 @@ bool TouchesTrigger(const Vector3& at, float reach) {
 }
 
 TEST(DemoTriggerTest, ThePlayerNearTheBridgeSlidesItOut) {
-    platform::HeadlessDisplay* display = nullptr;
-    CSoftSurfaceBuilder surfaces;
-    DemoLevelEngine level{[&display] { return MakeHeadlessSoftFrame(SoftFrameSize::Size640x480, display); },
-                          surfaces};
+    SoftDemoLevel demo;
+    DemoLevelEngine& level = demo.level;
     ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
     auto* player = level.Entry<CMainActor>(demo::kPlayerEntry);
     auto* bridge = level.Entry<CSlideOutBridge>(demo::kBridgeEntry);
