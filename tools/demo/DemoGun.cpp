@@ -27,8 +27,9 @@ archive::CharacterData GunModel() {
     return model;
 }
 
-// The shot: the box in flight, on a hit and on the ground.
-archive::CharacterData Shot() {
+} // namespace
+
+archive::CharacterData ShotCharacter() {
     archive::CharacterData shot;
     shot.partCount = 1;
     for (int clip = 0; clip < 3; ++clip) {
@@ -40,8 +41,6 @@ archive::CharacterData Shot() {
     }
     return shot;
 }
-
-} // namespace
 
 void AddGun(const DemoScene& scene, std::vector<ExtraRecord>& level) {
     // The muzzle's -x axis along the player's forward (its -y axis): a quarter turn about z.
@@ -55,7 +54,7 @@ void AddGun(const DemoScene& scene, std::vector<ExtraRecord>& level) {
         {SpriteTypeId, archive::SpriteRecord(0, {{texture, 12, 12}, {texture, 16, 40}, {texture, 24, 24}})});
     archive::MainActorGun gun;
     gun.visual = {kGunModelEntry};
-    gun.projectile = Shot();
+    gun.projectile = ShotCharacter();
     gun.bone = kGunMuzzlePart;
     gun.sprite = {kGunSpriteEntry};
     gun.aimHeight = static_cast<float>(scene.box.halfSize);

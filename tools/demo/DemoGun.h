@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/archive/CharacterRecords.h"
 #include "tools/demo/DemoLevel.h"
 
 #include <vector>
@@ -18,6 +19,9 @@ inline constexpr uint16_t kGunEntry = kGunSpriteEntry + 1;
 inline constexpr int32_t kGunMuzzlePart = 1;
 inline constexpr float kGunShotSpeed = 2000.0f;
 inline constexpr float kGunFiringSeconds = 0.3f;
+
+// The shot: the box in flight, on a hit and on the ground (the projectile's three clips).
+archive::CharacterData ShotCharacter();
 
 void AddGun(const DemoScene& scene, std::vector<ExtraRecord>& level);
 
