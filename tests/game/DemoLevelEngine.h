@@ -21,7 +21,7 @@ struct DemoDevices {
 
 // The game engine on the demo archive with the menu library, drawing through the frame makeFrame gives with
 // surfaces from the given builder; Enter writes the demo starting on a scene, starts the engine and lets the
-// scene controller of the root enter the start scene.
+// scene controller of the root enter the start scene until the scene runs.
 class DemoLevelEngine : public DemoDevices, public GameEngine {
 public:
     DemoLevelEngine(std::function<RenderFrameParts()> makeFrame, ISurfaceBuilder& surfaces)
@@ -44,13 +44,11 @@ public:
         StartEngine();
         IRVScopeProxy* root = Scopes()->GetRoot();
         ASSERT_TRUE(root);
-        for (int pass = 0; pass < 100; ++pass) {
-            sceneScope = root->GetFirstChild();
-            if (sceneScope && sceneScope->GetState() == ScopeActive) {
-                break;
-            }
+        // A scene with segments runs once its start segment is active too: the scene controller says so.
+        for (int pass = 0; pass < 100 && !Traced(" active\n"); ++pass) {
             Frames(1);
         }
+        sceneScope = root->GetFirstChild();
         ASSERT_TRUE(sceneScope) << traces.Text()
                                 << (engine.Window().MessageBoxes().empty()
                                         ? ""

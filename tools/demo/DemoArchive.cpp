@@ -1,5 +1,6 @@
 #include "tools/demo/DemoArchive.h"
 
+#include "core/stream/ArchiveFormat.h"
 #include "game/front/menus/MainMenuRecord.h"
 #include "game/front/scene/SceneControllerRecord.h"
 #include "graphics/mesh/SurfaceRecord.h"
@@ -15,6 +16,7 @@
 #include "tools/archive/SpriteRecords.h"
 #include "tools/demo/DemoLevel.h"
 #include "tools/demo/DemoRace.h"
+#include "tools/demo/DemoSegments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -232,11 +234,17 @@ void AddPausePage(archive::ScopeImageBuilder& image, const DemoScene& scene, con
 }
 
 // A scene's stream: the visuals, the extras and, when the scene has one, its pause page with the in-game
-// menu that opens it on the start button and leaves for the scene given.
+// menu that opens it on the start button and leaves for the scene given; its segment buffer holds all its
+// segments.
 archive::StreamBuilder SceneStream(const DemoScene& scene, const std::vector<ExtraRecord>& extras,
-                                   std::optional<uint32_t> leaveScene = std::nullopt) {
+                                   std::optional<uint32_t> leaveScene = std::nullopt,
+                                   const std::vector<archive::SceneSegment>& segments = {}) {
+    uint32_t bufferSize = 0;
+    for (const archive::SceneSegment& segment : segments) {
+        bufferSize += segment.chunkSize - kChunkHeaderSize;
+    }
     archive::ScopeImageBuilder image(SceneScopeId);
-    image.SetSceneHeader({0.0f, 0, 0, {}});
+    image.SetSceneHeader({0.0f, bufferSize, 0, segments});
     image.AddRecord(CameraVisualTypeId, archive::CameraVisualRecord(scene.fov, scene.farDistance));
     image.AddRecord(MeshVisualTypeId, archive::MeshVisualRecord(BoxMesh(scene.box)));
     image.AddRecord(SpriteTypeId, FontSprite(scene.font));
@@ -274,6 +282,34 @@ archive::StreamBuilder SceneStream(const DemoScene& scene, const std::vector<Ext
     }
     sceneStream.AddScopeImage(image.Build());
     return sceneStream;
+}
+
+archive::Bytes SegmentImage(const DemoSegment& segment, archive::SegmentHeader header) {
+    archive::ScopeImageBuilder image(segment.scopeId);
+    image.SetSegmentHeader(header);
+    for (const ExtraRecord& record : segment.records) {
+        image.AddRecord(record.typeCode, record.record);
+    }
+    return image.Build();
+}
+
+// Places the segments' streams one after the other from offset on, which it moves past them; each names the
+// first two segments as its pair. Gives the scene header's segment table.
+std::vector<archive::SceneSegment> PlaceSegments(archive::ArchiveWriter& writer,
+                                                 const std::vector<DemoSegment>& segments, uint32_t& offset) {
+    // The header's words change no sizes: the table comes from images with empty headers.
+    std::vector<archive::SceneSegment> table;
+    for (const DemoSegment& segment : segments) {
+        const archive::Bytes image = SegmentImage(segment, {});
+        table.push_back({offset, archive::ScopeImageBuilder::ChunkSizeOf(image)});
+        offset += archive::StreamBuilder().AddScopeImage(image).GetSectorCount() * kSectorSize;
+    }
+    const archive::SegmentHeader pair{table.empty() ? 0 : table[0].id, table.size() < 2 ? 0 : table[1].id};
+    for (size_t index = 0; index < segments.size(); ++index) {
+        writer.Place(table[index].id,
+                     archive::StreamBuilder().AddScopeImage(SegmentImage(segments[index], pair)));
+    }
+    return table;
 }
 
 // The demo archive's root: the pause page, then the scene's descriptor; the page's textures come with it.
@@ -314,7 +350,9 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
 
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start) {
     const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene), DemoRace(scene)};
+    const std::vector<DemoSegment> segments[] = {{}, DemoSegments(), {}};
     static_assert(std::size(kDemoSceneNames) == std::size(extras));
+    static_assert(std::size(segments) == std::size(extras));
     size_t first = 0;
     if (!start.empty()) {
         const auto* found = std::find(std::begin(kDemoSceneNames), std::end(kDemoSceneNames), start);
@@ -328,7 +366,8 @@ archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string
     uint32_t offset = kSceneOffset;
     for (size_t index = 0; index < std::size(extras); ++index) {
         const auto next = static_cast<uint32_t>((index + 1) % std::size(extras));
-        writer.Place(offset, SceneStream(scene, extras[index], next));
+        const std::vector<archive::SceneSegment> table = PlaceSegments(writer, segments[index], offset);
+        writer.Place(offset, SceneStream(scene, extras[index], next, table));
         offsets.push_back(offset);
         offset = writer.GetNextOffset();
     }

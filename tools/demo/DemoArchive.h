@@ -61,6 +61,12 @@ struct ExtraRecord {
     archive::RecordBuilder record;
 };
 
+// A segment a scene streams: its image's scope id and records.
+struct DemoSegment {
+    uint16_t scopeId;
+    std::vector<ExtraRecord> records;
+};
+
 // The box's mesh visual: six faces of two textured triangles, seen from outside counter-clockwise; one
 // vertex frame per step of the turn and a looping track 0 through them; the texture list of the box.
 archive::MeshVisual BoxMesh(const DemoBox& box);
@@ -78,7 +84,8 @@ inline constexpr uint16_t kSceneControllerEntry = std::size(kDemoSceneNames);
 
 // The game's archive: the root holds one descriptor per demo scene in their order, then the scene controller,
 // which enters the start scene first (the first scene without one); each scene's stream follows, with its
-// pause page. Throws std::runtime_error for a start that names no demo scene.
+// pause page, after the streams of its segments (the level's, each naming the first two as its pair). Throws
+// std::runtime_error for a start that names no demo scene.
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start = {});
 
 // Reads "scene.txt" of the source folder and writes "Varn5.cd" (the game archive starting on start) and the

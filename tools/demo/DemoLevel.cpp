@@ -21,6 +21,7 @@
 #include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoEnemies.h"
 #include "tools/demo/DemoGround.h"
 #include "tools/demo/DemoGun.h"
 #include "tools/demo/DemoPickUps.h"
@@ -264,6 +265,7 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     AddGun(scene, level);
     AddPickUps(scene, level);
     AddBridgeTrigger(scene, level);
+    AddEnemies(scene, level);
     return level;
 }
 
