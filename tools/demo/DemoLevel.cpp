@@ -21,6 +21,7 @@
 #include "tools/archive/SceneryRecords.h"
 #include "tools/archive/SoundPropRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoBoss.h"
 #include "tools/demo/DemoEnemies.h"
 #include "tools/demo/DemoGround.h"
 #include "tools/demo/DemoGun.h"
@@ -266,6 +267,7 @@ std::vector<ExtraRecord> DemoLevel(const DemoScene& scene) {
     AddPickUps(scene, level);
     AddBridgeTrigger(scene, level);
     AddEnemies(scene, level);
+    AddBoss(scene, level);
     return level;
 }
 
