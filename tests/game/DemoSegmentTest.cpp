@@ -1,10 +1,11 @@
 // End to end: the demo level streams its near segment first; when the camera passes the gate, the near
 // segment's trigger releases its own segment and the far one streams in; back before the gate, the far
-// segment's trigger brings the near one back.
+// segment's trigger brings the near one back. A checkpoint keeps the segment that was live.
 #include "core/component/ComponentTable.h"
 #include "core/resource/Resolve.h"
 #include "core/scope/ScopeBase.h"
 #include "game/world/player/MainActor.h"
+#include "game/world/player/MainBehaviour.h"
 #include "game/world/scenery/OrnamentalFixed.h"
 #include "game/world/trigger/SegmentTrigger.h"
 #include "graphics/camera/Camera.h"
@@ -90,6 +91,31 @@ TEST_F(DemoSegmentTest, TheGateSwapsTheNearAndTheFarSegment) {
     ASSERT_TRUE(trigger);
     EXPECT_EQ(trigger->GetCurrentSide(), CSegmentTrigger::BeforeGate);
     EXPECT_GT(BeaconY(), demo::kGateY);
+}
+
+// Saved past the gate, the player walks back (the near segment returns) and is killed: the respawn at the
+// checkpoint reloads the far segment, its trigger past the gate, and nothing flips back.
+TEST_F(DemoSegmentTest, ARespawnReloadsTheSegmentLiveAtTheCheckpoint) {
+    ASSERT_TRUE(WalkUntilOnly(1000.0f, -2275.0f, demo::kFarSegmentScopeId)) << level.traces.Text();
+    level.Frames(10);
+    GameEngine::Scopes()->Receive(nullptr, SaveStateMessage, 0, 0);
+    ASSERT_TRUE(WalkUntilOnly(1000.0f, 0.0f, demo::kNearSegmentScopeId)) << level.traces.Text();
+
+    DamageRecord hit;
+    hit.amount = 1000;
+    ASSERT_EQ(player->Receive(nullptr, DamageMessage, reinterpret_cast<uintptr_t>(&hit), 0), 1u);
+    auto* idle = level.Entry<IMainBehaviour>(demo::kPlayerIdleEntry);
+    for (int frame = 0; frame < 400 && player->GetBehaviour() != idle; ++frame) {
+        level.Frames(1);
+    }
+    ASSERT_EQ(player->GetBehaviour(), idle);
+    level.Frames(20);
+    EXPECT_EQ(Segments(), std::vector<uint16_t>{demo::kFarSegmentScopeId});
+    EXPECT_LT(CameraY(), demo::kGateY);
+    auto* trigger = SegmentEntry<CSegmentTrigger>(demo::kSegmentTriggerEntry);
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->GetCurrentSide(), CSegmentTrigger::PastGate);
+    EXPECT_LT(BeaconY(), demo::kGateY);
 }
 
 } // namespace
