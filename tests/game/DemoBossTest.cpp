@@ -115,6 +115,8 @@ TEST_F(DemoBossTest, AfterACheckpointRestoreTheBossStaysKillable) {
     EXPECT_EQ(head->GetState(), CScyllaHead::Dormant);
     EXPECT_EQ(head->GetTrackPhase(), 0.0f);
     EXPECT_EQ(head->GetHitsRemaining(), demo::kWeakPointCount - 1);
+    Shoot(0);
+    EXPECT_EQ(head->GetHitsRemaining(), demo::kWeakPointCount - 1);
     for (uint16_t i = 1; i < demo::kWeakPointCount; ++i) {
         Shoot(i);
     }
