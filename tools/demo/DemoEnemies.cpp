@@ -9,6 +9,8 @@
 #include "tools/archive/BehaviourRecords.h"
 #include "tools/archive/StateActorRecords.h"
 
+#include <utility>
+
 namespace demo {
 
 namespace {
@@ -53,7 +55,10 @@ archive::Behaviour Living(uint16_t enemy, EnemyClip clip,
     return base;
 }
 
-archive::TrackingFields Tracking(uint16_t enemy) {
+// A state that walks toward the player at speed (turning on the spot at 0), never leaving the leash round
+// the post, and takes the transitions on the player's coming nearer than near or going farther than far.
+ExtraRecord Follow(uint16_t enemy, float speed, float nearDistance, float farDistance,
+                   std::vector<archive::BehaviourTransition> transitions) {
     archive::TrackingFields tracking;
     tracking.target = {kPlayerEntry};
     tracking.anchor = {kEnemyPostEntry(enemy)};
@@ -61,7 +66,11 @@ archive::TrackingFields Tracking(uint16_t enemy) {
     tracking.halfTurnSpeed = kEnemySpeed / 4.0f;
     tracking.halfTurnRate = 1.0f;
     tracking.zeroErrorRate = 0.25f;
-    return tracking;
+    tracking.nearDistance = nearDistance;
+    tracking.farDistance = farDistance;
+    return {static_cast<int16_t>(follow_behavior_record::kClassId),
+            archive::FollowBehaviourRecord(Living(enemy, kStandClip, std::move(transitions)), tracking,
+                                           {speed, speed, speed})};
 }
 
 void AddEnemy(const DemoScene& scene, uint16_t enemy, std::vector<ExtraRecord>& level) {
@@ -70,24 +79,12 @@ void AddEnemy(const DemoScene& scene, uint16_t enemy, std::vector<ExtraRecord>& 
     level.push_back({TransformationTypeId, archive::TransformationRecord(post)});
 
     // Waiting: turning on the spot until the player comes near, or shoots it.
-    archive::TrackingFields wait = Tracking(enemy);
-    wait.nearDistance = kEnemyWakeDistance;
-    level.push_back(
-        {static_cast<int16_t>(follow_behavior_record::kClassId),
-         archive::FollowBehaviourRecord(Living(enemy, kStandClip,
-                                               {{event::kTargetNear, State(enemy, kEnemyChaseState)},
-                                                {event::kHurt, State(enemy, kEnemyChaseState)}}),
-                                        wait, {0.0f, 0.0f, 0.0f})});
-
-    archive::TrackingFields chase = Tracking(enemy);
-    chase.nearDistance = kEnemyShootDistance;
-    chase.farDistance = kEnemyForgetDistance;
-    level.push_back(
-        {static_cast<int16_t>(follow_behavior_record::kClassId),
-         archive::FollowBehaviourRecord(Living(enemy, kStandClip,
-                                               {{event::kTargetNear, State(enemy, kEnemyShootState)},
-                                                {event::kTargetFar, State(enemy, kEnemyWaitState)}}),
-                                        chase, {kEnemySpeed, kEnemySpeed, kEnemySpeed})});
+    level.push_back(Follow(enemy, 0.0f, kEnemyWakeDistance, archive::TrackingFields{}.farDistance,
+                           {{event::kTargetNear, State(enemy, kEnemyChaseState)},
+                            {event::kHurt, State(enemy, kEnemyChaseState)}}));
+    level.push_back(Follow(enemy, kEnemySpeed, kEnemyShootDistance, kEnemyForgetDistance,
+                           {{event::kTargetNear, State(enemy, kEnemyShootState)},
+                            {event::kTargetFar, State(enemy, kEnemyWaitState)}}));
 
     archive::ShootFields shoot;
     shoot.target = {kPlayerEntry};
