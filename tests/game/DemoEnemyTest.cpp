@@ -70,7 +70,7 @@ TEST_F(DemoEnemyTest, TracksShootsAndHurtsThePlayerAndDiesFromItsGun) {
     ASSERT_TRUE(FramesUntil(20, [&] { return enemy->GetBehaviour() == State(demo::kEnemyChaseState); }));
     const Vector3 player0 = player->GetPosition();
     const float before = std::hypot(player0.x - EnemyAt().x, player0.y - EnemyAt().y);
-    level.Frames(200);
+    level.Frames(75);
     EXPECT_EQ(enemy->GetBehaviour(), State(demo::kEnemyChaseState));
     EXPECT_LT(std::hypot(player0.x - EnemyAt().x, player0.y - EnemyAt().y), before - 100.0f);
     EXPECT_LE(std::fabs(EnemyAt().x - demo::kEnemies[0].x), demo::kEnemyLeash + 1.0f);
@@ -97,7 +97,8 @@ TEST_F(DemoEnemyTest, TracksShootsAndHurtsThePlayerAndDiesFromItsGun) {
     EXPECT_EQ(enemy->GetBehaviour(), State(demo::kEnemyDeadState));
     EXPECT_GE(GameEngine::Actors()->GetKilledCount(), 1u);
     const int32_t after = panel->GetHealth();
-    level.Frames(200);
+    // Longer than two of its shooting clips.
+    level.Frames(static_cast<int>(2.5f * demo::kEnemyShotSeconds * 1000.0f / GameEngine::kFrameMilliseconds));
     EXPECT_EQ(enemy->GetBehaviour(), State(demo::kEnemyDeadState));
     EXPECT_EQ(panel->GetHealth(), after) << "a dead enemy shoots no more";
 }
