@@ -14,6 +14,8 @@
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
 #include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoMovie.h"
+#include "tools/demo/DemoMusic.h"
 #include "tools/demo/DemoRace.h"
 
 #include <algorithm>
@@ -335,6 +337,9 @@ archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string
     archive::SceneControllerData controller;
     controller.currentScene = static_cast<uint32_t>(first);
     controller.levelFlags = {0, 1, 1};
+    for (const char* name : kDemoSceneNames) {
+        controller.trackNames.push_back(DemoTrackName(name));
+    }
     writer.Place(0, GameRootStream(offsets, controller));
     return writer;
 }
@@ -349,6 +354,8 @@ void WriteDemo(const std::filesystem::path& source, const std::filesystem::path&
         throw std::runtime_error("cannot make " + output.string() + ": " + error.message());
     }
     archive.WriteFile(output / kArchiveName);
+    WriteDemoMovie(output);
+    WriteDemoMusic(output);
     for (const char* name : kLooseFiles) {
         std::filesystem::copy_file(source / name, output / name,
                                    std::filesystem::copy_options::overwrite_existing, error);
