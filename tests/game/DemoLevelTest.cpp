@@ -1,6 +1,7 @@
 // End to end: the demo game in the engine with the software renderer and a scripted keyboard. In the level
 // the keys steer the player, the path camera follows it, its progress is the track time, and the player stays
 // ahead of it on screen; in every scene the start key opens the pause page.
+#include "game/front/menus/StartMenu.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/player/MainActor.h"
@@ -9,6 +10,7 @@
 #include "game/world/sound/LoudSpeaker.h"
 #include "menu/manager/MenuInterfaces.h"
 #include "tests/game/SoftDemoLevel.h"
+#include "tools/demo/DemoTitle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,15 +195,15 @@ TEST_F(DemoLevelTest, ThePropsStandOnTheGroundAndMove) {
                 demo::kRopeLength / 4.0f);
 }
 
-TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
+TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheTitle) {
     ASSERT_NO_FATAL_FAILURE(Enter(""));
-    EXPECT_NE(Entry<CResourceObject>(demo::kCharacterEntry), nullptr);
+    EXPECT_NE(Entry<CStartMenu>(demo::kStartMenuEntry), nullptr);
     EXPECT_EQ(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {
     constexpr uint8_t kEscape = 1, kReturn = 28;
-    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    ASSERT_NO_FATAL_FAILURE(Enter("visuals"));
     IMenuScreen* pause = PauseScreen(0);
     ASSERT_TRUE(pause) << level.traces.Text();
     EXPECT_FALSE(Menus()->IsOpen(pause));
@@ -212,22 +214,22 @@ TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {
     level.Tap(kReturn);
     EXPECT_FALSE(Menus()->IsOpen(pause));
     EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 1u);
-    // Down past the sprite to "Next scene": the level follows.
+    // Down past the sprite to "Next scene": the last scene goes on to the title.
     level.Tap(kEscape);
     level.Tap(kKeyDown);
     level.Tap(kKeyDown);
     level.Tap(kReturn);
     EXPECT_FALSE(Menus()->IsOpen(pause));
-    for (int frame = 0; frame < 100 && !level.Traced("CSceneController: scene 1 active"); ++frame) {
+    for (int frame = 0; frame < 100 && !level.Traced("CSceneController: scene 0 active"); ++frame) {
         Frames(1);
     }
     level.sceneScope = GameEngine::Scopes()->GetRoot()->GetFirstChild();
     ASSERT_TRUE(level.sceneScope && level.sceneScope->GetState() == ScopeActive) << level.traces.Text();
-    EXPECT_NE(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
+    EXPECT_NE(Entry<CStartMenu>(demo::kStartMenuEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, AStartThatNamesNoSceneIsRefused) {
-    EXPECT_THROW(demo::DemoGameArchive(level.scene, "title"), std::runtime_error);
+    EXPECT_THROW(demo::DemoGameArchive(level.scene, "nowhere"), std::runtime_error);
 }
 
 } // namespace

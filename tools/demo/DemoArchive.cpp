@@ -13,10 +13,15 @@
 #include "tools/archive/MenuRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoEndOfLevel.h"
+#include "tools/demo/DemoFrontMenus.h"
 #include "tools/demo/DemoLevel.h"
 #include "tools/demo/DemoMovie.h"
 #include "tools/demo/DemoMusic.h"
+#include "tools/demo/DemoPickUps.h"
 #include "tools/demo/DemoRace.h"
+#include "tools/demo/DemoSelect.h"
+#include "tools/demo/DemoTitle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +33,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr char kArchiveName[] = "Varn5.cd";
-constexpr const char* kLooseFiles[] = {"Render.lan", "input.lan", "sound.lan", "registry.reg"};
+constexpr const char* kLooseFiles[] = {"Render.lan", "input.lan", "sound.lan", "registry.reg",
+                                       "LanguageID.txt"};
 
 struct Axis {
     int x, y, z;
@@ -314,29 +320,59 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
     return writer;
 }
 
+std::vector<ExtraRecord> DemoSceneExtras(const DemoScene& scene, uint32_t index) {
+    switch (index) {
+    case kTitleScene:
+        return DemoTitle();
+    case kMenuScene:
+        return DemoFrontMenus(scene);
+    case kMovieScene:
+        return DemoMovie();
+    case kLevelScene: {
+        std::vector<ExtraRecord> level = DemoLevel(scene);
+        ExtraList list(level);
+        AddEndOfLevel(list, {kScorePanelEntry}, kPickUpCount, 0);
+        return level;
+    }
+    case kRaceScene:
+        return DemoRace(scene);
+    case kSelectScene:
+        return DemoSelect();
+    default:
+        return {};
+    }
+}
+
+uint16_t DemoLevelEndOfLevelEntry(const DemoScene& scene) {
+    return static_cast<uint16_t>(kCharacterEntry + 1 + DemoLevel(scene).size());
+}
+
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start) {
-    const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene), DemoRace(scene)};
-    static_assert(std::size(kDemoSceneNames) == std::size(extras));
-    size_t first = 0;
+    uint32_t first = kTitleScene;
     if (!start.empty()) {
         const auto* found = std::find(std::begin(kDemoSceneNames), std::end(kDemoSceneNames), start);
         if (found == std::end(kDemoSceneNames)) {
             throw std::runtime_error("no demo scene " + start);
         }
-        first = static_cast<size_t>(found - std::begin(kDemoSceneNames));
+        first = static_cast<uint32_t>(found - std::begin(kDemoSceneNames));
     }
+    constexpr auto kSceneCount = static_cast<uint32_t>(std::size(kDemoSceneNames));
     archive::ArchiveWriter writer;
     std::vector<uint32_t> offsets;
     uint32_t offset = kSceneOffset;
-    for (size_t index = 0; index < std::size(extras); ++index) {
-        const auto next = static_cast<uint32_t>((index + 1) % std::size(extras));
-        writer.Place(offset, SceneStream(scene, extras[index], next));
+    for (uint32_t index = 0; index < kSceneCount; ++index) {
+        const bool paused = index == kLevelScene || index == kRaceScene || index == kVisualsScene;
+        writer.Place(offset,
+                     SceneStream(scene, DemoSceneExtras(scene, index),
+                                 paused ? std::optional<uint32_t>((index + 1) % kSceneCount) : std::nullopt));
         offsets.push_back(offset);
         offset = writer.GetNextOffset();
     }
     archive::SceneControllerData controller;
-    controller.currentScene = static_cast<uint32_t>(first);
-    controller.levelFlags = {0, 1, 1};
+    controller.currentScene = first;
+    for (uint32_t index = 0; index < kSceneCount; ++index) {
+        controller.levelFlags.push_back(index == kLevelScene || index == kRaceScene ? 1 : 0);
+    }
     for (const char* name : kDemoSceneNames) {
         controller.trackNames.push_back(DemoTrackName(name));
     }

@@ -1,0 +1,246 @@
+// End to end: the demo as the whole game in small, in the engine with the software renderer and a scripted
+// keyboard, from the title through the main menu, the movie, the level and its end-of-level menu, the race
+// and its end-of-level menu to the level select; the memory card's save and load through "save.sav"; the
+// settings reaching the sound components; quit from the main menu.
+#include "core/app/SFXManagerInterface.h"
+#include "core/io/SpuManagerInterface.h"
+#include "devices/sound/SoundRegistrar.h"
+#include "game/front/menus/EndOfLevelMenu.h"
+#include "game/front/menus/MemoryCardMenu.h"
+#include "game/front/menus/SelectMenu.h"
+#include "game/front/menus/StartMenu.h"
+#include "game/front/panel/ScorePanelRace.h"
+#include "game/front/scene/SceneController.h"
+#include "game/world/message/GameMessages.h"
+#include "menu/manager/MenuInterfaces.h"
+#include "platform/audio/AudioServices.h"
+#include "tests/game/SoftDemoLevel.h"
+#include "tools/demo/DemoFrontMenus.h"
+#include "tools/demo/DemoRace.h"
+#include "tools/demo/DemoSelect.h"
+#include "tools/demo/DemoTitle.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The keyboard's fixed keys: Return is cross, Escape start; the arrows.
+constexpr uint8_t kReturn = 28;
+constexpr uint8_t kEscape = 1;
+constexpr uint8_t kKeyUp = 200;
+constexpr uint8_t kKeyDown = 208;
+constexpr uint8_t kKeyLeft = 203;
+constexpr uint8_t kKeyRight = 205;
+
+class DemoGameTest : public ::testing::Test, public SoftDemoLevel {
+protected:
+    template <typename T>
+    T* Entry(uint16_t entry) {
+        return level.Entry<T>(entry);
+    }
+    void Frames(int count) { level.Frames(count); }
+    void Tap(uint8_t key) { level.Tap(key); }
+    static IRVMenuManager* Menus() { return GetInterfaceAs<IRVMenuManager>(MenuManagerId, IRVMenuManagerId); }
+    static CSceneController* Controller() {
+        return ResolveAs<CSceneController>(GameEngine::Scopes()->GetRoot(),
+                                           archive::Reference{demo::kSceneControllerEntry}.Encode(), "test");
+    }
+
+    size_t ActiveTraces(uint32_t scene) const {
+        const std::string line = "CSceneController: scene " + std::to_string(scene) + " active\n";
+        const std::string text = level.traces.Text();
+        size_t count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+    // Runs frames until the scene is entered once more and its scope is the active child of the root (within
+    // the frames); the engine's scene scope is then the new one.
+    bool EntersScene(uint32_t scene, int frames = 300) {
+        const size_t before = ActiveTraces(scene);
+        const auto entered = [&] {
+            IRVScopeProxy* child = GameEngine::Scopes()->GetRoot()->GetFirstChild();
+            return ActiveTraces(scene) > before && child && child->GetState() == ScopeActive &&
+                   !child->GetNextSibling() &&
+                   Controller()->Receive(nullptr, GetSceneIndexMessage, 0, 0) == scene;
+        };
+        for (int frame = 0; frame < frames && !entered(); ++frame) {
+            Frames(1);
+        }
+        level.sceneScope = GameEngine::Scopes()->GetRoot()->GetFirstChild();
+        return entered();
+    }
+    template <typename Menu, typename State>
+    static bool Reaches(Menu* menu, State state, int frames, DemoLevelEngine& engine) {
+        for (int frame = 0; frame < frames && menu->GetState() != state; ++frame) {
+            engine.Frames(1);
+        }
+        return menu->GetState() == state;
+    }
+    // The end-of-level menu of the scene, opened: its count-up runs to the prompt; cross commits.
+    void FinishEndOfLevel(CEndOfLevelMenu* menu) {
+        ASSERT_TRUE(menu) << level.traces.Text();
+        ASSERT_TRUE(Reaches(menu, CEndOfLevelMenu::Waiting, 1500, level)) << menu->GetState();
+        Tap(kReturn);
+    }
+    // From the title's start screen through the difficulty (Normal) into the main menu.
+    void StartNewGame() {
+        auto* title = Entry<CStartMenu>(demo::kStartMenuEntry);
+        ASSERT_TRUE(title) << level.traces.Text();
+        ASSERT_TRUE(Reaches(title, CStartMenu::StartScreen, 100, level));
+        Tap(kReturn);
+        ASSERT_TRUE(Reaches(title, CStartMenu::DifficultyScreen, 100, level));
+        Tap(kKeyDown);
+        Tap(kReturn);
+        ASSERT_TRUE(EntersScene(demo::kMenuScene)) << level.traces.Text();
+    }
+    // The main menu's hub, open, with its focus moved down the given lines from where it is, then accepted.
+    void ChooseInHub(int linesDown) {
+        Frames(3);
+        for (int line = 0; line < linesDown; ++line) {
+            Tap(kKeyDown);
+        }
+        Tap(kReturn);
+    }
+    void Enter(const std::string& start) { level.Enter(start); }
+};
+
+TEST_F(DemoGameTest, TheGamePlaysFromTheTitleThroughTheLevelAndTheRaceToTheLevelSelect) {
+    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    ASSERT_EQ(Controller()->Receive(nullptr, GetSceneIndexMessage, 0, 0), demo::kTitleScene);
+    ASSERT_NO_FATAL_FAILURE(StartNewGame());
+    // The installation's language (the demo registry's "English", the first of "LanguageID.txt"), then the
+    // difficulty chosen: a fresh progress record.
+    EXPECT_EQ(GameEngine::GameState()->GetLanguage(), 0);
+    EXPECT_EQ(GameEngine::GameState()->GetLanguageChosen(), 1);
+    EXPECT_EQ(GameEngine::GameState()->GetDifficulty(), 1);
+
+    // "New game" plays the movie scene, which goes on to the level.
+    ChooseInHub(0);
+    ASSERT_TRUE(EntersScene(demo::kLevelScene, 1000)) << level.traces.Text();
+    EXPECT_TRUE(level.Traced("CSceneController: scene 2 (scope")) << level.traces.Text();
+
+    // The level's end: its end-of-level menu commits level 0 and goes on to the race.
+    auto* levelEnd = Entry<CEndOfLevelMenu>(demo::DemoLevelEndOfLevelEntry(level.scene));
+    ASSERT_TRUE(levelEnd) << level.traces.Text();
+    levelEnd->Receive(nullptr, TriggerMessage, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(FinishEndOfLevel(levelEnd));
+    ASSERT_TRUE(EntersScene(demo::kRaceScene)) << level.traces.Text();
+    ProgressRecord progress;
+    GameEngine::GameState()->GetProgress(&progress);
+    EXPECT_EQ(progress.completedLevels, 1u);
+    EXPECT_EQ(GameEngine::GameState()->GetLevelIndex(), 0);
+
+    // The race panel tells the race's end-of-level menu the result: the player finished first.
+    auto* panel = Entry<CScorePanelRace>(demo::kRacePanelEntry);
+    auto* raceEnd = Entry<CEndOfLevelMenu>(demo::kRaceEndOfLevelEntry);
+    ASSERT_TRUE(panel && raceEnd) << level.traces.Text();
+    panel->SetRacerProgress(0, static_cast<float>(CScorePanelRace::kLaps));
+    ASSERT_TRUE(panel->HasPlayerWon());
+    for (int frame = 0; frame < 500 && raceEnd->GetState() == CEndOfLevelMenu::Closed; ++frame) {
+        Frames(1);
+    }
+    ASSERT_NO_FATAL_FAILURE(FinishEndOfLevel(raceEnd));
+    ASSERT_TRUE(EntersScene(demo::kSelectScene)) << level.traces.Text();
+    GameEngine::GameState()->GetProgress(&progress);
+    EXPECT_EQ(progress.completedLevels, 3u);
+    EXPECT_GT(GameEngine::GameState()->GetSaveRecord()->bestTimeTable[BestTimeIndex(0, 1, 1)], 0.0f);
+
+    // The level select starts on the race's cell (open, since the level is done); cross goes there.
+    auto* select = Entry<CSelectMenu>(demo::kSelectMenuEntry);
+    ASSERT_TRUE(select) << level.traces.Text();
+    Frames(2);
+    EXPECT_EQ(select->GetCursor(), 4);
+    Tap(kReturn);
+    EXPECT_TRUE(EntersScene(demo::kRaceScene)) << level.traces.Text();
+}
+
+TEST_F(DemoGameTest, TheMainMenuSavesIntoSaveSavAndLoadsItBack) {
+    ASSERT_NO_FATAL_FAILURE(Enter("menu"));
+    auto* card = Entry<CMemoryCardMenu>(demo::kMemoryCardMenuEntry);
+    ASSERT_TRUE(card) << level.traces.Text();
+    GameEngine::GameState()->Reset(2);
+    ProgressRecord saved;
+    GameEngine::GameState()->GetProgress(&saved);
+    saved.completedLevels = 0x5;
+    GameEngine::GameState()->SetProgress(&saved);
+
+    // "Load / save", "Save", slot 1 (empty: written at once); the hub comes back.
+    ChooseInHub(1);
+    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::MainScreen, 50, level)) << card->GetState();
+    Tap(kKeyDown);
+    Tap(kReturn);
+    ASSERT_EQ(card->GetState(), CMemoryCardMenu::SaveSlot);
+    Tap(kReturn);
+    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
+    EXPECT_TRUE(std::filesystem::exists(level.folder.Path() / "save.sav"));
+
+    // A new game forgets it; "Load / save" (still focused), up to "Load", slot 1 brings it back.
+    GameEngine::GameState()->Reset(0);
+    ChooseInHub(0);
+    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::MainScreen, 50, level)) << card->GetState();
+    Tap(kKeyUp);
+    Tap(kReturn);
+    ASSERT_EQ(card->GetState(), CMemoryCardMenu::LoadSlot);
+    Tap(kReturn);
+    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
+    ProgressRecord loaded;
+    GameEngine::GameState()->GetProgress(&loaded);
+    EXPECT_EQ(loaded.completedLevels, 0x5u);
+    EXPECT_EQ(loaded.difficulty, 2);
+}
+
+TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
+    platform::Mixer mixer(22050);
+    platform::InstallMixer(&mixer);
+    level.folder.Write("sound.lan", ReadFile(std::filesystem::path(VARN5_DEMO_SOURCE) / "sound.lan"));
+    RegisterSoundLibrary(level.engine.Window());
+    ASSERT_NO_FATAL_FAILURE(Enter("menu"));
+    auto* spu = GetInterfaceAs<IRVSpuManager>(SpuManagerId, IRVSpuManagerId);
+    auto* effects = GetInterfaceAs<IRVSFXManager>(SFXManagerId, IRVSFXManagerId);
+    ASSERT_TRUE(spu && effects);
+    spu->SetMusicVolume(0.5f);
+    effects->SetMasterVolume(0.5f);
+
+    // "Settings": left held on the music slider, right on the effects slider, the output toggled, "Done".
+    ChooseInHub(2);
+    level.keyboard.Press(kKeyLeft);
+    Frames(20);
+    level.keyboard.Release(kKeyLeft);
+    Frames(1);
+    Tap(kKeyDown);
+    level.keyboard.Press(kKeyRight);
+    Frames(20);
+    level.keyboard.Release(kKeyRight);
+    Frames(1);
+    Tap(kKeyDown);
+    Tap(kKeyRight);
+    Tap(kKeyDown);
+    Tap(kKeyDown);
+    Tap(kReturn);
+    EXPECT_EQ(*spu->GetMusicVolumePtr(), 0.0f);
+    EXPECT_EQ(effects->GetMasterVolume(), 1.0f);
+    EXPECT_EQ(spu->GetOutputMode(), 1u);
+    // The hub plays its track at the music volume at once: silent on the mixer's CD line.
+    Frames(2);
+    EXPECT_EQ(mixer.GetCdLine()[0], 0u);
+    platform::InstallMixer(nullptr);
+}
+
+TEST_F(DemoGameTest, QuitFromTheMainMenuEndsTheProgramWithCodeZero) {
+    ASSERT_NO_FATAL_FAILURE(Enter("menu"));
+    Frames(3);
+    for (int line = 0; line < 4; ++line) {
+        Tap(kKeyDown);
+    }
+    level.keyboard.Press(kReturn);
+    std::optional<int> code;
+    for (int frame = 0; frame < 100 && !code; ++frame) {
+        code = level.engine.Run(1, GameEngine::kFrameMilliseconds);
+    }
+    EXPECT_EQ(code, 0) << level.traces.Text();
+}
+
+} // namespace
