@@ -190,6 +190,32 @@ TEST_F(DemoGameTest, TheMainMenuSavesIntoSaveSavAndLoadsItBack) {
     GameEngine::GameState()->GetProgress(&loaded);
     EXPECT_EQ(loaded.completedLevels, 0x5u);
     EXPECT_EQ(loaded.difficulty, 2);
+
+    // The title's "Continue" enters the main menu on the memory card's load screen.
+    GameEngine::GameState()->Reset(0);
+    Controller()->Receive(nullptr, GotoSceneMessage, demo::kTitleScene, 0);
+    ASSERT_TRUE(EntersScene(demo::kTitleScene)) << level.traces.Text();
+    auto* title = Entry<CStartMenu>(demo::kStartMenuEntry);
+    ASSERT_TRUE(title && Reaches(title, CStartMenu::StartScreen, 100, level));
+    Tap(kKeyDown);
+    Tap(kReturn);
+    ASSERT_TRUE(EntersScene(demo::kMenuScene)) << level.traces.Text();
+    card = Entry<CMemoryCardMenu>(demo::kMemoryCardMenuEntry);
+    ASSERT_TRUE(card && Reaches(card, CMemoryCardMenu::LoadSlot, 50, level)) << level.traces.Text();
+    Tap(kReturn);
+    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
+    GameEngine::GameState()->GetProgress(&loaded);
+    EXPECT_EQ(loaded.completedLevels, 0x5u);
+    EXPECT_EQ(GameEngine::GameState()->GetResumeFlag(), 0);
+}
+
+TEST_F(DemoGameTest, TheLevelSelectsExitPageLeadsBackToTheMainMenu) {
+    ASSERT_NO_FATAL_FAILURE(Enter("select"));
+    Frames(2);
+    Tap(kEscape);
+    Tap(kKeyDown);
+    Tap(kReturn);
+    EXPECT_TRUE(EntersScene(demo::kMenuScene)) << level.traces.Text();
 }
 
 TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
@@ -203,6 +229,9 @@ TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
     ASSERT_TRUE(spu && effects);
     spu->SetMusicVolume(0.5f);
     effects->SetMasterVolume(0.5f);
+    // The hub plays its track at the music volume.
+    Frames(2);
+    EXPECT_GT(mixer.GetCdLine()[0], 0u);
 
     // "Settings": left held on the music slider, right on the effects slider, the output toggled, "Done".
     ChooseInHub(2);
@@ -223,7 +252,7 @@ TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
     EXPECT_EQ(*spu->GetMusicVolumePtr(), 0.0f);
     EXPECT_EQ(effects->GetMasterVolume(), 1.0f);
     EXPECT_EQ(spu->GetOutputMode(), 1u);
-    // The hub plays its track at the music volume at once: silent on the mixer's CD line.
+    // The new music volume is heard at once: silent on the mixer's CD line.
     Frames(2);
     EXPECT_EQ(mixer.GetCdLine()[0], 0u);
     platform::InstallMixer(nullptr);

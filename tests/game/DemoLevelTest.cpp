@@ -1,6 +1,6 @@
 // End to end: the demo game in the engine with the software renderer and a scripted keyboard. In the level
 // the keys steer the player, the path camera follows it, its progress is the track time, and the player stays
-// ahead of it on screen; in every scene the start key opens the pause page.
+// ahead of it on screen; in the level, the race and the visuals the start key opens the pause page.
 #include "game/front/menus/StartMenu.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
