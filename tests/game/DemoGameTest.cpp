@@ -117,9 +117,21 @@ TEST_F(DemoGameTest, TheGamePlaysFromTheTitleThroughTheLevelAndTheRaceToTheLevel
     EXPECT_EQ(GameEngine::GameState()->GetLanguageChosen(), 1);
     EXPECT_EQ(GameEngine::GameState()->GetDifficulty(), 1);
 
-    // "New game" plays the movie scene, which goes on to the level.
+    // "New game" plays the movie scene, which goes on to the level; the between-scenes screen shows while
+    // the scenes load and goes once the level is active.
+    auto* betweenScenes =
+        ResolveAs<IMenuScreen>(GameEngine::Scopes()->GetRoot(),
+                               archive::Reference{demo::kBetweenScenesScreenEntry}.Encode(), "test");
+    ASSERT_TRUE(betweenScenes);
     ChooseInHub(0);
+    bool shown = false;
+    for (int frame = 0; frame < 50 && !shown; ++frame) {
+        Frames(1);
+        shown = Menus()->IsOpen(betweenScenes) != 0;
+    }
+    EXPECT_TRUE(shown);
     ASSERT_TRUE(EntersScene(demo::kLevelScene, 1000)) << level.traces.Text();
+    EXPECT_FALSE(Menus()->IsOpen(betweenScenes));
     EXPECT_TRUE(level.Traced("CSceneController: scene 2 (scope")) << level.traces.Text();
 
     // The level's end: its end-of-level menu commits level 0 and goes on to the race.

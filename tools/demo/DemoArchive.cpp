@@ -16,6 +16,7 @@
 #include "tools/demo/DemoEndOfLevel.h"
 #include "tools/demo/DemoFrontMenus.h"
 #include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoMenuPage.h"
 #include "tools/demo/DemoMovie.h"
 #include "tools/demo/DemoMusic.h"
 #include "tools/demo/DemoPickUps.h"
@@ -298,17 +299,46 @@ archive::StreamBuilder PauseRootStream(const DemoScene& scene) {
     return rootStream;
 }
 
-// The game's root: one descriptor per scene stream, then the scene controller over them.
-archive::StreamBuilder GameRootStream(const std::vector<uint32_t>& sceneOffsets,
+// The between-scenes screen of the game's root, from its first entry on: the font and its sprite, the texts
+// and the screen with its one line.
+std::vector<ExtraRecord> BetweenScenesScreen(const DemoScene& scene, uint16_t first,
+                                             archive::Reference& screen) {
+    std::vector<ExtraRecord> records;
+    ExtraList list(records, first);
+    const archive::Reference fontSprite = list.Add(SpriteTypeId, FontSprite(scene.font));
+    const archive::Reference font = list.Add(
+        FontTypeId, archive::FontRecord(fontSprite, scene.font.glyphHeight, scene.font.glyphHeight / 4));
+    const archive::Reference strings = AddMenuStrings(list, {"Loading"}, {"Bitte warten"});
+    screen = AddMenuPage(list, strings, {{std::nullopt, 0}}, 1400, font).screen;
+    return records;
+}
+
+// The game's root: one descriptor per scene stream, the scene controller over them, then its between-scenes
+// screen; the font's texture comes with it.
+archive::StreamBuilder GameRootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets,
                                       archive::SceneControllerData controller) {
     archive::ScopeImageBuilder root(RootScopeId);
     for (uint32_t offset : sceneOffsets) {
         controller.scenes.push_back({root.AddRecord(
             ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset))});
     }
+    archive::Reference screen;
+    const std::vector<ExtraRecord> screenRecords =
+        BetweenScenesScreen(scene, static_cast<uint16_t>(kSceneControllerEntry + 1), screen);
+    if (screen.index != kBetweenScenesScreenEntry) {
+        throw std::logic_error("root: the between-scenes screen is not where its entry is named");
+    }
+    controller.betweenScenesScreen = screen;
     root.AddRecord(static_cast<int16_t>(scene_controller_record::kClassId),
                    archive::SceneControllerRecord(controller));
-    return archive::StreamBuilder().AddScopeImage(root.Build());
+    for (const ExtraRecord& record : screenRecords) {
+        root.AddRecord(record.typeCode, record.record);
+    }
+    archive::StreamBuilder rootStream;
+    const DemoTexture& texture = FindTexture(scene, scene.font.textureId);
+    rootStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
+    rootStream.AddScopeImage(root.Build());
+    return rootStream;
 }
 
 } // namespace
@@ -376,7 +406,7 @@ archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string
     for (const char* name : kDemoSceneNames) {
         controller.trackNames.push_back(DemoTrackName(name));
     }
-    writer.Place(0, GameRootStream(offsets, controller));
+    writer.Place(0, GameRootStream(scene, offsets, controller));
     return writer;
 }
 

@@ -84,8 +84,9 @@ inline constexpr uint32_t kLevelScene = 3;
 inline constexpr uint32_t kRaceScene = 4;
 inline constexpr uint32_t kSelectScene = 5;
 inline constexpr uint32_t kVisualsScene = 6;
-// The game archive root's scene controller, after the descriptors.
+// The game archive root's scene controller, after the descriptors; its between-scenes screen follows it.
 inline constexpr uint16_t kSceneControllerEntry = std::size(kDemoSceneNames);
+inline constexpr uint16_t kBetweenScenesScreenEntry = kSceneControllerEntry + 7;
 
 // The extra records of the demo scene with the index, after the scene's visuals.
 std::vector<ExtraRecord> DemoSceneExtras(const DemoScene& scene, uint32_t index);

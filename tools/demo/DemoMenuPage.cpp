@@ -24,7 +24,7 @@ archive::Reference ExtraList::Reserve() {
 }
 
 void ExtraList::Fill(archive::Reference reserved, int16_t typeCode, archive::RecordBuilder record) {
-    records_.at(reserved.index - kCharacterEntry - 1) = {typeCode, std::move(record)};
+    records_.at(reserved.index - firstEntry_) = {typeCode, std::move(record)};
 }
 
 archive::Reference AddMenuStrings(ExtraList& list, const std::vector<std::string>& english,
@@ -35,7 +35,7 @@ archive::Reference AddMenuStrings(ExtraList& list, const std::vector<std::string
 }
 
 MenuPage AddMenuPage(ExtraList& list, archive::Reference strings, const std::vector<PageLine>& lines,
-                     int32_t top) {
+                     int32_t top, archive::Reference font) {
     MenuPage page;
     const uint16_t first = list.Next();
     std::vector<size_t> selectable;
@@ -54,7 +54,7 @@ MenuPage AddMenuPage(ExtraList& list, archive::Reference strings, const std::vec
         item.item.x = kPageLeft;
         item.item.y = top + static_cast<int32_t>(line) * kLineSpacing;
         item.listeners = text.listeners;
-        item.promptFont = {kFontEntry};
+        item.promptFont = font;
         item.promptStrings = strings;
         for (size_t k = 0; k < selectable.size(); ++k) {
             if (selectable[k] != line) {
@@ -77,7 +77,7 @@ MenuPage AddMenuPage(ExtraList& list, archive::Reference strings, const std::vec
         } else {
             archive::MenuTextFields fields;
             fields.stringIndex = text.stringIndex;
-            fields.font = {kFontEntry};
+            fields.font = font;
             fields.strings = strings;
             fields.blink = item.item.focused;
             page.items.push_back(list.Add(MenuTextTypeId, archive::MenuTextRecord(item, fields)));

@@ -13,13 +13,15 @@
 // items one under another drawn in the scene's font.
 namespace demo {
 
-// A scene's extra records with the entries they take, from the first entry after the scene's visuals.
+// Records with the entries they take: a scene's extra records, from the first entry after the scene's
+// visuals, or records of another image from the entry given.
 class ExtraList {
 public:
-    explicit ExtraList(std::vector<ExtraRecord>& records) : records_(records) {}
+    explicit ExtraList(std::vector<ExtraRecord>& records, uint16_t firstEntry = kCharacterEntry + 1)
+        : records_(records), firstEntry_(firstEntry) {}
 
     // The entry the next record takes.
-    uint16_t Next() const { return static_cast<uint16_t>(kCharacterEntry + 1 + records_.size()); }
+    uint16_t Next() const { return static_cast<uint16_t>(firstEntry_ + records_.size()); }
     archive::Reference Add(int16_t typeCode, archive::RecordBuilder record);
     // An entry whose record Fill gives later, so that records before it can name it.
     archive::Reference Reserve();
@@ -27,6 +29,7 @@ public:
 
 private:
     std::vector<ExtraRecord>& records_;
+    uint16_t firstEntry_;
 };
 
 // A scene's texts in English and in German (the languages of "LanguageID.txt"): two string tables and the
@@ -54,10 +57,11 @@ struct MenuPage {
     std::vector<archive::Reference> items;
 };
 
-// The lines' items, each under the one before from the top (virtual-screen units), the first item with an id
-// focused, up and down leading through the items with ids; then the screen over them.
+// The lines' items in the font (the scene's by default), each under the one before from the top
+// (virtual-screen units), the first item with an id focused, up and down leading through the items with ids;
+// then the screen over them.
 MenuPage AddMenuPage(ExtraList& list, archive::Reference strings, const std::vector<PageLine>& lines,
-                     int32_t top = 900);
+                     int32_t top = 900, archive::Reference font = {kFontEntry});
 
 // A character whose part sets (the given count, none with parts) last the durations given by set, else
 // defaultSeconds; all loop.
