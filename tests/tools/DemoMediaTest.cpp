@@ -71,6 +71,22 @@ TEST_F(DemoMediaTest, TheMovieClipDecodesEveryFrameWithItsSoundTrack) {
     EXPECT_GT(Loudest(mixer, 4410), 0.1f);
 }
 
+TEST_F(DemoMediaTest, EveryLanguageHearsItsSoundTrack) {
+    demo::WriteDemoMovie(folder.Path());
+    platform::ManualMoviePacer pacer;
+    for (uint32_t track = 0; track < demo::kDemoMovieSoundTracks; ++track) {
+        std::string error;
+        std::unique_ptr<platform::Movie> movie = platform::Movie::Open(
+            platform::FileHandle::OpenForReading(folder.Path() / "Movie" / demo::kDemoMovieName), track,
+            &mixer, pacer, error);
+        ASSERT_TRUE(movie) << error;
+        for (int frame = 0; frame < 5 && movie->DoFrame(); ++frame) {
+            movie->NextFrame();
+        }
+        EXPECT_GT(Loudest(mixer, 4410), 0.1f) << "sound track " << track;
+    }
+}
+
 TEST_F(DemoMediaTest, EverySceneTrackPlaysFromTheMusicFolder) {
     demo::WriteDemoMusic(folder.Path());
     platform::HeadlessWindowSystem events;

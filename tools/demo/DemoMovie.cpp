@@ -5,13 +5,16 @@
 #include "tools/archive/FrontRecords.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
 namespace demo {
 namespace {
 
-constexpr double kToneHertz = 330.0;
+// One sound track per language of the demo ("LanguageID.txt": English, Deutsch).
+constexpr double kToneHertz[] = {330.0, 392.0};
+static_assert(std::size(kToneHertz) == kDemoMovieSoundTracks);
 constexpr int32_t kToneSampleRate = 22050;
 
 // 0xRRGGBB of a fully saturated colour at that turn (0 to 1) round the colour wheel.
@@ -49,7 +52,7 @@ void WriteDemoMovie(const std::filesystem::path& output) {
     for (int32_t frame = 0; frame < kDemoMovieFrames; ++frame) {
         clip.colours.push_back(WheelColour(static_cast<double>(frame) / kDemoMovieFrames));
     }
-    clip.tones = {kToneHertz};
+    clip.tones.assign(std::begin(kToneHertz), std::end(kToneHertz));
     clip.sampleRate = kToneSampleRate;
     if (!platform::WriteMovieClip(folder / kDemoMovieName, clip)) {
         throw std::runtime_error("cannot write " + (folder / kDemoMovieName).string());

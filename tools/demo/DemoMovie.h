@@ -14,12 +14,14 @@ inline constexpr int32_t kDemoMovieWidth = 320;
 inline constexpr int32_t kDemoMovieHeight = 240;
 inline constexpr int32_t kDemoMovieFramesPerSecond = 15;
 inline constexpr int32_t kDemoMovieFrames = 45;
+inline constexpr uint32_t kDemoMovieSoundTracks = 2;
 
 // The movie scene's records: the movie player, telling the root's scene controller.
 std::vector<ExtraRecord> DemoMovie();
 
 // Writes "Movie/Intro.mkv" in the output folder: three seconds of colours going round the colour wheel,
-// with a tone as its sound track 0. Throws std::runtime_error when FFmpeg cannot write it.
+// with a tone on each of its sound tracks, one per language of the demo. Throws std::runtime_error when
+// FFmpeg cannot write it.
 void WriteDemoMovie(const std::filesystem::path& output);
 
 } // namespace demo
