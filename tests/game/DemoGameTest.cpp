@@ -14,6 +14,7 @@
 #include "game/world/message/GameMessages.h"
 #include "menu/manager/MenuInterfaces.h"
 #include "platform/audio/AudioServices.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
 #include "tools/demo/DemoFrontMenus.h"
 #include "tools/demo/DemoRace.h"
@@ -24,14 +25,6 @@
 #include <string>
 
 namespace {
-
-// The keyboard's fixed keys: Return is cross, Escape start; the arrows.
-constexpr uint8_t kReturn = 28;
-constexpr uint8_t kEscape = 1;
-constexpr uint8_t kKeyUp = 200;
-constexpr uint8_t kKeyDown = 208;
-constexpr uint8_t kKeyLeft = 203;
-constexpr uint8_t kKeyRight = 205;
 
 class DemoGameTest : public ::testing::Test, public SoftDemoLevel {
 protected:
@@ -83,17 +76,17 @@ protected:
     void FinishEndOfLevel(CEndOfLevelMenu* menu) {
         ASSERT_TRUE(menu) << level.traces.Text();
         ASSERT_TRUE(Reaches(menu, CEndOfLevelMenu::Waiting, 1500, level)) << menu->GetState();
-        Tap(kReturn);
+        Tap(kKeyReturn);
     }
     // From the title's start screen through the difficulty (Normal) into the main menu.
     void StartNewGame() {
         auto* title = Entry<CStartMenu>(demo::kStartMenuEntry);
         ASSERT_TRUE(title) << level.traces.Text();
         ASSERT_TRUE(Reaches(title, CStartMenu::StartScreen, 100, level));
-        Tap(kReturn);
+        Tap(kKeyReturn);
         ASSERT_TRUE(Reaches(title, CStartMenu::DifficultyScreen, 100, level));
         Tap(kKeyDown);
-        Tap(kReturn);
+        Tap(kKeyReturn);
         ASSERT_TRUE(EntersScene(demo::kMenuScene)) << level.traces.Text();
     }
     // The main menu's hub, open, with its focus moved down the given lines from where it is, then accepted.
@@ -102,7 +95,18 @@ protected:
         for (int line = 0; line < linesDown; ++line) {
             Tap(kKeyDown);
         }
-        Tap(kReturn);
+        Tap(kKeyReturn);
+    }
+    // From the hub, the focus moved down the lines to "Load / save", the card's main screen's focus moved
+    // with the key to "Load" or "Save", its slot screen, slot 1 chosen; the card closes.
+    void UseSlotOne(CMemoryCardMenu* card, int hubLinesDown, uint8_t key, CMemoryCardMenu::State slots) {
+        ChooseInHub(hubLinesDown);
+        ASSERT_TRUE(Reaches(card, CMemoryCardMenu::MainScreen, 50, level)) << card->GetState();
+        Tap(key);
+        Tap(kKeyReturn);
+        ASSERT_EQ(card->GetState(), slots);
+        Tap(kKeyReturn);
+        ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
     }
     void Enter(const std::string& start) { level.Enter(start); }
 };
@@ -145,27 +149,34 @@ TEST_F(DemoGameTest, TheGamePlaysFromTheTitleThroughTheLevelAndTheRaceToTheLevel
     EXPECT_EQ(progress.completedLevels, 1u);
     EXPECT_EQ(GameEngine::GameState()->GetLevelIndex(), 0);
 
-    // The race panel tells the race's end-of-level menu the result: the player finished first.
+    // Once the race runs, the race panel tells the race's end-of-level menu the result: the player finished
+    // first.
     auto* panel = Entry<CScorePanelRace>(demo::kRacePanelEntry);
     auto* raceEnd = Entry<CEndOfLevelMenu>(demo::kRaceEndOfLevelEntry);
     ASSERT_TRUE(panel && raceEnd) << level.traces.Text();
+    for (int frame = 0; frame < 500 && panel->GetPlayTime() < 1.0f; ++frame) {
+        Frames(1);
+    }
     panel->SetRacerProgress(0, static_cast<float>(CScorePanelRace::kLaps));
     ASSERT_TRUE(panel->HasPlayerWon());
     for (int frame = 0; frame < 500 && raceEnd->GetState() == CEndOfLevelMenu::Closed; ++frame) {
         Frames(1);
     }
+    // The game is paused behind the menu: the race time it commits as the race's best time at difficulty 1.
+    const float raceTime = panel->GetPlayTime();
+    ASSERT_GT(raceTime, 0.0f);
     ASSERT_NO_FATAL_FAILURE(FinishEndOfLevel(raceEnd));
     ASSERT_TRUE(EntersScene(demo::kSelectScene)) << level.traces.Text();
     GameEngine::GameState()->GetProgress(&progress);
     EXPECT_EQ(progress.completedLevels, 3u);
-    EXPECT_GT(GameEngine::GameState()->GetSaveRecord()->bestTimeTable[BestTimeIndex(0, 1, 1)], 0.0f);
+    EXPECT_EQ(GameEngine::GameState()->GetSaveRecord()->bestTimeTable[BestTimeIndex(0, 1, 1)], raceTime);
 
     // The level select starts on the race's cell (open, since the level is done); cross goes there.
     auto* select = Entry<CSelectMenu>(demo::kSelectMenuEntry);
     ASSERT_TRUE(select) << level.traces.Text();
     Frames(2);
     EXPECT_EQ(select->GetCursor(), 4);
-    Tap(kReturn);
+    Tap(kKeyReturn);
     EXPECT_TRUE(EntersScene(demo::kRaceScene)) << level.traces.Text();
 }
 
@@ -180,24 +191,12 @@ TEST_F(DemoGameTest, TheMainMenuSavesIntoSaveSavAndLoadsItBack) {
     GameEngine::GameState()->SetProgress(&saved);
 
     // "Load / save", "Save", slot 1 (empty: written at once); the hub comes back.
-    ChooseInHub(1);
-    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::MainScreen, 50, level)) << card->GetState();
-    Tap(kKeyDown);
-    Tap(kReturn);
-    ASSERT_EQ(card->GetState(), CMemoryCardMenu::SaveSlot);
-    Tap(kReturn);
-    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
+    ASSERT_NO_FATAL_FAILURE(UseSlotOne(card, 1, kKeyDown, CMemoryCardMenu::SaveSlot));
     EXPECT_TRUE(std::filesystem::exists(level.folder.Path() / "save.sav"));
 
     // A new game forgets it; "Load / save" (still focused), up to "Load", slot 1 brings it back.
     GameEngine::GameState()->Reset(0);
-    ChooseInHub(0);
-    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::MainScreen, 50, level)) << card->GetState();
-    Tap(kKeyUp);
-    Tap(kReturn);
-    ASSERT_EQ(card->GetState(), CMemoryCardMenu::LoadSlot);
-    Tap(kReturn);
-    ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
+    ASSERT_NO_FATAL_FAILURE(UseSlotOne(card, 0, kKeyUp, CMemoryCardMenu::LoadSlot));
     ProgressRecord loaded;
     GameEngine::GameState()->GetProgress(&loaded);
     EXPECT_EQ(loaded.completedLevels, 0x5u);
@@ -210,11 +209,11 @@ TEST_F(DemoGameTest, TheMainMenuSavesIntoSaveSavAndLoadsItBack) {
     auto* title = Entry<CStartMenu>(demo::kStartMenuEntry);
     ASSERT_TRUE(title && Reaches(title, CStartMenu::StartScreen, 100, level));
     Tap(kKeyDown);
-    Tap(kReturn);
+    Tap(kKeyReturn);
     ASSERT_TRUE(EntersScene(demo::kMenuScene)) << level.traces.Text();
     card = Entry<CMemoryCardMenu>(demo::kMemoryCardMenuEntry);
     ASSERT_TRUE(card && Reaches(card, CMemoryCardMenu::LoadSlot, 50, level)) << level.traces.Text();
-    Tap(kReturn);
+    Tap(kKeyReturn);
     ASSERT_TRUE(Reaches(card, CMemoryCardMenu::Closed, 50, level)) << card->GetState();
     GameEngine::GameState()->GetProgress(&loaded);
     EXPECT_EQ(loaded.completedLevels, 0x5u);
@@ -224,9 +223,9 @@ TEST_F(DemoGameTest, TheMainMenuSavesIntoSaveSavAndLoadsItBack) {
 TEST_F(DemoGameTest, TheLevelSelectsExitPageLeadsBackToTheMainMenu) {
     ASSERT_NO_FATAL_FAILURE(Enter("select"));
     Frames(2);
-    Tap(kEscape);
+    Tap(kKeyEscape);
     Tap(kKeyDown);
-    Tap(kReturn);
+    Tap(kKeyReturn);
     EXPECT_TRUE(EntersScene(demo::kMenuScene)) << level.traces.Text();
 }
 
@@ -260,7 +259,7 @@ TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
     Tap(kKeyRight);
     Tap(kKeyDown);
     Tap(kKeyDown);
-    Tap(kReturn);
+    Tap(kKeyReturn);
     EXPECT_EQ(*spu->GetMusicVolumePtr(), 0.0f);
     EXPECT_EQ(effects->GetMasterVolume(), 1.0f);
     EXPECT_EQ(spu->GetOutputMode(), 1u);
@@ -276,7 +275,7 @@ TEST_F(DemoGameTest, QuitFromTheMainMenuEndsTheProgramWithCodeZero) {
     for (int line = 0; line < 4; ++line) {
         Tap(kKeyDown);
     }
-    level.keyboard.Press(kReturn);
+    level.keyboard.Press(kKeyReturn);
     std::optional<int> code;
     for (int frame = 0; frame < 100 && !code; ++frame) {
         code = level.engine.Run(1, GameEngine::kFrameMilliseconds);

@@ -9,6 +9,7 @@
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "menu/manager/MenuInterfaces.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
 #include "tools/demo/DemoTitle.h"
 
@@ -18,13 +19,6 @@
 #include <string>
 
 namespace {
-
-// The keyboard's default keys: the arrows and space (cross).
-constexpr uint8_t kKeyUp = 200;
-constexpr uint8_t kKeyDown = 208;
-constexpr uint8_t kKeyLeft = 203;
-constexpr uint8_t kKeyRight = 205;
-constexpr uint8_t kKeySpace = 57;
 
 class DemoLevelTest : public ::testing::Test, public SoftDemoLevel {
 protected:
@@ -202,23 +196,22 @@ TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheTitle) {
 }
 
 TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {
-    constexpr uint8_t kEscape = 1, kReturn = 28;
     ASSERT_NO_FATAL_FAILURE(Enter("visuals"));
     IMenuScreen* pause = PauseScreen(0);
     ASSERT_TRUE(pause) << level.traces.Text();
     EXPECT_FALSE(Menus()->IsOpen(pause));
-    level.Tap(kEscape);
+    level.Tap(kKeyEscape);
     EXPECT_TRUE(Menus()->IsTop(pause));
     EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 0u);
     // "Resume" closes the page.
-    level.Tap(kReturn);
+    level.Tap(kKeyReturn);
     EXPECT_FALSE(Menus()->IsOpen(pause));
     EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 1u);
     // Down past the sprite to "Next scene": the last scene goes on to the title.
-    level.Tap(kEscape);
+    level.Tap(kKeyEscape);
     level.Tap(kKeyDown);
     level.Tap(kKeyDown);
-    level.Tap(kReturn);
+    level.Tap(kKeyReturn);
     EXPECT_FALSE(Menus()->IsOpen(pause));
     for (int frame = 0; frame < 100 && !level.Traced("CSceneController: scene 0 active"); ++frame) {
         Frames(1);
