@@ -14,6 +14,7 @@
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
 #include "tools/demo/DemoEndOfLevel.h"
+#include "tools/demo/DemoFolder.h"
 #include "tools/demo/DemoFrontMenus.h"
 #include "tools/demo/DemoLevel.h"
 #include "tools/demo/DemoMenuPage.h"
@@ -414,11 +415,8 @@ void WriteDemo(const std::filesystem::path& source, const std::filesystem::path&
                const std::string& start) {
     const DemoScene scene = ReadDemoScene(source / "scene.txt");
     const archive::ArchiveWriter archive = DemoGameArchive(scene, start);
+    MakeFolder(output);
     std::error_code error;
-    std::filesystem::create_directories(output, error);
-    if (error) {
-        throw std::runtime_error("cannot make " + output.string() + ": " + error.message());
-    }
     archive.WriteFile(output / kArchiveName);
     WriteDemoMovie(output);
     WriteDemoMusic(output);

@@ -3,6 +3,7 @@
 #include "game/front/scene/MoviePlayerRecord.h"
 #include "platform/movie/MovieClip.h"
 #include "tools/archive/FrontRecords.h"
+#include "tools/demo/DemoFolder.h"
 
 #include <cmath>
 #include <iterator>
@@ -39,11 +40,7 @@ std::vector<ExtraRecord> DemoMovie() {
 
 void WriteDemoMovie(const std::filesystem::path& output) {
     const std::filesystem::path folder = output / "Movie";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
-    }
+    MakeFolder(folder);
     platform::MovieClip clip;
     clip.videoCodec = "mpeg4";
     clip.width = kDemoMovieWidth;

@@ -2,6 +2,7 @@
 
 #include "game/front/scene/DiscTracks.h"
 #include "tools/archive/ArchiveWriter.h"
+#include "tools/demo/DemoFolder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -62,11 +63,7 @@ std::string DemoTrackName(std::string_view scene) {
 
 void WriteDemoMusic(const std::filesystem::path& output) {
     const std::filesystem::path folder = output / "Music";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
-    }
+    MakeFolder(folder);
     for (const SceneTrack& entry : kDemoSceneTracks) {
         const int32_t track = disc_tracks::TrackOfName(entry.trackName);
         char name[16];
