@@ -1,7 +1,8 @@
 // End to end: the demo as the whole game in small, in the engine with the software renderer and a scripted
 // keyboard, from the title through the main menu, the movie, the level and its end-of-level menu, the race
 // and its end-of-level menu to the level select; the memory card's save and load through "save.sav"; the
-// settings reaching the sound components; quit from the main menu.
+// settings reaching the sound components; the title's language from the installation; quit from the main
+// menu.
 #include "core/app/SFXManagerInterface.h"
 #include "core/io/SpuManagerInterface.h"
 #include "devices/sound/SoundRegistrar.h"
@@ -13,6 +14,7 @@
 #include "game/front/scene/SceneController.h"
 #include "game/world/message/GameMessages.h"
 #include "menu/manager/MenuInterfaces.h"
+#include "platform/Registry.h"
 #include "platform/audio/AudioServices.h"
 #include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
@@ -178,6 +180,17 @@ TEST_F(DemoGameTest, TheGamePlaysFromTheTitleThroughTheLevelAndTheRaceToTheLevel
     EXPECT_EQ(select->GetCursor(), 4);
     Tap(kKeyReturn);
     EXPECT_TRUE(EntersScene(demo::kRaceScene)) << level.traces.Text();
+}
+
+TEST_F(DemoGameTest, TheTitleTakesTheInstallationsLanguage) {
+    std::string registry = ReadFile(std::filesystem::path(VARN5_DEMO_SOURCE) / "registry.reg");
+    const std::string english = "\"English\"";
+    registry.replace(registry.find(english), english.size(), "\"Deutsch\"");
+    platform::Registry::Install(platform::Registry::Parse(registry));
+    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    auto* title = Entry<CStartMenu>(demo::kStartMenuEntry);
+    ASSERT_TRUE(title && Reaches(title, CStartMenu::StartScreen, 100, level));
+    EXPECT_EQ(GameEngine::GameState()->GetLanguage(), 1);
 }
 
 TEST_F(DemoGameTest, TheMainMenuSavesIntoSaveSavAndLoadsItBack) {
