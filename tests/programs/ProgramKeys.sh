@@ -72,13 +72,14 @@ starts() {
     xdotool windowfocus --sync "$window" || fails "its window took no focus"
 }
 
-# From the title screen (scene 0) through the start menu to the main menu (scene 1): "New game", then the
-# difficulty ("Normal" below the first line).
+# From the title screen (scene 0) through the start menu to the main menu (scene 1): "New game" once the
+# title's half-second intro is over, then the difficulty ("Normal" below the first line) once the start
+# screen's leaving animation has brought it up.
 enters_the_main_menu() {
     waits_for "CSceneController: scene 0 active"
-    sleep 1
+    sleep 1.5
     presses Return
-    sleep 1
+    sleep 1.5
     presses Down Return
     waits_for "CSceneController: scene 1 active"
     sleep 1
