@@ -28,7 +28,18 @@
 
 namespace {
 
-class DemoGameTest : public ::testing::Test, public SoftDemoLevel {
+// A sound output that a test installs after the engine's reset and that stays installed until the engine has
+// gone.
+struct InstalledMixer {
+    InstalledMixer() = default;
+    ~InstalledMixer() { platform::InstallMixer(nullptr); }
+    InstalledMixer(const InstalledMixer&) = delete;
+    InstalledMixer& operator=(const InstalledMixer&) = delete;
+
+    platform::Mixer mixer{22050};
+};
+
+class DemoGameTest : public ::testing::Test, public InstalledMixer, public SoftDemoLevel {
 protected:
     template <typename T>
     T* Entry(uint16_t entry) {
@@ -243,7 +254,6 @@ TEST_F(DemoGameTest, TheLevelSelectsExitPageLeadsBackToTheMainMenu) {
 }
 
 TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
-    platform::Mixer mixer(22050);
     platform::InstallMixer(&mixer);
     level.folder.Write("sound.lan", ReadFile(std::filesystem::path(VARN5_DEMO_SOURCE) / "sound.lan"));
     RegisterSoundLibrary(level.engine.Window());
@@ -256,6 +266,7 @@ TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
     // The hub plays its track at the music volume.
     Frames(2);
     EXPECT_GT(mixer.GetCdLine()[0], 0u);
+    EXPECT_LT(mixer.GetCdLine()[0], platform::kLineMaximum);
 
     // "Settings": left held on the music slider, right on the effects slider, the output toggled, "Done".
     ChooseInHub(2);
@@ -279,7 +290,6 @@ TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
     // The new music volume is heard at once: silent on the mixer's CD line.
     Frames(2);
     EXPECT_EQ(mixer.GetCdLine()[0], 0u);
-    platform::InstallMixer(nullptr);
 }
 
 TEST_F(DemoGameTest, QuitFromTheMainMenuEndsTheProgramWithCodeZero) {
