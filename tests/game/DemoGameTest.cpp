@@ -292,7 +292,9 @@ TEST_F(DemoGameTest, TheSettingsReachTheSoundComponentsAndTheMixer) {
     EXPECT_EQ(mixer.GetCdLine()[0], 0u);
 }
 
-TEST_F(DemoGameTest, QuitFromTheMainMenuEndsTheProgramWithCodeZero) {
+// The quit request the window receives (which the program ends with) is taken here, so the engine stays up
+// and the fixture releases the scope tree.
+TEST_F(DemoGameTest, QuitFromTheMainMenuAsksToEndTheProgramWithCodeZero) {
     ASSERT_NO_FATAL_FAILURE(Enter("menu"));
     Frames(3);
     for (int line = 0; line < 4; ++line) {
@@ -301,9 +303,15 @@ TEST_F(DemoGameTest, QuitFromTheMainMenuEndsTheProgramWithCodeZero) {
     level.keyboard.Press(kKeyReturn);
     std::optional<int> code;
     for (int frame = 0; frame < 100 && !code; ++frame) {
-        code = level.engine.Run(1, GameEngine::kFrameMilliseconds);
+        Frames(1);
+        while (std::optional<platform::WindowEvent> event = level.engine.Window().PollEvent()) {
+            if (event->type == platform::WindowEventType::Quit) {
+                code = event->code;
+            }
+        }
     }
     EXPECT_EQ(code, 0) << level.traces.Text();
+    EXPECT_EQ(GameEngine::Scopes()->GetRoot()->GetFirstChild(), nullptr);
 }
 
 } // namespace
