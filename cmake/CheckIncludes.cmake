@@ -17,8 +17,6 @@ include(${GRAPH})
 set(layers platform foundation core graphics devices menu game/world game/front)
 set(renderers render_soft render_d3d)
 set(outer tools programs tests bench fuzz)
-# The test helper that writes movie clips for the movie tests encodes them with FFmpeg.
-set(third_party_exceptions tests/devices/MovieClip.cpp)
 set(third_party_regex "^(SDL|GL/|GLES|EGL/|KHR/|libav|libsw|libpostproc)")
 
 # The area of a repository path: its layer, renderer or outer folder; empty for anything else.
@@ -115,8 +113,7 @@ foreach(file ${files})
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-    if(header MATCHES "${third_party_regex}" AND NOT from STREQUAL "platform"
-       AND NOT file IN_LIST third_party_exceptions)
+    if(header MATCHES "${third_party_regex}" AND NOT from STREQUAL "platform")
       list(APPEND failures "${file}: includes ${header}: only platform/ includes SDL, OpenGL or FFmpeg")
       continue()
     endif()

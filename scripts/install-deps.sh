@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libgl-dev libopengl-dev libegl-dev libgl1-mesa-dri
+  xvfb xauth xdotool
   "$@"
 )
 

@@ -9,8 +9,8 @@
 #include "platform/TraceSink.h"
 #include "platform/audio/AudioServices.h"
 #include "platform/display/DisplaySurface.h"
+#include "platform/movie/MovieClip.h"
 #include "platform/movie/MoviePacer.h"
-#include "tests/devices/MovieClip.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -115,10 +115,10 @@ protected:
     ~MovieTest() override { ResetEngine(); }
 
     // Writes the clip under name in the folder.
-    void WriteClip(const std::string& name, const MovieClip& clip) {
+    void WriteClip(const std::string& name, const platform::MovieClip& clip) {
         const std::filesystem::path path = folder.Path() / name;
         std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(WriteMovieClip(path, clip)) << name;
+        ASSERT_TRUE(platform::WriteMovieClip(path, clip)) << name;
     }
     std::string ReadFile(const std::string& name) const {
         std::ifstream in(folder.Path() / name, std::ios::binary);

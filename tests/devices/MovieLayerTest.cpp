@@ -36,7 +36,7 @@ TEST_F(MovieLayerTest, CountsTheFramesOfTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MovieClip clip;
+        platform::MovieClip clip;
         clip.container = c.container;
         clip.videoCodec = c.codec;
         clip.colours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
@@ -65,7 +65,7 @@ TEST_F(MovieLayerTest, PacesFramesByTheMovieRate) {
     } cases[] = {{25, 120}, {5, 600}, {1000, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.framesPerSecond);
-        MovieClip clip;
+        platform::MovieClip clip;
         clip.framesPerSecond = c.framesPerSecond;
         clip.colours = {0, 0, 0, 0};
         WriteClip("paced.mkv", clip);
@@ -86,7 +86,7 @@ TEST_F(MovieLayerTest, PacesFramesByTheMovieRate) {
 
 // The picture lands only inside the target's memory: a rectangle reaching past the surface is refused.
 TEST_F(MovieLayerTest, CopiesOnlyIntoTheTarget) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = {0xFFFFFF};
     WriteClip("clip.mkv", clip);
     auto movie = Open("clip.mkv");
@@ -118,7 +118,7 @@ TEST_F(MovieLayerTest, CopiesOnlyIntoTheTarget) {
 
 // A file that names other files (a list of files to play one after the other) opens none of them.
 TEST_F(MovieLayerTest, OpensNoOtherFile) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = {0xFF0000};
     WriteClip("real.mkv", clip);
     folder.Write("list", "ffconcat version 1.0\nfile 'real.mkv'\n");

@@ -49,7 +49,7 @@ class MoviePlaybackTest : public MovieTest, public ::testing::WithParamInterface
 // frame ends the movie without drawing.
 TEST_P(MoviePlaybackTest, ShowsEveryFrameCentredThenEnds) {
     const PlaybackCase& c = GetParam();
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.container = c.container;
     clip.videoCodec = c.codec;
     clip.colours = kFiveColours;
@@ -99,7 +99,7 @@ double ToneFrequency(const std::vector<float>& stereo, uint32_t rate) {
 }
 
 TEST_F(MovieTest, TheChosenSoundTrackReachesTheMixer) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = kFiveColours;
     clip.tones = {440.0, 1500.0};
     WriteClip("tones.mkv", clip);
@@ -132,7 +132,7 @@ TEST_F(MovieTest, TheChosenSoundTrackReachesTheMixer) {
 }
 
 TEST_F(MovieTest, WithoutAMixerTheMoviePlaysSilent) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = {kRed, kGreen};
     clip.tones = {440.0};
     WriteClip("tones.mkv", clip);
@@ -160,7 +160,7 @@ TEST_F(MovieTest, ALargerMovieIsScaledIntoTheSurface) {
         {96, 64, {0, 3, 64, 42}}, {40, 96, {22, 0, 20, 48}}, {128, 96, {0, 0, 64, 48}}};
     for (const OversizeCase& c : cases) {
         SCOPED_TRACE(c.movieWidth);
-        MovieClip clip;
+        platform::MovieClip clip;
         clip.width = c.movieWidth;
         clip.height = c.movieHeight;
         clip.colours = {kBlue, kRed};
@@ -180,7 +180,7 @@ TEST_F(MovieTest, ALargerMovieIsScaledIntoTheSurface) {
 
 // A back buffer the movie cannot be copied into ends the movie, and nothing is written.
 TEST_F(MovieTest, AnUnusableBackBufferEndsTheMovie) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = kFiveColours;
     WriteClip("clip.mkv", clip);
     const struct {
@@ -224,7 +224,7 @@ TEST_F(MovieTest, AnUnusableBackBufferEndsTheMovie) {
 }
 
 TEST_F(MovieTest, NoBackBufferEndsTheMovie) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = kFiveColours;
     WriteClip("clip.mkv", clip);
     auto streamer = Start("clip.mkv");
@@ -236,7 +236,7 @@ TEST_F(MovieTest, NoBackBufferEndsTheMovie) {
 
 // A stopped movie shows nothing more, whichever way it was stopped.
 TEST_F(MovieTest, StopAndFinishEndTheMovie) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = kFiveColours;
     WriteClip("clip.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
@@ -259,10 +259,10 @@ TEST_F(MovieTest, StopAndFinishEndTheMovie) {
 }
 
 TEST_F(MovieTest, ANewStartPlaysTheNewMovieFromItsStart) {
-    MovieClip first;
+    platform::MovieClip first;
     first.colours = {kRed, kRed, kRed};
     WriteClip("first.mkv", first);
-    MovieClip second;
+    platform::MovieClip second;
     second.colours = {kGreen, kBlue};
     WriteClip("second.mkv", second);
     BackBufferFrame frame(32, 24, platform::kRgb565);
@@ -279,7 +279,7 @@ TEST_F(MovieTest, ANewStartPlaysTheNewMovieFromItsStart) {
 }
 
 TEST_F(MovieTest, TracesItsSteps) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = {kRed};
     WriteClip("clip.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
@@ -306,7 +306,7 @@ TEST_F(MovieTest, WithoutAMovieNothingHappens) {
 }
 
 TEST_F(MovieTest, OpenMovieFileNamesTheFileInTheMediaFolder) {
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = {kRed};
     WriteClip("media/Intro.mkv", clip);
     BackBufferFrame frame(64, 48, platform::kRgb565);
@@ -332,7 +332,7 @@ TEST_F(MovieTest, ABadFileEndsTheMovieCleanly) {
     static constexpr char kWaveHeader[] =
         "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x44\xAC\0\0\x88\x58\1\0\2\0\x10\0"
         "data\0\0\0\0";
-    MovieClip clip;
+    platform::MovieClip clip;
     clip.colours = {kRed, kGreen, kBlue, kWhite, kGrey, kRed, kGreen, kBlue};
     clip.tones = {440.0};
     WriteClip("good.avi", clip);

@@ -1,10 +1,12 @@
 // End to end: the boss at the end of the demo level. Damage does not reach the head; each weak point the gun
-// breaks is one hit on it; the last break kills it, and its death takes the game on to the next scene. A
+// breaks is one hit on it; the last break kills it, and its death opens the level's end-of-level menu. A
 // checkpoint restore in the middle of the fight leaves the hits taken and the head killable.
 #include "tools/demo/DemoBoss.h"
+#include "game/front/menus/EndOfLevelMenu.h"
 #include "game/world/boss/ScyllaHead.h"
 #include "game/world/stateactor/SimpleStateActor.h"
 #include "tests/game/SoftDemoLevel.h"
+#include "tools/demo/DemoArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,8 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(level.Enter("level"));
         head = level.Entry<CScyllaHead>(demo::kBossEntry);
-        ASSERT_TRUE(head) << level.traces.Text();
+        levelEnd = level.Entry<CEndOfLevelMenu>(demo::kLevelEndOfLevelEntry);
+        ASSERT_TRUE(head && levelEnd) << level.traces.Text();
         for (uint16_t i = 0; i < demo::kWeakPointCount; ++i) {
             points[i] = level.Entry<CSimpleStateActor>(demo::kWeakPointEntry(i));
             ASSERT_TRUE(points[i]) << i << level.traces.Text();
@@ -55,6 +58,14 @@ protected:
         return count;
     }
 
+    // Frames until the level's end-of-level menu opens; false when it does not.
+    bool RunUntilLevelEnds() {
+        for (int frame = 0; frame < 200 && levelEnd->GetState() == CEndOfLevelMenu::Closed; ++frame) {
+            level.Frames(1);
+        }
+        return levelEnd->GetState() != CEndOfLevelMenu::Closed;
+    }
+
     // Frames until the scene controller has traced the scene active once more; false when it does not.
     bool RunUntilActiveAgain(uint32_t scene) {
         const size_t before = TimesActive(scene);
@@ -65,6 +76,7 @@ protected:
     }
 
     CScyllaHead* head = nullptr;
+    CEndOfLevelMenu* levelEnd = nullptr;
     std::array<CSimpleStateActor*, demo::kWeakPointCount> points{};
     uint32_t serial = 0;
 };
@@ -94,14 +106,13 @@ TEST_F(DemoBossTest, EachBrokenWeakPointIsAHitAndTheLastEndsTheLevel) {
     EXPECT_EQ(head->GetHitsRemaining(), 0);
     EXPECT_EQ(head->GetState(), CScyllaHead::Dying);
     EXPECT_TRUE(RunUntil(CScyllaHead::Collapsing));
-    // Entering its last state the head triggers the level's end, which asks for the next scene; the level
-    // stays loaded until the scene controller's next update.
+    // Entering its last state the head opens the level's end-of-level menu.
     EXPECT_TRUE(RunUntil(CScyllaHead::Dead));
     // A hit after its death does not bring it back.
     head->Receive(nullptr, SignalMessage, 1, 0);
     EXPECT_EQ(head->GetState(), CScyllaHead::Dead);
     EXPECT_EQ(head->GetHitsRemaining(), 0);
-    EXPECT_TRUE(RunUntilActiveAgain(2)) << level.traces.Text();
+    EXPECT_TRUE(RunUntilLevelEnds()) << level.traces.Text();
 }
 
 TEST_F(DemoBossTest, AfterACheckpointRestoreTheBossStaysKillable) {
@@ -111,7 +122,7 @@ TEST_F(DemoBossTest, AfterACheckpointRestoreTheBossStaysKillable) {
     // Breaking a weak point took a checkpoint: the restore leaves it broken, the hit taken and the head at
     // the start of its track, dormant.
     GameEngine::Scopes()->Receive(nullptr, RestoreStateMessage, 0, 0);
-    ASSERT_TRUE(RunUntilActiveAgain(1)) << level.traces.Text();
+    ASSERT_TRUE(RunUntilActiveAgain(demo::kLevelScene)) << level.traces.Text();
     EXPECT_EQ(head->GetState(), CScyllaHead::Dormant);
     EXPECT_EQ(head->GetTrackPhase(), 0.0f);
     EXPECT_EQ(head->GetHitsRemaining(), demo::kWeakPointCount - 1);
@@ -122,7 +133,7 @@ TEST_F(DemoBossTest, AfterACheckpointRestoreTheBossStaysKillable) {
     }
     EXPECT_EQ(head->GetHitsRemaining(), 0);
     EXPECT_EQ(head->GetState(), CScyllaHead::Dying);
-    EXPECT_TRUE(RunUntilActiveAgain(2)) << level.traces.Text();
+    EXPECT_TRUE(RunUntilLevelEnds()) << level.traces.Text();
 }
 
 } // namespace

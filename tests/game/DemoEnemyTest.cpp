@@ -7,6 +7,7 @@
 #include "game/world/player/MainActorGun.h"
 #include "game/world/projectile/ProjectileSystem.h"
 #include "game/world/stateactor/StateActor.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
 #include "tools/demo/DemoEnemies.h"
 
@@ -16,9 +17,6 @@
 #include <functional>
 
 namespace {
-
-// The keyboard's circle key ("1").
-constexpr uint8_t kKeyCircle = 2;
 
 class DemoEnemyTest : public ::testing::Test, public SoftDemoLevel {
 protected:

@@ -4,6 +4,7 @@
 #include "game/world/player/MainActor.h"
 #include "game/world/player/MainActorGun.h"
 #include "game/world/projectile/ProjectileSystem.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@
 #include <cmath>
 
 namespace {
-
-// The keyboard's default keys: circle ("1") and the up arrow.
-constexpr uint8_t kKeyCircle = 2;
-constexpr uint8_t kKeyUp = 200;
 
 TEST(DemoGunTest, CircleShootsAheadOfThePlayerAndSpendsAShot) {
     SoftDemoLevel demo;

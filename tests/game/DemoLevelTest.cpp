@@ -1,6 +1,7 @@
 // End to end: the demo game in the engine with the software renderer and a scripted keyboard. In the level
 // the keys steer the player, the path camera follows it, its progress is the track time, and the player stays
-// ahead of it on screen; in every scene the start key opens the pause page.
+// ahead of it on screen; in the level, the race and the visuals the start key opens the pause page.
+#include "game/front/menus/StartMenu.h"
 #include "game/world/camera/OneSplineCam.h"
 #include "game/world/physics/PhysicCollisionSystem.h"
 #include "game/world/player/MainActor.h"
@@ -8,7 +9,9 @@
 #include "game/world/scenery/Ornamental.h"
 #include "game/world/sound/LoudSpeaker.h"
 #include "menu/manager/MenuInterfaces.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
+#include "tools/demo/DemoTitle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +19,6 @@
 #include <string>
 
 namespace {
-
-// The keyboard's default keys: the arrows and space (cross).
-constexpr uint8_t kKeyUp = 200;
-constexpr uint8_t kKeyDown = 208;
-constexpr uint8_t kKeyLeft = 203;
-constexpr uint8_t kKeyRight = 205;
-constexpr uint8_t kKeySpace = 57;
 
 class DemoLevelTest : public ::testing::Test, public SoftDemoLevel {
 protected:
@@ -193,41 +189,40 @@ TEST_F(DemoLevelTest, ThePropsStandOnTheGroundAndMove) {
                 demo::kRopeLength / 4.0f);
 }
 
-TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheVisualsAlone) {
+TEST_F(DemoLevelTest, WithoutAStartTheGameEntersTheTitle) {
     ASSERT_NO_FATAL_FAILURE(Enter(""));
-    EXPECT_NE(Entry<CResourceObject>(demo::kCharacterEntry), nullptr);
+    EXPECT_NE(Entry<CStartMenu>(demo::kStartMenuEntry), nullptr);
     EXPECT_EQ(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, TheStartKeyPausesAndThePausePageGoesOnToTheNextScene) {
-    constexpr uint8_t kEscape = 1, kReturn = 28;
-    ASSERT_NO_FATAL_FAILURE(Enter(""));
+    ASSERT_NO_FATAL_FAILURE(Enter("visuals"));
     IMenuScreen* pause = PauseScreen(0);
     ASSERT_TRUE(pause) << level.traces.Text();
     EXPECT_FALSE(Menus()->IsOpen(pause));
-    level.Tap(kEscape);
+    level.Tap(kKeyEscape);
     EXPECT_TRUE(Menus()->IsTop(pause));
     EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 0u);
     // "Resume" closes the page.
-    level.Tap(kReturn);
+    level.Tap(kKeyReturn);
     EXPECT_FALSE(Menus()->IsOpen(pause));
     EXPECT_EQ(GameEngine::GameClock()->IsRunning(), 1u);
-    // Down past the sprite to "Next scene": the level follows.
-    level.Tap(kEscape);
+    // Down past the sprite to "Next scene": the last scene goes on to the title.
+    level.Tap(kKeyEscape);
     level.Tap(kKeyDown);
     level.Tap(kKeyDown);
-    level.Tap(kReturn);
+    level.Tap(kKeyReturn);
     EXPECT_FALSE(Menus()->IsOpen(pause));
-    for (int frame = 0; frame < 100 && !level.Traced("CSceneController: scene 1 active"); ++frame) {
+    for (int frame = 0; frame < 100 && !level.Traced("CSceneController: scene 0 active"); ++frame) {
         Frames(1);
     }
     level.sceneScope = GameEngine::Scopes()->GetRoot()->GetFirstChild();
     ASSERT_TRUE(level.sceneScope && level.sceneScope->GetState() == ScopeActive) << level.traces.Text();
-    EXPECT_NE(Entry<CLoudSpeaker>(demo::kLoudSpeakerEntry), nullptr);
+    EXPECT_NE(Entry<CStartMenu>(demo::kStartMenuEntry), nullptr);
 }
 
 TEST_F(DemoLevelTest, AStartThatNamesNoSceneIsRefused) {
-    EXPECT_THROW(demo::DemoGameArchive(level.scene, "title"), std::runtime_error);
+    EXPECT_THROW(demo::DemoGameArchive(level.scene, "nowhere"), std::runtime_error);
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 #include "game/front/panel/ScorePanel.h"
 #include "game/world/player/MainActor.h"
 #include "game/world/powerup/PowerUp.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
 #include "tools/demo/DemoPickUps.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint8_t kKeyUp = 200;
 
 TEST(DemoPickUpTest, WalkingIntoThePickUpsAddsScoreHealthAndALife) {
     SoftDemoLevel demo;

@@ -1,9 +1,10 @@
 // End to end: the demo level played from its start to its end with the keyboard alone. Forward held from
 // the start takes the player through the pick-ups, through the bridge trigger, past the enemies and over the
 // segment gate onto the ground's south edge, where the boss's weak points stand; there it stops and shoots
-// until the boss dies, and the boss's death takes the game on to the next scene.
+// until the boss dies, and the boss's death ends the level: its end-of-level menu goes on to the race.
 #include "core/scope/ScopeBase.h"
 #include "core/scope/ScopeProxy.h"
+#include "game/front/menus/EndOfLevelMenu.h"
 #include "game/front/panel/ScorePanel.h"
 #include "game/world/behaviour/StateActorBehavior.h"
 #include "game/world/boss/ScyllaHead.h"
@@ -11,7 +12,9 @@
 #include "game/world/player/MainActor.h"
 #include "game/world/powerup/PowerUp.h"
 #include "game/world/stateactor/StateActor.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
+#include "tools/demo/DemoArchive.h"
 #include "tools/demo/DemoBoss.h"
 #include "tools/demo/DemoSegments.h"
 
@@ -22,9 +25,6 @@
 
 namespace {
 
-// The keyboard's default keys: the up arrow and circle ("1").
-constexpr uint8_t kKeyUp = 200;
-constexpr uint8_t kKeyCircle = 2;
 // The player stops this far before the first weak point, and shoots once in this many frames (time for a
 // shot to arrive before the gun aims again).
 constexpr float kStopDistance = 600.0f;
@@ -114,8 +114,16 @@ TEST(DemoPlaythroughTest, ForwardThroughTheLevelThenShootingBeatsTheBoss) {
     EXPECT_EQ(head->GetHitsRemaining(), 0);
     EXPECT_NE(head->GetState(), CScyllaHead::Watching);
 
-    // The boss dies, and its death ends the level: the scene controller goes on to the next scene.
-    const std::string next = "CSceneController: scene 2 active";
+    // The boss dies, and its death ends the level: the end-of-level menu counts up, cross goes on to the
+    // next scene.
+    auto* levelEnd = level.Entry<CEndOfLevelMenu>(demo::kLevelEndOfLevelEntry);
+    ASSERT_TRUE(levelEnd) << level.traces.Text();
+    for (int frame = 0; frame < 1500 && levelEnd->GetState() != CEndOfLevelMenu::Waiting; ++frame) {
+        level.Frames(1);
+    }
+    ASSERT_EQ(levelEnd->GetState(), CEndOfLevelMenu::Waiting) << level.traces.Text();
+    level.Tap(kKeyReturn);
+    const std::string next = "CSceneController: scene " + std::to_string(demo::kRaceScene) + " active";
     for (int frame = 0; frame < 300 && !level.Traced(next); ++frame) {
         level.Frames(1);
     }

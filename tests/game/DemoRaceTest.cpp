@@ -7,6 +7,7 @@
 #include "game/world/race/MainActorSled.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "render_soft/surface/SoftSurfaceBuilder.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/DemoLevelEngine.h"
 #include "tests/support/HeadlessSoftScreen.h"
 
@@ -17,10 +18,6 @@
 
 namespace {
 
-// The keyboard's default keys: the arrows (left and right on the pad) and space (cross).
-constexpr uint8_t kKeyLeft = 203;
-constexpr uint8_t kKeyRight = 205;
-constexpr uint8_t kKeySpace = 57;
 // Long frames and the small frame buffer keep the race quick under the sanitizers.
 constexpr uint32_t kFrameMilliseconds = 100;
 constexpr double kPi = 3.141592653589793;

@@ -3,6 +3,7 @@
 #include "tools/demo/DemoTrigger.h"
 #include "game/world/platform/SlideOutBridge.h"
 #include "game/world/player/MainActor.h"
+#include "tests/game/DemoKeys.h"
 #include "tests/game/SoftDemoLevel.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr uint8_t kKeyUp = 200;
 
 // The player's body, reach wide, touches the trigger's box.
 bool TouchesTrigger(const Vector3& at, float reach) {

@@ -14,9 +14,19 @@
 #include "tools/archive/MenuRecords.h"
 #include "tools/archive/ScopeRecords.h"
 #include "tools/archive/SpriteRecords.h"
+#include "tools/demo/DemoBoss.h"
+#include "tools/demo/DemoEndOfLevel.h"
+#include "tools/demo/DemoFolder.h"
+#include "tools/demo/DemoFrontMenus.h"
 #include "tools/demo/DemoLevel.h"
+#include "tools/demo/DemoMenuPage.h"
+#include "tools/demo/DemoMovie.h"
+#include "tools/demo/DemoMusic.h"
+#include "tools/demo/DemoPickUps.h"
 #include "tools/demo/DemoRace.h"
 #include "tools/demo/DemoSegments.h"
+#include "tools/demo/DemoSelect.h"
+#include "tools/demo/DemoTitle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +38,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr char kArchiveName[] = "Varn5.cd";
-constexpr const char* kLooseFiles[] = {"Render.lan", "input.lan", "sound.lan", "registry.reg"};
+constexpr const char* kLooseFiles[] = {"Render.lan", "input.lan", "sound.lan", "registry.reg",
+                                       "LanguageID.txt"};
 
 struct Axis {
     int x, y, z;
@@ -326,17 +337,46 @@ archive::StreamBuilder PauseRootStream(const DemoScene& scene) {
     return rootStream;
 }
 
-// The game's root: one descriptor per scene stream, then the scene controller over them.
-archive::StreamBuilder GameRootStream(const std::vector<uint32_t>& sceneOffsets,
+// The between-scenes screen of the game's root, from its first entry on: the font and its sprite, the texts
+// and the screen with its one line.
+std::vector<ExtraRecord> BetweenScenesScreen(const DemoScene& scene, uint16_t first,
+                                             archive::Reference& screen) {
+    std::vector<ExtraRecord> records;
+    ExtraList list(records, first);
+    const archive::Reference fontSprite = list.Add(SpriteTypeId, FontSprite(scene.font));
+    const archive::Reference font = list.Add(
+        FontTypeId, archive::FontRecord(fontSprite, scene.font.glyphHeight, scene.font.glyphHeight / 4));
+    const archive::Reference strings = AddMenuStrings(list, {"Loading"}, {"Bitte warten"});
+    screen = AddMenuPage(list, strings, {{std::nullopt, 0}}, 1400, font).screen;
+    return records;
+}
+
+// The game's root: one descriptor per scene stream, the scene controller over them, then its between-scenes
+// screen; the font's texture comes with it.
+archive::StreamBuilder GameRootStream(const DemoScene& scene, const std::vector<uint32_t>& sceneOffsets,
                                       archive::SceneControllerData controller) {
     archive::ScopeImageBuilder root(RootScopeId);
     for (uint32_t offset : sceneOffsets) {
         controller.scenes.push_back({root.AddRecord(
             ScopeDescriptorTypeId, archive::ScopeDescriptorRecord(0, 0, kArchiveName, offset))});
     }
+    archive::Reference screen;
+    const std::vector<ExtraRecord> screenRecords =
+        BetweenScenesScreen(scene, static_cast<uint16_t>(kSceneControllerEntry + 1), screen);
+    if (screen.index != kBetweenScenesScreenEntry) {
+        throw std::logic_error("root: the between-scenes screen is not where its entry is named");
+    }
+    controller.betweenScenesScreen = screen;
     root.AddRecord(static_cast<int16_t>(scene_controller_record::kClassId),
                    archive::SceneControllerRecord(controller));
-    return archive::StreamBuilder().AddScopeImage(root.Build());
+    for (const ExtraRecord& record : screenRecords) {
+        root.AddRecord(record.typeCode, record.record);
+    }
+    archive::StreamBuilder rootStream;
+    const DemoTexture& texture = FindTexture(scene, scene.font.textureId);
+    rootStream.AddTexture(texture.id, texture.width, texture.height, CheckerTexels(texture));
+    rootStream.AddScopeImage(root.Build());
+    return rootStream;
 }
 
 } // namespace
@@ -348,33 +388,64 @@ archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<Ext
     return writer;
 }
 
+std::vector<ExtraRecord> DemoSceneExtras(const DemoScene& scene, uint32_t index) {
+    switch (index) {
+    case kTitleScene:
+        return DemoTitle();
+    case kMenuScene:
+        return DemoFrontMenus(scene);
+    case kMovieScene:
+        return DemoMovie();
+    case kLevelScene: {
+        std::vector<ExtraRecord> level = DemoLevel(scene);
+        ExtraList list(level);
+        if (AddEndOfLevel(list, {kScorePanelEntry}, kPickUpCount, 0).index != kLevelEndOfLevelEntry) {
+            throw std::logic_error("level: the end-of-level menu is not where the boss's death looks for it");
+        }
+        return level;
+    }
+    case kRaceScene:
+        return DemoRace(scene);
+    case kSelectScene:
+        return DemoSelect();
+    default:
+        return {};
+    }
+}
+
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start) {
-    const std::vector<ExtraRecord> extras[] = {{}, DemoLevel(scene), DemoRace(scene)};
-    const std::vector<DemoSegment> segments[] = {{}, DemoSegments(), {}};
-    static_assert(std::size(kDemoSceneNames) == std::size(extras));
-    static_assert(std::size(segments) == std::size(extras));
-    size_t first = 0;
+    uint32_t first = kTitleScene;
     if (!start.empty()) {
         const auto* found = std::find(std::begin(kDemoSceneNames), std::end(kDemoSceneNames), start);
         if (found == std::end(kDemoSceneNames)) {
             throw std::runtime_error("no demo scene " + start);
         }
-        first = static_cast<size_t>(found - std::begin(kDemoSceneNames));
+        first = static_cast<uint32_t>(found - std::begin(kDemoSceneNames));
     }
+    constexpr auto kSceneCount = static_cast<uint32_t>(std::size(kDemoSceneNames));
     archive::ArchiveWriter writer;
     std::vector<uint32_t> offsets;
     uint32_t offset = kSceneOffset;
-    for (size_t index = 0; index < std::size(extras); ++index) {
-        const auto next = static_cast<uint32_t>((index + 1) % std::size(extras));
-        const std::vector<archive::SceneSegment> table = PlaceSegments(writer, segments[index], offset);
-        writer.Place(offset, SceneStream(scene, extras[index], next, table));
+    for (uint32_t index = 0; index < kSceneCount; ++index) {
+        const bool paused = index == kLevelScene || index == kRaceScene || index == kVisualsScene;
+        const std::vector<archive::SceneSegment> table =
+            PlaceSegments(writer, index == kLevelScene ? DemoSegments() : std::vector<DemoSegment>{}, offset);
+        writer.Place(offset,
+                     SceneStream(scene, DemoSceneExtras(scene, index),
+                                 paused ? std::optional<uint32_t>((index + 1) % kSceneCount) : std::nullopt,
+                                 table));
         offsets.push_back(offset);
         offset = writer.GetNextOffset();
     }
     archive::SceneControllerData controller;
-    controller.currentScene = static_cast<uint32_t>(first);
-    controller.levelFlags = {0, 1, 1};
-    writer.Place(0, GameRootStream(offsets, controller));
+    controller.currentScene = first;
+    for (uint32_t index = 0; index < kSceneCount; ++index) {
+        controller.levelFlags.push_back(index == kLevelScene || index == kRaceScene ? 1 : 0);
+    }
+    for (const char* name : kDemoSceneNames) {
+        controller.trackNames.push_back(DemoTrackName(name));
+    }
+    writer.Place(0, GameRootStream(scene, offsets, controller));
     return writer;
 }
 
@@ -382,12 +453,11 @@ void WriteDemo(const std::filesystem::path& source, const std::filesystem::path&
                const std::string& start) {
     const DemoScene scene = ReadDemoScene(source / "scene.txt");
     const archive::ArchiveWriter archive = DemoGameArchive(scene, start);
+    MakeFolder(output);
     std::error_code error;
-    std::filesystem::create_directories(output, error);
-    if (error) {
-        throw std::runtime_error("cannot make " + output.string() + ": " + error.message());
-    }
     archive.WriteFile(output / kArchiveName);
+    WriteDemoMovie(output);
+    WriteDemoMusic(output);
     for (const char* name : kLooseFiles) {
         std::filesystem::copy_file(source / name, output / name,
                                    std::filesystem::copy_options::overwrite_existing, error);

@@ -76,22 +76,37 @@ std::vector<uint32_t> CheckerTexels(const DemoTexture& texture);
 
 archive::ArchiveWriter DemoArchive(const DemoScene& scene, const std::vector<ExtraRecord>& extras = {});
 
-// The demo's scenes by name: "visuals" (the scene alone), "level" (the scene with the level's records) and
-// "race" (the scene with the race's records).
-inline constexpr const char* kDemoSceneNames[] = {"visuals", "level", "race"};
-// The game archive root's scene controller, after the descriptors.
+// The demo's scenes by name, in the scene controller's order: "title" (the start menu), "menu" (the main
+// menu with the memory-card and settings menus), "movie" (the intro clip), "level" (the scene with the
+// level's records and its end-of-level menu), "race" (the scene with the race and its end-of-level menu),
+// "select" (the level-select screen) and "visuals" (the scene alone). The level, the race and the visuals end
+// with the pause page.
+inline constexpr const char* kDemoSceneNames[] = {"title", "menu",   "movie",  "level",
+                                                  "race",  "select", "visuals"};
+inline constexpr uint32_t kTitleScene = 0;
+inline constexpr uint32_t kMenuScene = 1;
+inline constexpr uint32_t kMovieScene = 2;
+inline constexpr uint32_t kLevelScene = 3;
+inline constexpr uint32_t kRaceScene = 4;
+inline constexpr uint32_t kSelectScene = 5;
+inline constexpr uint32_t kVisualsScene = 6;
+// The game archive root's scene controller, after the descriptors; its between-scenes screen follows it.
 inline constexpr uint16_t kSceneControllerEntry = std::size(kDemoSceneNames);
+inline constexpr uint16_t kBetweenScenesScreenEntry = kSceneControllerEntry + 7;
+
+// The extra records of the demo scene with the index, after the scene's visuals.
+std::vector<ExtraRecord> DemoSceneExtras(const DemoScene& scene, uint32_t index);
 
 // The game's archive: the root holds one descriptor per demo scene in their order, then the scene controller,
-// which enters the start scene first (the first scene without one); each scene's stream follows, with its
-// pause page, after the streams of its segments (the level's, each naming the first two as its pair). Throws
-// std::runtime_error for a start that names no demo scene.
+// which enters the start scene first (the title without one); each scene's stream follows, the level's, the
+// race's and the visuals' with their pause page, the level's after the streams of its segments (each naming
+// the first two as its pair). Throws std::runtime_error for a start that names no demo scene.
 archive::ArchiveWriter DemoGameArchive(const DemoScene& scene, const std::string& start = {});
 
 // Reads "scene.txt" of the source folder and writes "Varn5.cd" (the game archive starting on start) and the
-// loose files the programs read ("Render.lan", "input.lan", "sound.lan", "registry.reg") into the output
-// folder, which is made when missing. Throws std::runtime_error when the source cannot be read, the start
-// names no demo scene or the output cannot be written.
+// loose files the programs read ("Render.lan", "input.lan", "sound.lan", "registry.reg", "LanguageID.txt")
+// into the output folder, which is made when missing. Throws std::runtime_error when the source cannot be
+// read, the start names no demo scene or the output cannot be written.
 void WriteDemo(const std::filesystem::path& source, const std::filesystem::path& output,
                const std::string& start = {});
 

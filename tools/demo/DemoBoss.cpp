@@ -82,22 +82,6 @@ archive::CharacterData BoxCharacter(const DemoScene& scene, uint32_t category, b
     return character;
 }
 
-// Waits unseen for the boss's death (its trigger), then asks the scene controller for the next scene.
-archive::SimpleStateActor LevelEnd(const DemoScene& scene) {
-    namespace event = simple_state_event;
-    archive::SimpleStateActor end;
-    end.character = BoxCharacter(scene, 0, false);
-    end.path = {kBossTrackEntry};
-    archive::SimpleState waiting;
-    waiting.animationIndex = -1;
-    waiting.transitions = {{event::kTrigger, 1, 0}};
-    archive::SimpleState ending;
-    ending.animationIndex = -1;
-    ending.enterMessages = {{{kSceneControllerEntry, 1}, NextSceneMessage, 0, 0}};
-    end.states = {waiting, ending};
-    return end;
-}
-
 // Stands until the gun breaks it; breaking it is a hit on the head and a checkpoint, so that a restore
 // leaves it broken instead of counting its hit again.
 archive::SimpleStateActor WeakPointActor(const DemoScene& scene, uint16_t point) {
@@ -130,8 +114,6 @@ void AddBoss(const DemoScene& scene, std::vector<ExtraRecord>& level) {
         pose.position = PartPlace(part, scene.box.halfSize);
         level.push_back({TransformationTypeId, archive::TransformationRecord(pose)});
     }
-    level.push_back({static_cast<int16_t>(simple_state_actor_record::kClassId),
-                     archive::SimpleStateActorRecord(LevelEnd(scene))});
 
     archive::BossHead head;
     head.hitCount = kWeakPointCount;
@@ -146,7 +128,7 @@ void AddBoss(const DemoScene& scene, std::vector<ExtraRecord>& level) {
     for (uint16_t point = 0; point < kWeakPointCount; ++point) {
         head.signalTargets.push_back({kWeakPointEntry(point)});
     }
-    head.deathClient = {kLevelEndEntry};
+    head.deathClient = {kLevelEndOfLevelEntry};
     head.speedDivisors = {4000.0f, 4000.0f, 4000.0f};
     level.push_back({static_cast<int16_t>(scylla_head_record::kClassId), archive::BossHeadRecord(head)});
 

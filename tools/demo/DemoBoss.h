@@ -5,10 +5,9 @@
 #include <vector>
 
 // The boss at the end of the demo level, entries after the bridge trigger: its track, a short glide toward
-// the player's way in; its shot (a character visual); the placements of its character's parts; the level's
-// end, a hidden simple state actor that the boss's death triggers and that sends the scene controller on to
-// the next scene; the head itself, a tall neck of boxes that aims at the player and shoots; and its weak
-// points, boxes at its foot that the player's gun breaks, each break a hit on the head.
+// the player's way in; its shot (a character visual); the placements of its character's parts; the head
+// itself, a tall neck of boxes that aims at the player and shoots, its death opening the level's end-of-level
+// menu; and its weak points, boxes at its foot that the player's gun breaks, each break a hit on the head.
 namespace demo {
 
 // The head's character: a neck of boxes rising and leaning toward its front, the muzzle part (13) in front of
@@ -46,8 +45,7 @@ inline constexpr uint16_t kBossPartPlaceEntry(int32_t part) {
     return static_cast<uint16_t>(kBossShotEntry + 1 + part);
 }
 // Every part has its placement.
-inline constexpr uint16_t kLevelEndEntry = kBossPartPlaceEntry(kBossPartCount);
-inline constexpr uint16_t kBossEntry = kLevelEndEntry + 1;
+inline constexpr uint16_t kBossEntry = kBossPartPlaceEntry(kBossPartCount);
 inline constexpr uint16_t kWeakPointPlaceEntry(uint16_t point) {
     return static_cast<uint16_t>(kBossEntry + 1 + 2 * point);
 }
@@ -55,6 +53,8 @@ inline constexpr uint16_t kWeakPointEntry(uint16_t point) {
     return kWeakPointPlaceEntry(point) + 1;
 }
 inline constexpr uint16_t kLastBossEntry = kWeakPointEntry(kWeakPointCount - 1);
+// The level's end-of-level menu follows the level's records; the head's death opens it.
+inline constexpr uint16_t kLevelEndOfLevelEntry = kLastBossEntry + 1;
 
 void AddBoss(const DemoScene& scene, std::vector<ExtraRecord>& level);
 

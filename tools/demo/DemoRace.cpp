@@ -10,9 +10,11 @@
 #include "tools/archive/PanelRecords.h"
 #include "tools/archive/RaceRecords.h"
 #include "tools/archive/SceneryRecords.h"
+#include "tools/demo/DemoEndOfLevel.h"
 #include "tools/demo/DemoGround.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace demo {
 
@@ -122,6 +124,8 @@ std::vector<ExtraRecord> DemoRace(const DemoScene& scene) {
     panel.portraits.fill({kSpriteEntry});
     panel.finishMarker = {kSpriteEntry};
     panel.lapIcon = {kSpriteEntry};
+    panel.resultTarget = {kRaceEndOfLevelEntry};
+    panel.sceneController = {kSceneControllerEntry, 1};
     race.push_back(
         {static_cast<int16_t>(score_panel_race_record::kClassId), archive::ScorePanelRaceRecord(panel)});
 
@@ -148,6 +152,11 @@ std::vector<ExtraRecord> DemoRace(const DemoScene& scene) {
     camera.lookAheadDistance = 100.0f;
     race.push_back(
         {static_cast<int16_t>(one_spline_cam_record::kClassId), archive::OneSplineCamRecord(camera)});
+    ExtraList list(race);
+    if (AddEndOfLevel(list, {kRacePanelEntry}, kRacePickUps, kRaceLevelNumber).index !=
+        kRaceEndOfLevelEntry) {
+        throw std::logic_error("race: the end-of-level menu is not where the panel looks for it");
+    }
     return race;
 }
 

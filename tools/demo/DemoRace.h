@@ -7,7 +7,8 @@
 // The demo's race, entries after the scene's visuals: a closed circular track on a flat checkered ground of
 // four square segments, one per quadrant, the four start placements beside each other on its start line, the
 // race panel, the player's sled and three computer sleds tied to it, the race starter that starts the four,
-// and a path camera above the track that follows the player's sled.
+// a path camera above the track that follows the player's sled, and the end-of-level menu that the race
+// panel tells the result.
 namespace demo {
 
 inline constexpr uint16_t kRaceTrackEntry = kCharacterEntry + 1;
@@ -22,6 +23,10 @@ inline constexpr uint16_t kRacePanelEntry = kRaceRiderEntry + 1;
 inline constexpr uint16_t kRaceFirstSledEntry = kRacePanelEntry + 1;
 inline constexpr uint16_t kRaceStarterEntry = kRaceFirstSledEntry + 4;
 inline constexpr uint16_t kRaceCameraEntry = kRaceStarterEntry + 1;
+inline constexpr uint16_t kRaceEndOfLevelEntry = kRaceCameraEntry + 1;
+// The race is level 1 of the game; its end-of-level menu counts no pick-ups.
+inline constexpr int32_t kRaceLevelNumber = 1;
+inline constexpr int32_t kRacePickUps = 0;
 
 // A lap long enough that the computer sleds' start boost leaves them one or two laps ahead.
 inline constexpr float kRaceTrackRadius = 25000.0f;

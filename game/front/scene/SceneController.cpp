@@ -13,6 +13,7 @@
 #include "core/timer/TimerInterface.h"
 #include "foundation/util/ObjectArena.h"
 #include "foundation/util/Trace.h"
+#include "game/front/scene/DiscTracks.h"
 #include "game/front/scene/SceneControllerRecord.h"
 #include "game/world/message/GameIds.h"
 #include "game/world/message/GameMessages.h"
@@ -31,25 +32,6 @@ constexpr float kFadeSpeed = 1.3f;
 constexpr uint32_t kLastQuietScene = 1;
 constexpr uint32_t kQuietScene = 29;
 constexpr uintptr_t kLastDeviceFault = 5;
-
-struct NamedTrack {
-    const char* name;
-    int32_t track;
-};
-
-constexpr NamedTrack kDiscTracks[] = {
-    {"menu.cds", 2},  {"select.cds", 3}, {"mafioso.cds", 4}, {"vikinge.cds", 5},
-    {"romer.cds", 6}, {"spejl.cds", 7},  {"schead.cds", 8},
-};
-
-int32_t TrackOfName(const std::string& name) {
-    for (const NamedTrack& entry : kDiscTracks) {
-        if (name == entry.name) {
-            return entry.track;
-        }
-    }
-    return CCDTrackPlayer::kNoTrack;
-}
 
 // A table field: the offset of the table in the low half, its entry count in the high half.
 struct TableField {
@@ -314,7 +296,7 @@ void CSceneController::StartTrack(const std::string& name) {
     if (IRVDeviceControl* devices = devices_.Get()) {
         audioLocation_ = devices->OpenLocation(name.c_str());
     }
-    trackPlayer_->SetTrack(TrackOfName(name));
+    trackPlayer_->SetTrack(disc_tracks::TrackOfName(name));
 }
 
 void CSceneController::DeleteTrackPlayer() {
@@ -367,6 +349,11 @@ void CSceneController::GotoScene(uintptr_t index, uintptr_t descriptor) {
 }
 
 void CSceneController::SceneActive() {
+    // A scene that comes up after the change away from it was asked for (a movie scene that found no movie)
+    // is on its way out: its activation is not the next scene's.
+    if (changePending_ != 0) {
+        return;
+    }
     sceneRunning_ = true;
     TraceFormat("CSceneController: scene %u active\n", currentScene_);
     if (trackPlayer_) {

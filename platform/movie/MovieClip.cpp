@@ -1,4 +1,4 @@
-#include "tests/devices/MovieClip.h"
+#include "platform/movie/MovieClip.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,6 +10,7 @@ extern "C" {
 #include <memory>
 #include <numbers>
 
+namespace platform {
 namespace {
 
 struct Output {
@@ -205,3 +206,5 @@ bool WriteMovieClip(const std::filesystem::path& path, const MovieClip& clip) {
     }
     return av_write_trailer(out.format) == 0;
 }
+
+} // namespace platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 // A short movie written with FFmpeg's encoders: one solid colour per frame and, per sound track, a sine
 // tone at half amplitude lasting as long as the pictures.
 struct MovieClip {
@@ -24,3 +26,5 @@ struct MovieClip {
 
 // False when FFmpeg refuses any step.
 bool WriteMovieClip(const std::filesystem::path& path, const MovieClip& clip);
+
+} // namespace platform
