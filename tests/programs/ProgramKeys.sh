@@ -57,9 +57,9 @@ waits_for() {
 presses() {
     for key in "$@"; do
         xdotool keydown "$key"
-        sleep 0.2
+        sleep 0.3
         xdotool keyup "$key"
-        sleep 0.2
+        sleep 0.3
     done
 }
 
@@ -77,9 +77,9 @@ starts() {
 # screen's leaving animation has brought it up.
 enters_the_main_menu() {
     waits_for "CSceneController: scene 0 active"
-    sleep 1.5
+    sleep 2.5
     presses Return
-    sleep 1.5
+    sleep 2.5
     presses Down Return
     waits_for "CSceneController: scene 1 active"
     sleep 1
