@@ -47,17 +47,6 @@ protected:
         return head->GetState() == state;
     }
 
-    // How often the scene controller has traced the scene active.
-    size_t TimesActive(uint32_t scene) const {
-        const std::string trace = "CSceneController: scene " + std::to_string(scene) + " active";
-        const std::string text = level.traces.Text();
-        size_t count = 0;
-        for (size_t at = text.find(trace); at != std::string::npos; at = text.find(trace, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-
     // Frames until the level's end-of-level menu opens; false when it does not.
     bool RunUntilLevelEnds() {
         for (int frame = 0; frame < 200 && levelEnd->GetState() == CEndOfLevelMenu::Closed; ++frame) {
@@ -68,11 +57,11 @@ protected:
 
     // Frames until the scene controller has traced the scene active once more; false when it does not.
     bool RunUntilActiveAgain(uint32_t scene) {
-        const size_t before = TimesActive(scene);
-        for (int frame = 0; frame < 200 && TimesActive(scene) == before; ++frame) {
+        const size_t before = level.TimesActive(scene);
+        for (int frame = 0; frame < 200 && level.TimesActive(scene) == before; ++frame) {
             level.Frames(1);
         }
-        return TimesActive(scene) > before;
+        return level.TimesActive(scene) > before;
     }
 
     CScyllaHead* head = nullptr;

@@ -54,22 +54,13 @@ protected:
                                            archive::Reference{demo::kSceneControllerEntry}.Encode(), "test");
     }
 
-    size_t ActiveTraces(uint32_t scene) const {
-        const std::string line = "CSceneController: scene " + std::to_string(scene) + " active\n";
-        const std::string text = level.traces.Text();
-        size_t count = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
     // Runs frames until the scene is entered once more and its scope is the active child of the root (within
     // the frames); the engine's scene scope is then the new one.
     bool EntersScene(uint32_t scene, int frames = 300) {
-        const size_t before = ActiveTraces(scene);
+        const size_t before = level.TimesActive(scene);
         const auto entered = [&] {
             IRVScopeProxy* child = GameEngine::Scopes()->GetRoot()->GetFirstChild();
-            return ActiveTraces(scene) > before && child && child->GetState() == ScopeActive &&
+            return level.TimesActive(scene) > before && child && child->GetState() == ScopeActive &&
                    !child->GetNextSibling() &&
                    Controller()->Receive(nullptr, GetSceneIndexMessage, 0, 0) == scene;
         };

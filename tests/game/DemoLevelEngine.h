@@ -56,6 +56,17 @@ public:
         ASSERT_EQ(sceneScope->GetState(), ScopeActive);
     }
 
+    // How often the scene controller has traced the scene active.
+    size_t TimesActive(uint32_t scene) const {
+        const std::string line = "CSceneController: scene " + std::to_string(scene) + " active\n";
+        const std::string text = traces.Text();
+        size_t count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
     // The key pressed for one frame, then released for one.
     void Tap(uint8_t key) {
         keyboard.Press(key);
