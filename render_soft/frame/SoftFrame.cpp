@@ -7,7 +7,7 @@
 #include <memory>
 
 CSoftFrame::CSoftFrame(SoftFrameSize size, platform::Display& display)
-    : frameSize_(size), display_(display), renderer_(size) {
+    : frameSize_(size), display_(display), renderer_(size, StartupSpanPath(), RasterThreadsOfMachine()) {
     SetRenderFrame(this);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 void CSoftRenderer::CopyToSurface(const LockedSurface& surface) const {
+    Flush();
     const uint32_t masks = surface.redMask | surface.greenMask | surface.blueMask;
     if (masks != 0x7FFF && masks != 0xFFFF) {
         return;

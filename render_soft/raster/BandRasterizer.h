@@ -1,0 +1,52 @@
+#pragma once
+
+#include "render_soft/raster/FrameSize.h"
+#include "render_soft/raster/Primitives.h"
+#include "render_soft/raster/SpanKernels.h"
+#include "render_soft/raster/Spans.h"
+#include "render_soft/raster/TextureTable.h"
+
+#include <cstdint>
+
+// Rows of the frame buffer dealt out to bands in chunks of kBandChunkRows: chunk c belongs to band
+// c mod count. One band holds every row.
+struct RowBands {
+    int32_t index = 0;
+    int32_t count = 1;
+
+    // The first chunk at or after chunk (not negative) that belongs to this band.
+    int64_t FirstChunkFrom(int64_t chunk) const { return chunk + (index - chunk % count + count) % count; }
+    // Whether any of rows y0 up to, not including, y1 belongs to this band.
+    bool Touches(int64_t y0, int64_t y1) const;
+};
+
+inline constexpr int32_t kBandChunkRows = 8;
+
+// Draws triangles and sprites into the rows of one band of a frame buffer. Every pixel of the band gets
+// exactly what drawing into the whole buffer gives it.
+class BandRasterizer {
+public:
+    BandRasterizer(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels, RowBands bands);
+
+    // Textured triangle; a missing texture or one without texels draws nothing.
+    void DrawGT3(const GT3Vertex& p0, const GT3Vertex& p1, const GT3Vertex& p2, const TextureEntry* texture,
+                 BlendMode blendMode, uint32_t doubleSided);
+    // Untextured triangle; the texel positions are not used.
+    void DrawG3(const GT3Vertex& p0, const GT3Vertex& p1, const GT3Vertex& p2, BlendMode blendMode,
+                uint32_t doubleSided);
+    // Axis-aligned rectangle in 640 x 480 display coordinates: top left, top right, bottom left, bottom
+    // right.
+    void DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3Vertex p3, const TextureEntry* texture);
+    // Fills the band's rows.
+    void Fill(uint16_t value);
+
+private:
+    void DrawTriangle(const GT3Vertex (&p)[3], uint32_t doubleSided);
+    void DrawRows(int32_t y0, int32_t y1);
+
+    int32_t width_;
+    int32_t height_;
+    RowBands bands_;
+    const SpanKernels* kernels_;
+    SoftRasterState state_;
+};

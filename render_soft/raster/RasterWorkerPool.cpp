@@ -1,0 +1,43 @@
+#include "render_soft/raster/RasterWorkerPool.h"
+
+RasterWorkerPool::RasterWorkerPool(int32_t bandCount) {
+    for (int32_t band = 1; band < bandCount; ++band) {
+        workers_.emplace_back([this, band] { Serve(band); });
+    }
+}
+
+RasterWorkerPool::~RasterWorkerPool() {
+    stopping_.store(true, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void RasterWorkerPool::Run(BandWork& work) {
+    work_ = &work;
+    running_.store(static_cast<int32_t>(workers_.size()), std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    work.RunBand(0);
+    for (int32_t left = running_.load(std::memory_order_acquire); left != 0;
+         left = running_.load(std::memory_order_acquire)) {
+        running_.wait(left, std::memory_order_acquire);
+    }
+}
+
+void RasterWorkerPool::Serve(int32_t band) {
+    uint32_t seen = 0;
+    while (true) {
+        generation_.wait(seen, std::memory_order_acquire);
+        seen = generation_.load(std::memory_order_acquire);
+        if (stopping_.load(std::memory_order_relaxed)) {
+            return;
+        }
+        work_->RunBand(band);
+        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            running_.notify_one();
+        }
+    }
+}
