@@ -344,7 +344,7 @@ TEST_P(Spans, TexturedSpansWithoutTexelsDrawNothing) {
     EXPECT_EQ(std::count(rig.pixels.begin(), rig.pixels.end(), 0), static_cast<long>(rig.pixels.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Spans, ::testing::ValuesIn(ExistingPaths()),
+INSTANTIATE_TEST_SUITE_P(Paths, Spans, ::testing::ValuesIn(ExistingSpanPaths()),
                          [](const auto& info) { return PathName(info.param); });
 
 TEST(SpanChoice, FollowsBlendModeAndTextureFlags) {

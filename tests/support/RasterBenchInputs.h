@@ -8,6 +8,18 @@
 
 // Inputs shared by the rasterizer benchmarks.
 
+inline const char* SpanPathName(SpanPath path) {
+    switch (path) {
+    case SpanPath::Simd:
+        return "simd";
+    case SpanPath::Avx2:
+        return "avx2";
+    case SpanPath::Scalar:
+        break;
+    }
+    return "scalar";
+}
+
 // A 64 x 64 texture of random opaque texels.
 inline TextureEntry OpaqueTexture() {
     std::mt19937 rng(2);
