@@ -40,17 +40,9 @@ void SetEdgeSlope(SoftRasterEdge& edge, const GT3Vertex& p, const GT3Vertex& q) 
 
 } // namespace
 
-bool RowBands::Touches(int64_t y0, int64_t y1) const {
-    const int64_t from = std::max<int64_t>(y0, 0);
-    if (from >= y1) {
-        return false;
-    }
-    return FirstChunkFrom(from / kBandChunkRows) <= (y1 - 1) / kBandChunkRows;
-}
-
 BandRasterizer::BandRasterizer(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels,
-                               RowBands bands)
-    : width_(FrameWidth(size)), height_(FrameHeight(size)), bands_(bands), kernels_(&kernels) {
+                               RowBand band)
+    : width_(FrameWidth(size)), height_(FrameHeight(size)), band_(band), kernels_(&kernels) {
     state_.frameBuffer = frameBuffer;
     state_.frameSize = size;
     state_.kernels = kernels_;
@@ -79,7 +71,7 @@ void BandRasterizer::DrawTriangle(const GT3Vertex (&p)[3], uint32_t doubleSided)
     // A triangle that lies wholly outside the frame buffer would draw nothing; leave it before any set-up.
     const auto [minX, maxX] = std::minmax({p[0].x, p[1].x, p[2].x});
     const auto [minY, maxY] = std::minmax({p[0].y, p[1].y, p[2].y});
-    if (maxX <= 0 || minX >= width_ || maxY <= 0 || minY >= height_ || !bands_.Touches(minY, maxY)) {
+    if (maxX <= 0 || minX >= width_ || maxY <= 0 || minY >= height_ || !band_.Touches(minY, maxY)) {
         return;
     }
 
@@ -146,7 +138,7 @@ void BandRasterizer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT
             p->y >>= 1;
         }
     }
-    if (p2.y <= p0.y || !bands_.Touches(p0.y, p2.y)) {
+    if (p2.y <= p0.y || !band_.Touches(p0.y, p2.y)) {
         return;
     }
     state_.mode = SpanMode::GT3PerTexel;
@@ -161,36 +153,29 @@ void BandRasterizer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT
     DrawRows(p0.y, p2.y);
 }
 
-// A section whose rows the band shares draws each of its chunks from a copy of the edges moved down to the
-// chunk, then moves the edges past the whole section as the row loop does.
+// A section reaching past the band draws its rows inside it from a copy of the edges moved down to the band,
+// then moves the edges past the whole section as the row loop does. Rows above the frame buffer and the
+// rows from its bottom on are the row loop's own to skip.
 void BandRasterizer::DrawRows(int32_t y0, int32_t y1) {
     const RowsKernel drawRows = kernels_->rows[static_cast<int>(state_.mode)];
-    if (bands_.count == 1) {
+    if ((y0 >= band_.top || band_.top == 0) && (y1 <= band_.bottom || band_.bottom == height_)) {
         drawRows(state_, y0, y1);
         return;
     }
-    const int64_t from = std::max<int64_t>(y0, 0);
-    const int64_t to = std::min<int64_t>(y1, height_);
-    const int64_t stride = int64_t{kBandChunkRows} * bands_.count;
-    for (int64_t top = bands_.FirstChunkFrom(from / kBandChunkRows) * kBandChunkRows; top < to;
-         top += stride) {
-        const int64_t first = std::max(top, from);
-        const int64_t end = std::min(top + kBandChunkRows, to);
-        SoftRasterState chunk = state_;
-        raster::AdvanceEdge(chunk.edgeA, first - y0);
-        raster::AdvanceEdge(chunk.edgeB, first - y0);
-        drawRows(chunk, static_cast<int32_t>(first), static_cast<int32_t>(end));
+    const int32_t first = std::max(y0, band_.top);
+    const int32_t end = std::min(y1, band_.bottom);
+    if (first < end) {
+        SoftRasterState inside = state_;
+        raster::AdvanceEdge(inside.edgeA, int64_t{first} - y0);
+        raster::AdvanceEdge(inside.edgeB, int64_t{first} - y0);
+        drawRows(inside, first, end);
     }
     raster::AdvanceEdge(state_.edgeA, int64_t{y1} - y0);
     raster::AdvanceEdge(state_.edgeB, int64_t{y1} - y0);
 }
 
 void BandRasterizer::Fill(uint16_t value) {
-    const int32_t stride = kBandChunkRows * bands_.count;
-    for (auto top = static_cast<int32_t>(bands_.FirstChunkFrom(0)) * kBandChunkRows; top < height_;
-         top += stride) {
-        const size_t rows = static_cast<size_t>(std::min(kBandChunkRows, height_ - top));
-        uint16_t* first = state_.frameBuffer + static_cast<size_t>(top) * static_cast<size_t>(width_);
-        std::fill(first, first + rows * static_cast<size_t>(width_), value);
-    }
+    const size_t rowPixels = static_cast<size_t>(width_);
+    std::fill(state_.frameBuffer + static_cast<size_t>(band_.top) * rowPixels,
+              state_.frameBuffer + static_cast<size_t>(band_.bottom) * rowPixels, value);
 }

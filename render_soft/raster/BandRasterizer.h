@@ -8,25 +8,21 @@
 
 #include <cstdint>
 
-// Rows of the frame buffer dealt out to bands in chunks of kBandChunkRows: chunk c belongs to band
-// c mod count. One band holds every row.
-struct RowBands {
-    int32_t index = 0;
-    int32_t count = 1;
+// Rows top up to, not including, bottom of a frame buffer.
+struct RowBand {
+    int32_t top;
+    int32_t bottom;
 
-    // The first chunk at or after chunk (not negative) that belongs to this band.
-    int64_t FirstChunkFrom(int64_t chunk) const { return chunk + (index - chunk % count + count) % count; }
-    // Whether any of rows y0 up to, not including, y1 belongs to this band.
-    bool Touches(int64_t y0, int64_t y1) const;
+    // Whether any of rows y0 up to, not including, y1 lies in the band.
+    bool Touches(int64_t y0, int64_t y1) const { return y0 < bottom && y1 > top && y0 < y1; }
 };
 
-inline constexpr int32_t kBandChunkRows = 8;
-
 // Draws triangles and sprites into the rows of one band of a frame buffer. Every pixel of the band gets
-// exactly what drawing into the whole buffer gives it.
-class BandRasterizer {
+// exactly what drawing into the whole buffer gives it. Aligned to a cache line, so that bands drawn on
+// different threads share none.
+class alignas(64) BandRasterizer {
 public:
-    BandRasterizer(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels, RowBands bands);
+    BandRasterizer(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels, RowBand band);
 
     // Textured triangle; a missing texture or one without texels draws nothing.
     void DrawGT3(const GT3Vertex& p0, const GT3Vertex& p1, const GT3Vertex& p2, const TextureEntry* texture,
@@ -46,7 +42,7 @@ private:
 
     int32_t width_;
     int32_t height_;
-    RowBands bands_;
+    RowBand band_;
     const SpanKernels* kernels_;
     SoftRasterState state_;
 };

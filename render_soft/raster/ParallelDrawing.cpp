@@ -1,11 +1,23 @@
 #include "render_soft/raster/ParallelDrawing.h"
 
+#include <algorithm>
+
+namespace {
+
+// Enough bands that a thread held up by the machine leaves its share to the others, few enough that each
+// band's pass over the calls stays short.
+constexpr int32_t kBandsPerThread = 3;
+
+} // namespace
+
 ParallelDrawing::ParallelDrawing(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels,
                                  int32_t threads, size_t capacity)
     : commands_(capacity), pool_(threads) {
-    bands_.reserve(static_cast<size_t>(threads));
-    for (int32_t band = 0; band < threads; ++band) {
-        bands_.emplace_back(frameBuffer, size, kernels, RowBands{band, threads});
+    const int32_t height = FrameHeight(size);
+    const int32_t bands = kBandsPerThread * threads;
+    const int32_t rows = std::max((height + bands - 1) / bands, kLeastBandRows);
+    for (int32_t top = 0; top < height; top += rows) {
+        bands_.emplace_back(frameBuffer, size, kernels, RowBand{top, std::min(top + rows, height)});
     }
 }
 
@@ -20,7 +32,7 @@ void ParallelDrawing::Flush() {
     if (commands_.Empty()) {
         return;
     }
-    pool_.Run(*this);
+    pool_.Run(*this, static_cast<int32_t>(bands_.size()));
     commands_.Clear();
 }
 

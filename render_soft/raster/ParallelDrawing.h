@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-// Drawing calls recorded and later drawn by a pool of threads, each into its own band of rows, every call in
-// the order it was made; so every pixel sees the same operations in the same order as when drawn at once.
+// The fewest rows a band holds, so the most threads a frame can draw with is its height over this.
+inline constexpr int32_t kLeastBandRows = 8;
+
+// Drawing calls recorded and later drawn by a pool of threads: the frame is cut into bands of rows, a few per
+// thread, and each band is drawn by one thread, with every call in the order it was made; so every pixel
+// sees the same operations in the same order as when drawn at once.
 class ParallelDrawing final : private BandWork {
 public:
+    // threads at most the frame height over kLeastBandRows.
     ParallelDrawing(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels, int32_t threads,
                     size_t capacity);
 

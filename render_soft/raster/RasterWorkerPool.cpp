@@ -1,8 +1,8 @@
 #include "render_soft/raster/RasterWorkerPool.h"
 
-RasterWorkerPool::RasterWorkerPool(int32_t bandCount) {
-    for (int32_t band = 1; band < bandCount; ++band) {
-        workers_.emplace_back([this, band] { Serve(band); });
+RasterWorkerPool::RasterWorkerPool(int32_t threads) {
+    for (int32_t i = 1; i < threads; ++i) {
+        workers_.emplace_back([this] { Serve(); });
     }
 }
 
@@ -15,19 +15,28 @@ RasterWorkerPool::~RasterWorkerPool() {
     }
 }
 
-void RasterWorkerPool::Run(BandWork& work) {
+void RasterWorkerPool::Run(BandWork& work, int32_t bandCount) {
     work_ = &work;
+    bandCount_ = bandCount;
+    nextBand_.store(0, std::memory_order_relaxed);
     running_.store(static_cast<int32_t>(workers_.size()), std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
-    work.RunBand(0);
+    TakeBands();
     for (int32_t left = running_.load(std::memory_order_acquire); left != 0;
          left = running_.load(std::memory_order_acquire)) {
         running_.wait(left, std::memory_order_acquire);
     }
 }
 
-void RasterWorkerPool::Serve(int32_t band) {
+void RasterWorkerPool::TakeBands() {
+    for (int32_t band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount_;
+         band = nextBand_.fetch_add(1, std::memory_order_relaxed)) {
+        work_->RunBand(band);
+    }
+}
+
+void RasterWorkerPool::Serve() {
     uint32_t seen = 0;
     while (true) {
         generation_.wait(seen, std::memory_order_acquire);
@@ -35,7 +44,7 @@ void RasterWorkerPool::Serve(int32_t band) {
         if (stopping_.load(std::memory_order_relaxed)) {
             return;
         }
-        work_->RunBand(band);
+        TakeBands();
         if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             running_.notify_one();
         }

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-// Work split into bands 0 .. count - 1 that may run at the same time on different threads.
+// Work split into bands that may run at the same time on different threads.
 class BandWork {
 public:
     virtual void RunBand(int32_t band) = 0;
@@ -14,26 +14,28 @@ protected:
     ~BandWork() = default;
 };
 
-// Threads started once that run one band each of the work they are given; the calling thread runs band 0.
+// Threads started once that share out the bands of the work they are given, each taking the next band not
+// yet taken; the calling thread takes part.
 class RasterWorkerPool {
 public:
-    // bandCount bands, so bandCount - 1 threads of the pool's own.
-    explicit RasterWorkerPool(int32_t bandCount);
+    // threads - 1 threads of the pool's own.
+    explicit RasterWorkerPool(int32_t threads);
     ~RasterWorkerPool();
     RasterWorkerPool(const RasterWorkerPool&) = delete;
     RasterWorkerPool& operator=(const RasterWorkerPool&) = delete;
 
-    int32_t BandCount() const { return static_cast<int32_t>(workers_.size()) + 1; }
-
-    // Runs every band of the work and returns when all have finished.
-    void Run(BandWork& work);
+    // Runs bands 0 .. bandCount - 1 of the work and returns when all have finished.
+    void Run(BandWork& work, int32_t bandCount);
 
 private:
-    void Serve(int32_t band);
+    void Serve();
+    void TakeBands();
 
     std::atomic<uint32_t> generation_{0}; // raised once per Run and once to stop
     std::atomic<int32_t> running_{0};     // pool threads still in the current Run
+    std::atomic<int32_t> nextBand_{0};
     std::atomic<bool> stopping_{false};
     BandWork* work_ = nullptr;
+    int32_t bandCount_ = 0;
     std::vector<std::thread> workers_;
 };

@@ -21,9 +21,9 @@ int32_t RasterThreadsOfMachine() {
 
 CSoftRenderer::CSoftRenderer(SoftFrameSize size, SpanPath path, int32_t threads)
     : width_(FrameWidth(size)), height_(FrameHeight(size)), pixelCount_(width_ * height_),
-      threads_(std::clamp(threads, 1, height_ / kBandChunkRows)),
+      threads_(std::clamp(threads, 1, height_ / kLeastBandRows)),
       pixels_(static_cast<size_t>(pixelCount_), 0), kernels_(&KernelsFor(path)),
-      immediate_(pixels_.data(), size, *kernels_, RowBands{}) {
+      immediate_(pixels_.data(), size, *kernels_, RowBand{0, height_}) {
     if (threads_ > 1) {
         parallel_ =
             std::make_unique<ParallelDrawing>(pixels_.data(), size, *kernels_, threads_, kRecordedCalls);

@@ -186,7 +186,7 @@ TEST(ParallelDrawing, FlushPoints) {
 // More threads than the frame has bands of rows are not started.
 TEST(ParallelDrawing, ThreadCountIsBoundedByTheRows) {
     EXPECT_EQ(CSoftRenderer(SoftFrameSize::Size640x240, StartupSpanPath(), 1000).ThreadCount(),
-              240 / kBandChunkRows);
+              240 / kLeastBandRows);
     EXPECT_EQ(CSoftRenderer(SoftFrameSize::Size640x480, StartupSpanPath(), 0).ThreadCount(), 1);
     EXPECT_GE(RasterThreadsOfMachine(), 1);
 }
