@@ -17,7 +17,8 @@ ParallelDrawing::ParallelDrawing(uint16_t* frameBuffer, SoftFrameSize size, cons
     const int32_t bands = kBandsPerThread * threads;
     const int32_t rows = std::max((height + bands - 1) / bands, kLeastBandRows);
     for (int32_t top = 0; top < height; top += rows) {
-        bands_.emplace_back(frameBuffer, size, kernels, RowBand{top, std::min(top + rows, height)});
+        rows_.push_back({top, std::min(top + rows, height)});
+        bands_.emplace_back(frameBuffer, size, kernels, rows_.back());
     }
 }
 
@@ -28,10 +29,11 @@ DrawCommand& ParallelDrawing::Record() {
     return commands_.Append();
 }
 
-void ParallelDrawing::Flush() {
-    if (commands_.Empty()) {
+void ParallelDrawing::Flush(const RowWork* rowsAfter) {
+    if (commands_.Empty() && rowsAfter == nullptr) {
         return;
     }
+    rowsAfter_ = rowsAfter;
     pool_.Run(*this, static_cast<int32_t>(bands_.size()));
     commands_.Clear();
 }
@@ -54,5 +56,8 @@ void ParallelDrawing::RunBand(int32_t band) {
             rasterizer.DrawSpriteRect(p[0], p[1], p[2], p[3], c.texture);
             break;
         }
+    }
+    if (rowsAfter_ != nullptr) {
+        rowsAfter_->RunRows(rows_[static_cast<size_t>(band)].top, rows_[static_cast<size_t>(band)].bottom);
     }
 }

@@ -118,12 +118,29 @@ TEST_P(ParallelDrawingDifferential, SamePixelsAsDrawingAtOnce) {
     }
 }
 
+// The copy to a surface, which each band makes of its own rows, gives the same surface, also where the
+// surface is smaller than the display and rows are doubled.
+TEST_P(ParallelDrawingDifferential, SameSurfaceAsCopyingAtOnce) {
+    const auto [size, path, threads] = GetParam();
+    CSoftRenderer once(size, path, 1);
+    CSoftRenderer parallel(size, path, threads);
+    DrawRandomCalls(once, 4, 300);
+    DrawRandomCalls(parallel, 4, 300);
+    for (const auto& [width, height, pitch] : {std::tuple{640, 480, 640}, std::tuple{600, 471, 610}}) {
+        std::vector<uint16_t> fromOnce(static_cast<size_t>(pitch) * height, 0xA5A5);
+        std::vector<uint16_t> fromParallel = fromOnce;
+        once.CopyToSurface({fromOnce.data(), 2 * pitch, width, height, 0xF800, 0x07E0, 0x001F});
+        parallel.CopyToSurface({fromParallel.data(), 2 * pitch, width, height, 0xF800, 0x07E0, 0x001F});
+        EXPECT_EQ(fromOnce, fromParallel) << width << " x " << height;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPaths, ParallelDrawingDifferential,
-                         testing::Combine(testing::ValuesIn(kAllSizes), testing::ValuesIn(ExistingSpanPaths()),
-                                          testing::Values(2, 3, 16)),
+                         testing::Combine(testing::ValuesIn(kAllSizes),
+                                          testing::ValuesIn(ExistingSpanPaths()), testing::Values(2, 3, 16)),
                          [](const testing::TestParamInfo<DifferentialCase>& info) {
                              return SizeName(std::get<0>(info.param)) + "_" +
-                                    PathName(std::get<1>(info.param)) + "_" +
+                                    SpanPathName(std::get<1>(info.param)) + "_" +
                                     std::to_string(std::get<2>(info.param)) + "threads";
                          });
 
