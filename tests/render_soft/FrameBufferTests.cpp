@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(All, FrameBufferCopy,
                          [](const auto& info) {
                              return "Size" + SizeName(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) == Format::Rgb555 ? "To555" : "To565") +
-                                    PathName(std::get<2>(info.param));
+                                    SpanPathName(std::get<2>(info.param));
                          });
 
 TEST(FrameBufferCopyFormat, Rgb565MovesRedAndGreenUpAndDropsBit15) {

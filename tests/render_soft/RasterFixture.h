@@ -5,6 +5,7 @@
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/TextureTable.h"
+#include "tests/support/RasterBenchInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +26,12 @@ inline std::string SizeName(SoftFrameSize size) {
 // The vector span paths, whether or not this target and processor have them.
 inline constexpr SpanPath kVectorPaths[] = {SpanPath::Simd, SpanPath::Avx2};
 
-inline std::string PathName(SpanPath path) {
-    switch (path) {
-    case SpanPath::Simd:
-        return "Simd";
-    case SpanPath::Avx2:
-        return "Avx2";
-    case SpanPath::Scalar:
-        break;
-    }
-    return "Scalar";
-}
-
 // Tests that compare a vector path (the parameter) with the scalar one; skipped where the path is missing.
 class VectorPathTest : public ::testing::TestWithParam<SpanPath> {
 protected:
     void SetUp() override {
         if (!SpanPathExists(GetParam())) {
-            GTEST_SKIP() << "no " << PathName(GetParam()) << " span path on this target or processor";
+            GTEST_SKIP() << "no " << SpanPathName(GetParam()) << " span path on this target or processor";
         }
     }
 };

@@ -345,7 +345,7 @@ TEST_P(Spans, TexturedSpansWithoutTexelsDrawNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Spans, ::testing::ValuesIn(ExistingSpanPaths()),
-                         [](const auto& info) { return PathName(info.param); });
+                         [](const auto& info) { return SpanPathName(info.param); });
 
 TEST(SpanChoice, FollowsBlendModeAndTextureFlags) {
     const auto texture = [](int opaque, int clear, int semi) {

@@ -223,6 +223,6 @@ TEST_P(SpanDifferential, RandomScenesMatchScalar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SpanDifferential, ::testing::ValuesIn(kVectorPaths),
-                         [](const auto& info) { return PathName(info.param); });
+                         [](const auto& info) { return SpanPathName(info.param); });
 
 } // namespace

@@ -131,6 +131,6 @@ TEST_P(SpanSetupPaths, SpansOverVeryWideTexturesMatchScalar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SpanSetupPaths, ::testing::ValuesIn(kVectorPaths),
-                         [](const auto& info) { return PathName(info.param); });
+                         [](const auto& info) { return SpanPathName(info.param); });
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-// Inputs shared by the rasterizer benchmarks.
+// Inputs shared by the rasterizer benchmarks and tests.
 
 inline const char* SpanPathName(SpanPath path) {
     switch (path) {
