@@ -16,16 +16,22 @@ RasterWorkerPool::~RasterWorkerPool() {
 }
 
 void RasterWorkerPool::Run(BandWork& work, int32_t bandCount) {
+    // Threads that woke too late for the last Run may still be looking at its bands: wait for them first.
+    for (int32_t left = running_.load(std::memory_order_acquire); left != 0;
+         left = running_.load(std::memory_order_acquire)) {
+        running_.wait(left, std::memory_order_acquire);
+    }
     work_ = &work;
     bandCount_ = bandCount;
     nextBand_.store(0, std::memory_order_relaxed);
+    bandsDone_.store(0, std::memory_order_relaxed);
     running_.store(static_cast<int32_t>(workers_.size()), std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
     TakeBands();
-    for (int32_t left = running_.load(std::memory_order_acquire); left != 0;
-         left = running_.load(std::memory_order_acquire)) {
-        running_.wait(left, std::memory_order_acquire);
+    for (int32_t done = bandsDone_.load(std::memory_order_acquire); done != bandCount;
+         done = bandsDone_.load(std::memory_order_acquire)) {
+        bandsDone_.wait(done, std::memory_order_acquire);
     }
 }
 
@@ -33,6 +39,9 @@ void RasterWorkerPool::TakeBands() {
     for (int32_t band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount_;
          band = nextBand_.fetch_add(1, std::memory_order_relaxed)) {
         work_->RunBand(band);
+        if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount_) {
+            bandsDone_.notify_one();
+        }
     }
 }
 

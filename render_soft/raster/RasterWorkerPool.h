@@ -15,7 +15,8 @@ protected:
 };
 
 // Threads started once that share out the bands of the work they are given, each taking the next band not
-// yet taken; the calling thread takes part.
+// yet taken; the calling thread takes part, and goes on as soon as every band is done, without waiting for
+// threads that woke too late to find one.
 class RasterWorkerPool {
 public:
     // threads - 1 threads of the pool's own.
@@ -32,8 +33,9 @@ private:
     void TakeBands();
 
     std::atomic<uint32_t> generation_{0}; // raised once per Run and once to stop
-    std::atomic<int32_t> running_{0};     // pool threads still in the current Run
+    std::atomic<int32_t> running_{0};     // pool threads not yet done with the last Run
     std::atomic<int32_t> nextBand_{0};
+    std::atomic<int32_t> bandsDone_{0};
     std::atomic<bool> stopping_{false};
     BandWork* work_ = nullptr;
     int32_t bandCount_ = 0;

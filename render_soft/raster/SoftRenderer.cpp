@@ -7,7 +7,7 @@ namespace {
 
 constexpr int32_t kMostFrameThreads = 8;
 // Recorded calls drawn together; enough for a busy frame.
-constexpr size_t kRecordedCalls = 4096;
+constexpr size_t kRecordedCalls = 16384;
 
 GT3Vertex Untextured(const G3Vertex& p) {
     return {p.x, p.y, p.colour, 0, 0};
