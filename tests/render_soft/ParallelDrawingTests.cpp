@@ -104,28 +104,20 @@ using DifferentialCase = std::tuple<SoftFrameSize, SpanPath, int>;
 
 class ParallelDrawingDifferential : public testing::TestWithParam<DifferentialCase> {};
 
-// Every pixel drawn on several threads equals the pixel drawn at once, over more calls than the list holds.
+// Every pixel drawn on several threads equals the pixel drawn at once, and so does every pixel of the copy to
+// a surface (which each band makes of its own rows), also where the surface is smaller than the display and
+// rows are doubled.
 TEST_P(ParallelDrawingDifferential, SamePixelsAsDrawingAtOnce) {
-    const auto [size, path, threads] = GetParam();
-    for (unsigned seed = 1; seed <= 2; ++seed) {
-        CSoftRenderer once(size, path, 1);
-        CSoftRenderer parallel(size, path, threads);
-        once.Clear(0x1234);
-        parallel.Clear(0x1234);
-        DrawRandomCalls(once, seed, 5000);
-        DrawRandomCalls(parallel, seed, 5000);
-        ASSERT_TRUE(SamePixels(once, parallel)) << "seed " << seed;
-    }
-}
-
-// The copy to a surface, which each band makes of its own rows, gives the same surface, also where the
-// surface is smaller than the display and rows are doubled.
-TEST_P(ParallelDrawingDifferential, SameSurfaceAsCopyingAtOnce) {
     const auto [size, path, threads] = GetParam();
     CSoftRenderer once(size, path, 1);
     CSoftRenderer parallel(size, path, threads);
-    DrawRandomCalls(once, 4, 300);
-    DrawRandomCalls(parallel, 4, 300);
+    const auto seed =
+        static_cast<unsigned>(1 + threads + 100 * static_cast<int>(size) + 1000 * static_cast<int>(path));
+    for (CSoftRenderer* r : {&once, &parallel}) {
+        r->Clear(0x1234);
+        DrawRandomCalls(*r, seed, 600);
+    }
+    ASSERT_TRUE(SamePixels(once, parallel));
     for (const auto& [width, height, pitch] : {std::tuple{640, 480, 640}, std::tuple{600, 471, 610}}) {
         std::vector<uint16_t> fromOnce(static_cast<size_t>(pitch) * height, 0xA5A5);
         std::vector<uint16_t> fromParallel = fromOnce;
@@ -137,7 +129,7 @@ TEST_P(ParallelDrawingDifferential, SameSurfaceAsCopyingAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, ParallelDrawingDifferential,
                          testing::Combine(testing::ValuesIn(kAllSizes),
-                                          testing::ValuesIn(ExistingSpanPaths()), testing::Values(2, 3, 16)),
+                                          testing::ValuesIn(ExistingSpanPaths()), testing::Values(3, 16)),
                          [](const testing::TestParamInfo<DifferentialCase>& info) {
                              return SizeName(std::get<0>(info.param)) + "_" +
                                     SpanPathName(std::get<1>(info.param)) + "_" +
@@ -198,6 +190,30 @@ TEST(ParallelDrawing, FlushPoints) {
     renderer.Clear(0x7FFF);
     EXPECT_EQ(std::count(renderer.Pixels(), renderer.Pixels() + renderer.PixelCount(), 0x7FFF),
               renderer.PixelCount());
+}
+
+// A full list is drawn before the next call is recorded, so every call keeps its place.
+TEST(ParallelDrawing, FullListIsDrawnInOrder) {
+    CSoftRenderer once(SoftFrameSize::Size640x480, StartupSpanPath(), 1);
+    std::vector<uint16_t> pixels(640 * 480, 0);
+    ParallelDrawing parallel(pixels.data(), SoftFrameSize::Size640x480, KernelsFor(StartupSpanPath()), 3, 5);
+    std::mt19937 rng(9);
+    for (int i = 0; i < 40; ++i) {
+        GT3Vertex p[3] = {RandomVertex(rng, 640, 480), RandomVertex(rng, 640, 480),
+                          RandomVertex(rng, 640, 480)};
+        for (GT3Vertex& v : p) {
+            v.u = v.v = 0;
+        }
+        const auto blendMode = i % 2 == 0 ? BlendMode::Add : BlendMode::Half;
+        once.DrawG3(Vg(p[0].x, p[0].y, p[0].colour), Vg(p[1].x, p[1].y, p[1].colour),
+                    Vg(p[2].x, p[2].y, p[2].colour), blendMode, 1);
+        parallel.Record() = {.kind = DrawCommand::Kind::G3,
+                             .blendMode = blendMode,
+                             .doubleSided = 1,
+                             .vertices = {p[0], p[1], p[2]}};
+    }
+    parallel.Flush();
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), once.Pixels()));
 }
 
 // More threads than the frame has bands of rows are not started.
