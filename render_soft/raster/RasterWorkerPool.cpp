@@ -16,16 +16,10 @@ RasterWorkerPool::~RasterWorkerPool() {
 }
 
 void RasterWorkerPool::Run(BandWork& work, int32_t bandCount) {
-    // Threads that woke too late for the last Run may still be looking at its bands: wait for them first.
-    for (int32_t left = running_.load(std::memory_order_acquire); left != 0;
-         left = running_.load(std::memory_order_acquire)) {
-        running_.wait(left, std::memory_order_acquire);
-    }
     work_ = &work;
-    bandCount_ = bandCount;
-    nextBand_.store(0, std::memory_order_relaxed);
     bandsDone_.store(0, std::memory_order_relaxed);
-    running_.store(static_cast<int32_t>(workers_.size()), std::memory_order_relaxed);
+    const uint64_t run = (ticket_.load(std::memory_order_relaxed) >> 32) + 1;
+    ticket_.store(run << 32 | static_cast<uint64_t>(bandCount) << 16, std::memory_order_release);
     generation_.fetch_add(1, std::memory_order_release);
     generation_.notify_all();
     TakeBands();
@@ -36,12 +30,22 @@ void RasterWorkerPool::Run(BandWork& work, int32_t bandCount) {
 }
 
 void RasterWorkerPool::TakeBands() {
-    for (int32_t band = nextBand_.fetch_add(1, std::memory_order_relaxed); band < bandCount_;
-         band = nextBand_.fetch_add(1, std::memory_order_relaxed)) {
+    uint64_t ticket = ticket_.load(std::memory_order_acquire);
+    while (true) {
+        const auto band = static_cast<int32_t>(ticket & 0xFFFF);
+        const auto bandCount = static_cast<int32_t>(ticket >> 16 & 0xFFFF);
+        if (band >= bandCount) {
+            return;
+        }
+        if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acq_rel,
+                                           std::memory_order_acquire)) {
+            continue;
+        }
         work_->RunBand(band);
-        if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount_) {
+        if (bandsDone_.fetch_add(1, std::memory_order_acq_rel) + 1 == bandCount) {
             bandsDone_.notify_one();
         }
+        ticket = ticket_.load(std::memory_order_acquire);
     }
 }
 
@@ -54,8 +58,5 @@ void RasterWorkerPool::Serve() {
             return;
         }
         TakeBands();
-        if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            running_.notify_one();
-        }
     }
 }

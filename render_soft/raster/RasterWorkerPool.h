@@ -15,8 +15,8 @@ protected:
 };
 
 // Threads started once that share out the bands of the work they are given, each taking the next band not
-// yet taken; the calling thread takes part, and goes on as soon as every band is done, without waiting for
-// threads that woke too late to find one.
+// yet taken; the calling thread takes part, and goes on as soon as every band is done. A thread that wakes
+// too late for one Run finds no band left, or takes part in the next.
 class RasterWorkerPool {
 public:
     // threads - 1 threads of the pool's own.
@@ -25,19 +25,19 @@ public:
     RasterWorkerPool(const RasterWorkerPool&) = delete;
     RasterWorkerPool& operator=(const RasterWorkerPool&) = delete;
 
-    // Runs bands 0 .. bandCount - 1 of the work and returns when all have finished.
+    // Runs bands 0 .. bandCount - 1 (at most 65535) of the work and returns when all have finished.
     void Run(BandWork& work, int32_t bandCount);
 
 private:
     void Serve();
     void TakeBands();
 
-    std::atomic<uint32_t> generation_{0}; // raised once per Run and once to stop
-    std::atomic<int32_t> running_{0};     // pool threads not yet done with the last Run
-    std::atomic<int32_t> nextBand_{0};
+    // The Run's number in the top 32 bits, its band count in the next 16 and the next band to take in the
+    // low 16: a thread takes a band by raising it, and only while the Run it saw is still the current one.
+    std::atomic<uint64_t> ticket_{0};
     std::atomic<int32_t> bandsDone_{0};
+    std::atomic<uint32_t> generation_{0}; // raised once per Run and once to stop; the pool threads wait on it
     std::atomic<bool> stopping_{false};
-    BandWork* work_ = nullptr;
-    int32_t bandCount_ = 0;
+    BandWork* work_ = nullptr; // written only while no band can be taken
     std::vector<std::thread> workers_;
 };
