@@ -13,18 +13,6 @@
 
 namespace {
 
-std::vector<SpanPath> Paths() {
-    std::vector<SpanPath> paths{SpanPath::Scalar};
-    if (SpanPathExists(SpanPath::Simd)) {
-        paths.push_back(SpanPath::Simd);
-    }
-    return paths;
-}
-
-const char* PathName(SpanPath path) {
-    return path == SpanPath::Scalar ? "scalar" : "simd";
-}
-
 TextureEntry RandomTexture() {
     std::mt19937 rng(1);
     TextureEntry texture;
@@ -79,9 +67,9 @@ const bool registered = [] {
         {"G3Opaque", &SpanG3Opaque},       {"G3Add", &SpanG3Add},       {"G3Half", &SpanG3Half},
         {"GT3Opaque", &SpanGT3Opaque},     {"GT3Keyed", &SpanGT3Keyed}, {"GT3Add", &SpanGT3Add},
         {"GT3Subtract", &SpanGT3Subtract}, {"GT3Half", &SpanGT3Half},   {"GT3PerTexel", &SpanGT3PerTexel}};
-    for (SpanPath path : Paths()) {
+    for (SpanPath path : ExistingSpanPaths()) {
         for (const auto& s : spans) {
-            benchmark::RegisterBenchmark((std::string("Span/") + s.name + "/" + PathName(path)).c_str(),
+            benchmark::RegisterBenchmark((std::string("Span/") + s.name + "/" + SpanPathName(path)).c_str(),
                                          RunSpans, s.span, path)
                 ->Arg(1)
                 ->Arg(8)
@@ -93,7 +81,7 @@ const bool registered = [] {
             for (bool to565 : {false, true}) {
                 const std::string name = "CopyToSurface/" + std::to_string(FrameWidth(size)) + "x" +
                                          std::to_string(FrameHeight(size)) + (to565 ? "/565/" : "/555/") +
-                                         PathName(path);
+                                         SpanPathName(path);
                 benchmark::RegisterBenchmark(name.c_str(), CopyFrame, size, to565, path);
             }
         }

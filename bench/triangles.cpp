@@ -53,16 +53,11 @@ void DrawTriangles(benchmark::State& state, int size, bool textured, SpanPath pa
 }
 
 const bool registered = [] {
-    std::vector<SpanPath> paths{SpanPath::Scalar};
-    if (SpanPathExists(SpanPath::Simd)) {
-        paths.push_back(SpanPath::Simd);
-    }
-    for (SpanPath path : paths) {
+    for (SpanPath path : ExistingSpanPaths()) {
         for (int size : {8, 32, 400}) {
             for (bool textured : {false, true}) {
                 const std::string name = std::string("Triangle/") + (textured ? "GT3" : "G3") + "/" +
-                                         std::to_string(size) + "px/" +
-                                         (path == SpanPath::Scalar ? "scalar" : "simd");
+                                         std::to_string(size) + "px/" + SpanPathName(path);
                 benchmark::RegisterBenchmark(name.c_str(), DrawTriangles, size, textured, path);
             }
         }

@@ -1,8 +1,9 @@
 // The software rasterizer beside Mesa's llvmpipe on the same workloads at 640 x 480, in one run: our
-// SIMD and scalar spans, and the GPU device on llvmpipe with one thread (LP_NUM_THREADS=1) and with all
-// threads. Each GL side runs in a worker process of this program (llvmpipe reads its thread count once),
-// which draws a whole workload without waiting between draws, then finishes and answers its time. The
-// repetitions are interleaved; the table at the end gives medians and their ratios.
+// SIMD and scalar spans on one thread, our start-up path on all threads, and the GPU device on llvmpipe with
+// one thread (LP_NUM_THREADS=1) and with all threads. Each GL side runs in a worker process of this program
+// (llvmpipe reads its thread count once), which draws a whole workload without waiting between draws, then
+// finishes and answers its time. The repetitions are interleaved; the table at the end gives medians and
+// their ratios.
 //
 // bench_versus_llvmpipe [Google Benchmark flags]; seven repetitions unless --benchmark_repetitions says.
 
@@ -28,6 +29,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -222,15 +224,11 @@ private:
 
 // ---- The benchmarks.
 
-const char* PathName(SpanPath path) {
-    return path == SpanPath::Scalar ? "scalar" : "simd";
-}
-
-void DrawOurs(benchmark::State& state, size_t workload, SpanPath path) {
+void DrawOurs(benchmark::State& state, size_t workload, SpanPath path, int32_t threads) {
     static const TextureEntry texture = OpaqueTexture();
     const Workload& w = kWorkloads[workload];
     const std::vector<GT3Vertex> vertices = Vertices(w);
-    CSoftRenderer renderer(SoftFrameSize::Size640x480, path);
+    CSoftRenderer renderer(SoftFrameSize::Size640x480, path, threads);
     for (auto _ : state) {
         for (size_t i = 0; i < vertices.size(); i += 3) {
             const GT3Vertex* p = &vertices[i];
@@ -315,40 +313,48 @@ std::string WorkloadName(size_t workload, const char* side) {
     return std::string("Workload/") + kWorkloads[workload].name + "/" + side;
 }
 
-void PrintTable(const MedianReporter& medians, bool simd) {
+// The ratios against llvmpipe take the path chosen at start-up (the widest this processor has).
+void PrintTable(const MedianReporter& medians) {
     const auto rate = [&](const std::string& name, double items) -> double {
         const std::optional<double> s = medians.Seconds(name);
         return s && *s > 0 ? items / *s : 0.0;
     };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("\nMedians (per second) and ratios, measured in this run:\n");
-    std::printf("%-20s %10s %10s %10s %10s | %9s %9s %9s\n", "workload", "simd", "scalar", "lp 1 thr",
-                "lp all", "simd/lp1", "simd/lpN", "simd/scal");
+    const char* best = SpanPathName(StartupSpanPath());
+    std::printf("\nMedians (per second) and ratios, measured in this run (best: %s):\n", best);
+    std::printf("%-20s %10s %10s %10s %10s %10s %10s | %9s %9s %9s %9s %9s\n", "workload", "avx2", "simd",
+                "scalar", "ours all", "lp 1 thr", "lp all", "best/lp1", "best/lpN", "all/lpN", "simd/scal",
+                "avx2/scal");
     for (size_t i = 0; i < std::size(kWorkloads); ++i) {
         const Workload& w = kWorkloads[i];
         // Small triangles count in millions of triangles, large ones in millions of pixels.
         const bool perPixel = w.area > 50;
         const double items = perPixel ? double(w.triangles) * w.area * 1e-6 : w.triangles * 1e-6;
-        const double ours = rate(WorkloadName(i, "simd"), items);
+        const double avx2 = rate(WorkloadName(i, "avx2"), items);
+        const double simd = rate(WorkloadName(i, "simd"), items);
         const double scalar = rate(WorkloadName(i, "scalar"), items);
+        const double ours = rate(WorkloadName(i, best), items);
+        const double oursAll = rate(WorkloadName(i, "ours all threads"), items);
         const double one = rate(WorkloadName(i, "llvmpipe 1 thread"), items);
         const double all = rate(WorkloadName(i, "llvmpipe all threads"), items);
-        const double best = simd ? ours : scalar;
-        std::printf("%-20s %10.3f %10.3f %10.3f %10.3f | %9.2f %9.2f %9.2f  %s\n", w.name, ours, scalar, one,
-                    all, ratio(best, one), ratio(best, all), ratio(ours, scalar),
+        std::printf("%-20s %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f | %9.2f %9.2f %9.2f %9.2f %9.2f  %s\n",
+                    w.name, avx2, simd, scalar, oursAll, one, all, ratio(ours, one), ratio(ours, all),
+                    ratio(oursAll, all), ratio(simd, scalar), ratio(avx2, scalar),
                     perPixel ? "Mpix/s" : "Mtris/s");
     }
     const double pixels = double(kWidth) * kHeight * 1e-9;
-    const double flatSimd = rate("Spans/flat/simd", pixels);
-    const double texturedSimd = rate("Spans/textured/simd", pixels);
     const double flatScalar = rate("Spans/flat/scalar", pixels);
     const double texturedScalar = rate("Spans/textured/scalar", pixels);
-    std::printf("opaque spans, 640 px: flat %.3f / textured %.3f Gpix/s simd, %.3f / %.3f scalar; "
-                "textured/flat %.2f, simd/scalar %.2f / %.2f\n",
-                flatSimd, texturedSimd, flatScalar, texturedScalar, ratio(texturedSimd, flatSimd),
-                ratio(flatSimd, flatScalar), ratio(texturedSimd, texturedScalar));
-    std::printf("frame copy 640 x 480 to 565: simd/scalar %.2f\n",
-                ratio(rate("Copy/simd", pixels), rate("Copy/scalar", pixels)));
+    const double copyScalar = rate("Copy/scalar", pixels);
+    for (SpanPath path : ExistingSpanPaths()) {
+        const std::string name = SpanPathName(path);
+        const double flat = rate("Spans/flat/" + name, pixels);
+        const double textured = rate("Spans/textured/" + name, pixels);
+        std::printf("opaque spans, 640 px, %s: flat %.3f / textured %.3f Gpix/s, textured/flat %.2f; against "
+                    "scalar: flat %.2f, textured %.2f, frame copy to 565 %.2f\n",
+                    name.c_str(), flat, textured, ratio(textured, flat), ratio(flat, flatScalar),
+                    ratio(textured, texturedScalar), ratio(rate("Copy/" + name, pixels), copyScalar));
+    }
 }
 
 } // namespace
@@ -368,16 +374,18 @@ int main(int argc, char** argv) {
 
     GlWorker one(argv[0], "1");
     GlWorker all(argv[0], "");
-    std::vector<SpanPath> paths{SpanPath::Scalar};
-    if (SpanPathExists(SpanPath::Simd)) {
-        paths.push_back(SpanPath::Simd);
-    }
+    const std::vector<SpanPath> paths = ExistingSpanPaths();
     for (size_t i = 0; i < std::size(kWorkloads); ++i) {
         for (SpanPath path : paths) {
-            benchmark::RegisterBenchmark(WorkloadName(i, PathName(path)).c_str(), DrawOurs, i, path)
+            benchmark::RegisterBenchmark(WorkloadName(i, SpanPathName(path)).c_str(), DrawOurs, i, path, 1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+        benchmark::RegisterBenchmark(WorkloadName(i, "ours all threads").c_str(), DrawOurs, i,
+                                     StartupSpanPath(),
+                                     static_cast<int32_t>(std::thread::hardware_concurrency()))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(WorkloadName(i, "llvmpipe 1 thread").c_str(), DrawGl, i, &one)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime();
@@ -388,18 +396,18 @@ int main(int argc, char** argv) {
     for (SpanPath path : paths) {
         for (bool textured : {false, true}) {
             benchmark::RegisterBenchmark(
-                (std::string("Spans/") + (textured ? "textured/" : "flat/") + PathName(path)).c_str(),
+                (std::string("Spans/") + (textured ? "textured/" : "flat/") + SpanPathName(path)).c_str(),
                 DrawSpans, textured, path)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseRealTime();
         }
-        benchmark::RegisterBenchmark((std::string("Copy/") + PathName(path)).c_str(), CopyFrame, path)
+        benchmark::RegisterBenchmark((std::string("Copy/") + SpanPathName(path)).c_str(), CopyFrame, path)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     }
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintTable(reporter, paths.size() > 1);
+    PrintTable(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 CSoftFrame::CSoftFrame(SoftFrameSize size, platform::Display& display)
-    : frameSize_(size), display_(display), renderer_(size) {
+    : frameSize_(size), display_(display), renderer_(size, StartupSpanPath(), RasterThreadsOfMachine()) {
     SetRenderFrame(this);
 }
 
@@ -66,6 +66,8 @@ void CSoftFrame::UploadTexture(uint32_t id, uint32_t width, uint32_t height, uin
                     bitsPerTexel);
         return;
     }
+    // Drawing calls the renderer has recorded may still read the row's texels.
+    renderer_.Flush();
     if (!ConvertTexture(*row, width, height, texels, GetGammaTables())) {
         TraceFormat("CSoftFrame::UploadTexture: no memory for texture %u (%ux%u)\n", id, width, height);
     }

@@ -68,7 +68,7 @@ template <class L, class Channel>
 struct G3Opaque {
     static constexpr bool kTextured = false;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return BlendChannels(in, [](L c, L, L, L dither, L) { return AddSaturate(c, dither); });
     }
 };
@@ -76,7 +76,7 @@ struct G3Opaque {
 struct G3Add {
     static constexpr bool kTextured = false;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return BlendChannels(in, [](L c, L, L d, L dither, L) {
             return AddSaturate(AddSaturate(c, dither), ShiftLeft<11>(d));
         });
@@ -86,7 +86,7 @@ struct G3Add {
 struct G3Half {
     static constexpr bool kTextured = false;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return BlendChannels(in, [](L c, L, L d, L dither, L) {
             return AddSaturate(AddSaturate(ShiftRight<1>(c), dither), ShiftLeft<10>(d));
         });
@@ -96,7 +96,7 @@ struct G3Half {
 struct GT3Opaque {
     static constexpr bool kTextured = true;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return BlendChannels(in,
                              [](L c, L t, L, L dither, L) { return ShiftLeft<2>(Modulate(c, t)) + dither; });
     }
@@ -106,7 +106,7 @@ struct GT3Opaque {
 struct GT3Keyed {
     static constexpr bool kTextured = true;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         const L out = BlendChannels(in, [](L c, L t, L, L, L) { return ShiftLeft<2>(Modulate(c, t)); });
         return Select(Equal(out, L::Splat(0)), in.dest, out);
     }
@@ -115,7 +115,7 @@ struct GT3Keyed {
 struct GT3Add {
     static constexpr bool kTextured = true;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return BlendChannels(in, [](L c, L t, L d, L dither, L) {
             return AddSaturate(ShiftLeft<2>(Modulate(c, t)) + dither, ShiftLeft<11>(d));
         });
@@ -125,7 +125,7 @@ struct GT3Add {
 struct GT3Subtract {
     static constexpr bool kTextured = true;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return BlendChannels(in, [](L c, L t, L d, L, L) {
             return SubtractSaturate(ShiftLeft<11>(d), ShiftLeft<2>(Modulate(c, t)));
         });
@@ -142,7 +142,7 @@ template <class L>
 struct GT3Half {
     static constexpr bool kTextured = true;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         return HalfTexel(in);
     }
 };
@@ -151,7 +151,7 @@ struct GT3Half {
 struct GT3PerTexel {
     static constexpr bool kTextured = true;
     template <class L>
-    static L Pixel(const PixelInput<L>& in) {
+    [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         const L keep =
             BlendChannels(in, [](L, L, L d, L, L halfDither) { return ShiftLeft<11>(d) + halfDither; });
         const L replace = BlendChannels(
@@ -214,16 +214,17 @@ struct TexelsOneByOne {
 };
 
 // The texels of pixels first .. first + count - 1 (count below L::kCount) of the span in the first lanes,
-// clamped, the spare lanes 0: the partial block at a span's end, walked one by one whatever the lane type.
+// clamped, the spare lanes 0: the partial block at a span's end, walked one by one unless the texel walk
+// fetches it itself.
 template <class L>
 [[gnu::always_inline]] inline L TailTexels(TexelWalk walk, int32_t first, int32_t count) {
     walk.u += static_cast<uint32_t>(first) * walk.du;
     walk.v += static_cast<uint32_t>(first) * walk.dv;
-    uint64_t words[2] = {};
+    uint64_t words[L::kCount / 4] = {};
     for (int32_t k = 0; k < count; ++k) {
         words[k >> 2] |= uint64_t{walk.Next<true>()} << (16 * (k & 3));
     }
-    return L::FromWords(words[0], words[1]);
+    return L::FromWords(words);
 }
 
 // Untextured spans fetch nothing.
@@ -269,7 +270,9 @@ void BlendRow(const SpanJob& job, Texels texels) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
             L texel = L::Splat(0);
-            if constexpr (Op::kTextured) {
+            if constexpr (requires { texels.FetchTail(); }) {
+                texel = texels.FetchTail();
+            } else if constexpr (Op::kTextured) {
                 texel = TailTexels<L>(job.texels, i, rest);
             }
             StorePart(job.dest + i, pixels(L::LoadPart(job.dest + i, rest), i, texel), rest);
@@ -277,11 +280,11 @@ void BlendRow(const SpanJob& job, Texels texels) {
     }
 }
 
-// The lane type's own texel walk where it has one and the texture is narrow enough, else one by one.
+// The lane type's own texel walk where it has one and it fits the texture, else one by one.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
     if constexpr (requires { typename L::VectorTexelWalk; }) {
-        if (job.texels.width <= L::VectorTexelWalk::kWidestTexture) {
+        if (L::VectorTexelWalk::Fits(job.texels)) {
             BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));
             return;
         }
@@ -304,21 +307,25 @@ void BlendJob(const SpanJob& job) {
     }
 }
 
+// Spans too short to repay a lane type's set-up take the next narrower one, down to the scalar row:
+// textured spans shorter than a block, untextured single pixels.
 template <class L, class Op>
-void DrawSpan(SoftRasterState& state) {
-    SpanJob job;
-    if (!PrepareSpan(state, Op::kTextured, job)) {
-        return;
-    }
-    // Spans too short to repay the vector set-up take the scalar row: textured ones shorter than a block,
-    // untextured single pixels.
+void BlendFittingJob(const SpanJob& job) {
     if constexpr (L::kCount > 1) {
         if (job.count < (Op::kTextured ? L::kCount : 2)) {
-            BlendJob<ScalarLanes, Op>(job);
+            BlendFittingJob<typename L::Narrower, Op>(job);
             return;
         }
     }
     BlendJob<L, Op>(job);
+}
+
+template <class L, class Op>
+void DrawSpan(SoftRasterState& state) {
+    SpanJob job;
+    if (PrepareSpan(state, Op::kTextured, job)) {
+        BlendFittingJob<L, Op>(job);
+    }
 }
 
 template <class L, class Op>

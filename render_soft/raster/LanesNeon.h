@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render_soft/raster/LanesScalar.h"
 #include "render_soft/raster/SpanSetup.h"
 
 #include <arm_neon.h>
@@ -15,6 +16,7 @@ class NeonTexelWalk;
 struct NeonLanes {
     static constexpr int kCount = 8;
     using VectorTexelWalk = NeonTexelWalk;
+    using Narrower = ScalarLanes;
     uint16x8_t value;
 
     static NeonLanes Splat(uint16_t v) { return {vdupq_n_u16(v)}; }
@@ -23,9 +25,9 @@ struct NeonLanes {
         return {vmlaq_u16(vdupq_n_u16(start), vdupq_n_u16(step), vld1q_u16(kIndex))};
     }
     static NeonLanes Load(const uint16_t* p) { return {vld1q_u16(p)}; }
-    // Lanes 0..3 from the 16-bit parts of low, lowest first, lanes 4..7 from high.
-    static NeonLanes FromWords(uint64_t low, uint64_t high) {
-        return {vcombine_u16(vcreate_u16(low), vcreate_u16(high))};
+    // Lane 4 i + k from the 16-bit part k of words[i], lowest first.
+    static NeonLanes FromWords(const uint64_t (&words)[2]) {
+        return {vcombine_u16(vcreate_u16(words[0]), vcreate_u16(words[1]))};
     }
     // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
     static NeonLanes LoadPart(const uint16_t* p, int32_t count) {
@@ -118,7 +120,7 @@ inline NeonLanes Select(NeonLanes mask, NeonLanes a, NeonLanes b) {
 // the row at most 511, so the texture is at most 2^22 texels wide.
 class NeonTexelWalk {
 public:
-    static constexpr size_t kWidestTexture = size_t{1} << 22;
+    static bool Fits(const TexelWalk& walk) { return walk.width <= size_t{1} << 22; }
 
     explicit NeonTexelWalk(const TexelWalk& walk)
         : texels_(walk.texels), du_(vdupq_n_u32(8 * walk.du)), dv_(vdupq_n_u32(8 * walk.dv)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render_soft/raster/LanesScalar.h"
 #include "render_soft/raster/SpanSetup.h"
 
 #include <emmintrin.h>
@@ -15,6 +16,7 @@ class Sse2TexelWalk;
 struct Sse2Lanes {
     static constexpr int kCount = 8;
     using VectorTexelWalk = Sse2TexelWalk;
+    using Narrower = ScalarLanes;
     __m128i value;
 
     static Sse2Lanes Splat(uint16_t v) { return {_mm_set1_epi16(static_cast<short>(v))}; }
@@ -25,10 +27,10 @@ struct Sse2Lanes {
     static Sse2Lanes Load(const uint16_t* p) {
         return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
     }
-    // Lanes 0..3 from the 16-bit parts of low, lowest first, lanes 4..7 from high.
-    static Sse2Lanes FromWords(uint64_t low, uint64_t high) {
-        return {_mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(low)),
-                                   _mm_cvtsi64_si128(static_cast<long long>(high)))};
+    // Lane 4 i + k from the 16-bit part k of words[i], lowest first.
+    static Sse2Lanes FromWords(const uint64_t (&words)[2]) {
+        return {_mm_unpacklo_epi64(_mm_cvtsi64_si128(static_cast<long long>(words[0])),
+                                   _mm_cvtsi64_si128(static_cast<long long>(words[1])))};
     }
     // The first count (below 8) lanes from p, the others 0; loaded in register-sized pieces, last first.
     static Sse2Lanes LoadPart(const uint16_t* p, int32_t count) {
@@ -117,7 +119,7 @@ inline Sse2Lanes Select(Sse2Lanes mask, Sse2Lanes a, Sse2Lanes b) {
 // 16-bit multiply-add, so the texture is at most 32767 texels wide.
 class Sse2TexelWalk {
 public:
-    static constexpr size_t kWidestTexture = 32767;
+    static bool Fits(const TexelWalk& walk) { return walk.width <= 32767; }
 
     explicit Sse2TexelWalk(const TexelWalk& walk)
         : texels_(walk.texels), lastColumn_(_mm_set1_epi32(static_cast<int>(walk.lastColumn))),

@@ -1,25 +1,37 @@
 #pragma once
 
+#include "render_soft/raster/BandRasterizer.h"
 #include "render_soft/raster/FrameSize.h"
 #include "render_soft/raster/LockedSurface.h"
+#include "render_soft/raster/ParallelDrawing.h"
 #include "render_soft/raster/Primitives.h"
 #include "render_soft/raster/SpanKernels.h"
-#include "render_soft/raster/Spans.h"
 #include "render_soft/raster/TextureTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+// The threads a frame draws with on this machine: one per hardware thread, at most eight.
+int32_t RasterThreadsOfMachine();
+
 // The 16-bit RGB555 frame buffer of a software build and the rasterizer that draws into it.
+//
+// With one thread every call draws at once. With more, drawing calls are recorded (a fixed number; a full
+// list is drawn) and drawn by that many threads, each into its own rows, when the pixels are next read:
+// Pixels(), CopyToSurface or Flush. The textures of recorded calls must stay unchanged until then; Clear
+// forgets the calls it paints over.
 class CSoftRenderer {
 public:
     // The buffer starts black. The span path defaults to the one chosen at start-up.
-    explicit CSoftRenderer(SoftFrameSize size, SpanPath path = StartupSpanPath());
+    explicit CSoftRenderer(SoftFrameSize size, SpanPath path = StartupSpanPath(), int32_t threads = 1);
     virtual ~CSoftRenderer() = default;
     CSoftRenderer(const CSoftRenderer&) = delete;
     CSoftRenderer& operator=(const CSoftRenderer&) = delete;
 
     void Clear(uint16_t value);
+    // Draws the recorded calls.
+    void Flush() const;
 
     // Copies the frame buffer to the top-left 640 x 480 pixels of the surface (fewer when the surface is
     // smaller), doubling pixels across and rows down as the frame size needs. A surface that is not
@@ -37,17 +49,18 @@ public:
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     int32_t PixelCount() const { return pixelCount_; }
-    uint16_t* Pixels() { return pixels_.data(); }
-    const uint16_t* Pixels() const { return pixels_.data(); }
+    int32_t ThreadCount() const { return threads_; }
+    // The pixels with every call drawn; writes through the pointer go before the calls made after them.
+    uint16_t* Pixels();
+    const uint16_t* Pixels() const;
 
 private:
-    void DrawTriangle(const GT3Vertex (&p)[3], uint32_t doubleSided);
-    void DrawRows(int32_t y0, int32_t y1);
-
     int32_t width_;
     int32_t height_;
     int32_t pixelCount_;
+    int32_t threads_;
     std::vector<uint16_t> pixels_;
     const SpanKernels* kernels_;
-    SoftRasterState state_;
+    BandRasterizer immediate_;
+    std::unique_ptr<ParallelDrawing> parallel_; // null with one thread
 };

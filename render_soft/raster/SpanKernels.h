@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The pixel loops behind the spans and the present copy. Each exists as portable scalar code and, where the
 // target has one, as SIMD code; both give the same bits for every input.
@@ -41,12 +42,17 @@ struct SpanKernels {
     CopyRowKernel copyRow[2][2]; // [0 RGB555, 1 RGB565][0 one to one, 1 each pixel doubled across]
 };
 
-enum class SpanPath { Scalar, Simd };
+// Simd is the target's baseline vector set (SSE2 on x86-64, NEON on AArch64); Avx2 needs x86-64 and a
+// processor with AVX2.
+enum class SpanPath { Scalar, Simd, Avx2 };
 
-// Whether the path is built for this target. The scalar path always exists.
+// Whether the path is built for this target and runs on this processor. The scalar path always exists.
 bool SpanPathExists(SpanPath path);
 
-// The path chosen once at start-up: SIMD where it exists, scalar otherwise.
+// The paths that exist, scalar first, then narrowest to widest.
+std::vector<SpanPath> ExistingSpanPaths();
+
+// The path chosen once at start-up: the widest that exists.
 SpanPath StartupSpanPath();
 
 // The kernels of a path; a path that does not exist gives the scalar kernels.

@@ -137,11 +137,11 @@ TEST_P(FrameBufferCopy, SmallerSurfaceIsWrittenOnlyInside) {
 INSTANTIATE_TEST_SUITE_P(All, FrameBufferCopy,
                          ::testing::Combine(::testing::ValuesIn(kAllSizes),
                                             ::testing::Values(Format::Rgb555, Format::Rgb565),
-                                            ::testing::ValuesIn(ExistingPaths())),
+                                            ::testing::ValuesIn(ExistingSpanPaths())),
                          [](const auto& info) {
                              return "Size" + SizeName(std::get<0>(info.param)) +
                                     (std::get<1>(info.param) == Format::Rgb555 ? "To555" : "To565") +
-                                    PathName(std::get<2>(info.param));
+                                    SpanPathName(std::get<2>(info.param));
                          });
 
 TEST(FrameBufferCopyFormat, Rgb565MovesRedAndGreenUpAndDropsBit15) {

@@ -5,6 +5,9 @@
 #include "render_soft/raster/SoftRenderer.h"
 #include "render_soft/raster/SpanKernels.h"
 #include "render_soft/raster/TextureTable.h"
+#include "tests/support/RasterBenchInputs.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -20,18 +23,18 @@ inline std::string SizeName(SoftFrameSize size) {
     return std::to_string(FrameWidth(size)) + "x" + std::to_string(FrameHeight(size));
 }
 
-// The span paths this target has: always scalar, and SIMD where it exists.
-inline std::vector<SpanPath> ExistingPaths() {
-    std::vector<SpanPath> paths{SpanPath::Scalar};
-    if (SpanPathExists(SpanPath::Simd)) {
-        paths.push_back(SpanPath::Simd);
-    }
-    return paths;
-}
+// The vector span paths, whether or not this target and processor have them.
+inline constexpr SpanPath kVectorPaths[] = {SpanPath::Simd, SpanPath::Avx2};
 
-inline std::string PathName(SpanPath path) {
-    return path == SpanPath::Scalar ? "Scalar" : "Simd";
-}
+// Tests that compare a vector path (the parameter) with the scalar one; skipped where the path is missing.
+class VectorPathTest : public ::testing::TestWithParam<SpanPath> {
+protected:
+    void SetUp() override {
+        if (!SpanPathExists(GetParam())) {
+            GTEST_SKIP() << "no " << SpanPathName(GetParam()) << " span path on this target or processor";
+        }
+    }
+};
 
 inline constexpr uint16_t Rgb555(int red, int green, int blue) {
     return static_cast<uint16_t>((red << 10) | (green << 5) | blue);

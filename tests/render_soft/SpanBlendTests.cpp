@@ -344,8 +344,8 @@ TEST_P(Spans, TexturedSpansWithoutTexelsDrawNothing) {
     EXPECT_EQ(std::count(rig.pixels.begin(), rig.pixels.end(), 0), static_cast<long>(rig.pixels.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, Spans, ::testing::ValuesIn(ExistingPaths()),
-                         [](const auto& info) { return PathName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Paths, Spans, ::testing::ValuesIn(ExistingSpanPaths()),
+                         [](const auto& info) { return SpanPathName(info.param); });
 
 TEST(SpanChoice, FollowsBlendModeAndTextureFlags) {
     const auto texture = [](int opaque, int clear, int semi) {

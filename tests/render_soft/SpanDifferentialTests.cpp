@@ -22,10 +22,11 @@ struct SpanInput {
     int row;
 };
 
-// One frame buffer per path, fed the same spans; they must stay identical.
+// One frame buffer for the scalar path and one for a vector path, fed the same spans; they must stay
+// identical.
 class DifferentialRig {
 public:
-    DifferentialRig() {
+    explicit DifferentialRig(SpanPath path) {
         std::mt19937 rng(99);
         for (int i = 0; i < 2; ++i) {
             pixels_[i].resize(640 * 480);
@@ -33,7 +34,7 @@ public:
                 p = static_cast<uint16_t>(rng());
             }
             states_[i].frameBuffer = pixels_[i].data();
-            states_[i].kernels = &KernelsFor(i == 0 ? SpanPath::Scalar : SpanPath::Simd);
+            states_[i].kernels = &KernelsFor(i == 0 ? SpanPath::Scalar : path);
         }
         pixels_[1] = pixels_[0];
     }
@@ -94,19 +95,12 @@ std::vector<TextureEntry> RandomTextures(std::mt19937& rng) {
     return textures;
 }
 
-class SpanDifferential : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!SpanPathExists(SpanPath::Simd)) {
-            GTEST_SKIP() << "no SIMD span path on this target";
-        }
-    }
-};
+using SpanDifferential = VectorPathTest;
 
-TEST_F(SpanDifferential, RandomSpansOfEveryWidthAndMode) {
+TEST_P(SpanDifferential, RandomSpansOfEveryWidthAndMode) {
     std::mt19937 rng(20240601);
     const std::vector<TextureEntry> textures = RandomTextures(rng);
-    DifferentialRig rig;
+    DifferentialRig rig(GetParam());
     const auto colour = [&] {
         // Mostly the values edges can hold, sometimes any 16-bit value.
         return static_cast<uint16_t>(rng() % 8 == 0 ? rng() : rng() % 0xF801);
@@ -135,10 +129,10 @@ TEST_F(SpanDifferential, RandomSpansOfEveryWidthAndMode) {
 }
 
 // Widths around the lane count, every dither phase, both clip sides, saturating colours and destinations.
-TEST_F(SpanDifferential, BoundaryCases) {
+TEST_P(SpanDifferential, BoundaryCases) {
     std::mt19937 rng(7);
     const std::vector<TextureEntry> textures = RandomTextures(rng);
-    DifferentialRig rig;
+    DifferentialRig rig(GetParam());
     const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 639, 640};
     const int starts[] = {0, 1, 2, 3, -1, -7, 633};
     const uint16_t colours[][2] = {{0, 0},      {0xF800, 0xF800}, {0xFFFF, 0},
@@ -170,11 +164,11 @@ TEST_F(SpanDifferential, BoundaryCases) {
     EXPECT_TRUE(rig.AllSame());
 }
 
-TEST_F(SpanDifferential, CopyRowsMatchScalar) {
+TEST_P(SpanDifferential, CopyRowsMatchScalar) {
     std::mt19937 rng(5);
     std::vector<uint16_t> source(640);
     const SpanKernels& scalar = KernelsFor(SpanPath::Scalar);
-    const SpanKernels& simd = KernelsFor(SpanPath::Simd);
+    const SpanKernels& simd = KernelsFor(GetParam());
     for (int count = 1; count <= 640; ++count) {
         for (uint16_t& p : source) {
             p = static_cast<uint16_t>(rng());
@@ -193,12 +187,12 @@ TEST_F(SpanDifferential, CopyRowsMatchScalar) {
 }
 
 // Whole scenes of random triangles and sprites come out the same on both paths.
-TEST_F(SpanDifferential, RandomScenesMatchScalar) {
+TEST_P(SpanDifferential, RandomScenesMatchScalar) {
     std::mt19937 rng(31337);
     const std::vector<TextureEntry> textures = RandomTextures(rng);
     for (SoftFrameSize size : kAllSizes) {
         CSoftRenderer scalar(size, SpanPath::Scalar);
-        CSoftRenderer simd(size, SpanPath::Simd);
+        CSoftRenderer simd(size, GetParam());
         const auto vertex = [&] {
             return Vt(static_cast<int32_t>(rng() % 800) - 80, static_cast<int32_t>(rng() % 600) - 60,
                       static_cast<uint32_t>(rng()), static_cast<uint16_t>(rng() % 256),
@@ -227,5 +221,8 @@ TEST_F(SpanDifferential, RandomScenesMatchScalar) {
         EXPECT_GT(CountDrawn(scalar), scalar.PixelCount() / 2) << "the scenes draw something";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpanDifferential, ::testing::ValuesIn(kVectorPaths),
+                         [](const auto& info) { return SpanPathName(info.param); });
 
 } // namespace

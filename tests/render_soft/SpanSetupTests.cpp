@@ -90,10 +90,9 @@ TEST(SpanSetup, ClampFreeWalksNeverPassTheTexture) {
 }
 
 // Textures too wide for the vector texel walk take the walk one texel at a time, with the same pixels.
-TEST(SpanSetup, SpansOverVeryWideTexturesMatchScalar) {
-    if (!SpanPathExists(SpanPath::Simd)) {
-        GTEST_SKIP() << "no SIMD span path on this target";
-    }
+using SpanSetupPaths = VectorPathTest;
+
+TEST_P(SpanSetupPaths, SpansOverVeryWideTexturesMatchScalar) {
     std::mt19937 rng(17);
     const TextureEntry wide =
         MakeTexture(40000, 2, [&](int, int) { return static_cast<uint16_t>(rng() % 3 == 0 ? 0 : rng()); });
@@ -102,7 +101,7 @@ TEST(SpanSetup, SpansOverVeryWideTexturesMatchScalar) {
     for (int i = 0; i < 2; ++i) {
         pixels[i].assign(640 * 480, 0x1234);
         states[i].frameBuffer = pixels[i].data();
-        states[i].kernels = &KernelsFor(i == 0 ? SpanPath::Scalar : SpanPath::Simd);
+        states[i].kernels = &KernelsFor(i == 0 ? SpanPath::Scalar : GetParam());
         states[i].texture = &wide;
     }
     for (int i = 0; i < 2000; ++i) {
@@ -130,5 +129,8 @@ TEST(SpanSetup, SpansOverVeryWideTexturesMatchScalar) {
         ASSERT_EQ(pixels[0], pixels[1]) << "span " << i << " width " << width << " left " << left;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpanSetupPaths, ::testing::ValuesIn(kVectorPaths),
+                         [](const auto& info) { return SpanPathName(info.param); });
 
 } // namespace

@@ -6,7 +6,19 @@
 #include <cstdint>
 #include <random>
 
-// Inputs shared by the rasterizer benchmarks.
+// Inputs shared by the rasterizer benchmarks and tests.
+
+inline const char* SpanPathName(SpanPath path) {
+    switch (path) {
+    case SpanPath::Simd:
+        return "simd";
+    case SpanPath::Avx2:
+        return "avx2";
+    case SpanPath::Scalar:
+        break;
+    }
+    return "scalar";
+}
 
 // A 64 x 64 texture of random opaque texels.
 inline TextureEntry OpaqueTexture() {

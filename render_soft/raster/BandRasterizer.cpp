@@ -1,6 +1,7 @@
-#include "render_soft/raster/SoftRenderer.h"
+#include "render_soft/raster/BandRasterizer.h"
 
 #include "render_soft/raster/Reciprocals.h"
+#include "render_soft/raster/SpanSetup.h"
 
 #include <algorithm>
 #include <utility>
@@ -37,14 +38,18 @@ void SetEdgeSlope(SoftRasterEdge& edge, const GT3Vertex& p, const GT3Vertex& q) 
     edge.dv = static_cast<uint32_t>(DivideTowardZero((int64_t{q.v} - p.v) * (int64_t{1} << 23), dy));
 }
 
-GT3Vertex Untextured(const G3Vertex& p) {
-    return {p.x, p.y, p.colour, 0, 0};
-}
-
 } // namespace
 
-void CSoftRenderer::DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const TextureEntry* texture,
-                            BlendMode blendMode, uint32_t doubleSided) {
+BandRasterizer::BandRasterizer(uint16_t* frameBuffer, SoftFrameSize size, const SpanKernels& kernels,
+                               RowBand band)
+    : width_(FrameWidth(size)), height_(FrameHeight(size)), band_(band), kernels_(&kernels) {
+    state_.frameBuffer = frameBuffer;
+    state_.frameSize = size;
+    state_.kernels = kernels_;
+}
+
+void BandRasterizer::DrawGT3(const GT3Vertex& p0, const GT3Vertex& p1, const GT3Vertex& p2,
+                             const TextureEntry* texture, BlendMode blendMode, uint32_t doubleSided) {
     if (texture == nullptr || !texture->HasTexels()) {
         return;
     }
@@ -54,18 +59,19 @@ void CSoftRenderer::DrawGT3(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, const Text
     DrawTriangle(p, doubleSided);
 }
 
-void CSoftRenderer::DrawG3(G3Vertex p0, G3Vertex p1, G3Vertex p2, BlendMode blendMode, uint32_t doubleSided) {
+void BandRasterizer::DrawG3(const GT3Vertex& p0, const GT3Vertex& p1, const GT3Vertex& p2,
+                            BlendMode blendMode, uint32_t doubleSided) {
     state_.mode = ChooseG3Mode(blendMode);
     state_.texture = nullptr;
-    const GT3Vertex p[3] = {Untextured(p0), Untextured(p1), Untextured(p2)};
+    const GT3Vertex p[3] = {p0, p1, p2};
     DrawTriangle(p, doubleSided);
 }
 
-void CSoftRenderer::DrawTriangle(const GT3Vertex (&p)[3], uint32_t doubleSided) {
+void BandRasterizer::DrawTriangle(const GT3Vertex (&p)[3], uint32_t doubleSided) {
     // A triangle that lies wholly outside the frame buffer would draw nothing; leave it before any set-up.
     const auto [minX, maxX] = std::minmax({p[0].x, p[1].x, p[2].x});
     const auto [minY, maxY] = std::minmax({p[0].y, p[1].y, p[2].y});
-    if (maxX <= 0 || minX >= width_ || maxY <= 0 || minY >= height_) {
+    if (maxX <= 0 || minX >= width_ || maxY <= 0 || minY >= height_ || !band_.Touches(minY, maxY)) {
         return;
     }
 
@@ -116,8 +122,8 @@ void CSoftRenderer::DrawTriangle(const GT3Vertex (&p)[3], uint32_t doubleSided) 
     }
 }
 
-void CSoftRenderer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3Vertex p3,
-                                   const TextureEntry* texture) {
+void BandRasterizer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3Vertex p3,
+                                    const TextureEntry* texture) {
     if (p0.x != p2.x || p1.x != p3.x || p0.y != p1.y || p2.y != p3.y) {
         return;
     }
@@ -132,7 +138,7 @@ void CSoftRenderer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3
             p->y >>= 1;
         }
     }
-    if (p2.y <= p0.y) {
+    if (p2.y <= p0.y || !band_.Touches(p0.y, p2.y)) {
         return;
     }
     state_.mode = SpanMode::GT3PerTexel;
@@ -147,6 +153,29 @@ void CSoftRenderer::DrawSpriteRect(GT3Vertex p0, GT3Vertex p1, GT3Vertex p2, GT3
     DrawRows(p0.y, p2.y);
 }
 
-void CSoftRenderer::DrawRows(int32_t y0, int32_t y1) {
-    kernels_->rows[static_cast<int>(state_.mode)](state_, y0, y1);
+// A section reaching past the band draws its rows inside it from a copy of the edges moved down to the band,
+// then moves the edges past the whole section as the row loop does. Rows above the frame buffer and the
+// rows from its bottom on are the row loop's own to skip.
+void BandRasterizer::DrawRows(int32_t y0, int32_t y1) {
+    const RowsKernel drawRows = kernels_->rows[static_cast<int>(state_.mode)];
+    if ((y0 >= band_.top || band_.top == 0) && (y1 <= band_.bottom || band_.bottom == height_)) {
+        drawRows(state_, y0, y1);
+        return;
+    }
+    const int32_t first = std::max(y0, band_.top);
+    const int32_t end = std::min(y1, band_.bottom);
+    if (first < end) {
+        SoftRasterState inside = state_;
+        raster::AdvanceEdge(inside.edgeA, int64_t{first} - y0);
+        raster::AdvanceEdge(inside.edgeB, int64_t{first} - y0);
+        drawRows(inside, first, end);
+    }
+    raster::AdvanceEdge(state_.edgeA, int64_t{y1} - y0);
+    raster::AdvanceEdge(state_.edgeB, int64_t{y1} - y0);
+}
+
+void BandRasterizer::Fill(uint16_t value) {
+    const size_t rowPixels = static_cast<size_t>(width_);
+    std::fill(state_.frameBuffer + static_cast<size_t>(band_.top) * rowPixels,
+              state_.frameBuffer + static_cast<size_t>(band_.bottom) * rowPixels, value);
 }
