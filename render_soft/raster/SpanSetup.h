@@ -1,7 +1,9 @@
 #pragma once
 
 // The set-up shared by every span kernel: the horizontal clip, the gradients across the span and the walk
-// down a section's rows. Included only by the files that instantiate a kernel set.
+// down a section's rows. Included by the files that instantiate a kernel set (the AVX2 one inside an unnamed
+// namespace, so that none of its code is shared with the baseline files) and by the band rasterizer, which
+// advances edges past the rows outside its band.
 
 #include "render_soft/raster/Reciprocals.h"
 #include "render_soft/raster/Spans.h"
