@@ -307,12 +307,18 @@ void BlendJob(const SpanJob& job) {
     }
 }
 
-// Spans too short to repay a lane type's set-up take the next narrower one, down to the scalar row:
-// textured spans shorter than a block, untextured single pixels.
+// Whether the lane type's texel walk fetches a span's partial block in vector form.
+template <class L>
+constexpr bool kFetchesTail = requires {
+    &L::VectorTexelWalk::FetchTail;
+};
+
+// Spans too short to repay a lane type's set-up take the next narrower one, down to the scalar row: single
+// pixels, and textured spans shorter than a block unless the texel walk fetches partial blocks itself.
 template <class L, class Op>
 void BlendFittingJob(const SpanJob& job) {
     if constexpr (L::kCount > 1) {
-        if (job.count < (Op::kTextured ? L::kCount : 2)) {
+        if (job.count < (Op::kTextured && !kFetchesTail<L> ? L::kCount : 2)) {
             BlendFittingJob<typename L::Narrower, Op>(job);
             return;
         }
@@ -321,16 +327,30 @@ void BlendFittingJob(const SpanJob& job) {
 }
 
 template <class L, class Op>
-void DrawSpan(SoftRasterState& state) {
+void DrawDrawableSpan(const SoftRasterState& state) {
     SpanJob job;
-    if (PrepareSpan(state, Op::kTextured, job)) {
+    if (PrepareDrawableSpan(state, Op::kTextured, job)) {
         BlendFittingJob<L, Op>(job);
     }
 }
 
 template <class L, class Op>
+void DrawSpan(SoftRasterState& state) {
+    if (SpanDrawable(state, Op::kTextured)) {
+        DrawDrawableSpan<L, Op>(state);
+    }
+}
+
+// The row walk keeps every row inside the frame buffer and the texture stays the same, so the texture is
+// checked once for all rows; the edges move down the rows either way.
+template <class L, class Op>
 void DrawSpanRows(SoftRasterState& state, int32_t y0, int32_t y1) {
-    WalkRows(state, y0, y1, [](SoftRasterState& s) { DrawSpan<L, Op>(s); });
+    const bool drawable = TextureDrawable(state, Op::kTextured);
+    WalkRows(state, y0, y1, [drawable](SoftRasterState& s) {
+        if (drawable) {
+            DrawDrawableSpan<L, Op>(s);
+        }
+    });
 }
 
 // RGB565 moves red and green up one bit and drops bit 15; RGB555 keeps the pixel as it is.

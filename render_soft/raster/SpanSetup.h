@@ -73,20 +73,26 @@ inline uint32_t TexelStep(uint32_t a, uint32_t b, uint32_t r) {
     return static_cast<uint32_t>(step);
 }
 
-// Fills the job for row state.row between edge A and edge B; false when the span draws nothing.
-[[gnu::always_inline]] inline bool PrepareSpan(const SoftRasterState& state, bool textured, SpanJob& job) {
+// Whether an untextured span, or the texture of a textured one, can be drawn.
+inline bool TextureDrawable(const SoftRasterState& state, bool textured) {
+    return !textured || (state.texture != nullptr && state.texture->HasTexels());
+}
+
+// Whether the row lies in the frame buffer and TextureDrawable holds.
+inline bool SpanDrawable(const SoftRasterState& state, bool textured) {
+    return state.row >= 0 && state.row < FrameHeight(state.frameSize) && TextureDrawable(state, textured);
+}
+
+// Fills the job for row state.row between edge A and edge B, SpanDrawable being known to hold; false when
+// the span draws nothing.
+[[gnu::always_inline]] inline bool PrepareDrawableSpan(const SoftRasterState& state, bool textured,
+                                                       SpanJob& job) {
     const int64_t width = FrameWidth(state.frameSize);
     const SoftRasterEdge& a = state.edgeA;
     const SoftRasterEdge& b = state.edgeB;
     int64_t left = a.x >> 16;
     int64_t right = b.x >> 16;
     if (left >= right || left >= width || right <= 0) {
-        return false;
-    }
-    if (state.row < 0 || state.row >= FrameHeight(state.frameSize)) {
-        return false;
-    }
-    if (textured && (state.texture == nullptr || !state.texture->HasTexels())) {
         return false;
     }
     const int64_t n = right - left;
