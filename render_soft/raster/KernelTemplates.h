@@ -270,8 +270,8 @@ void BlendRow(const SpanJob& job, Texels texels) {
         const int32_t rest = job.count - i;
         if (rest > 0) {
             L texel = L::Splat(0);
-            if constexpr (requires { texels.FetchTail(); }) {
-                texel = texels.FetchTail();
+            if constexpr (requires { texels.FetchTail(rest); }) {
+                texel = texels.FetchTail(rest);
             } else if constexpr (Op::kTextured) {
                 texel = TailTexels<L>(job.texels, i, rest);
             }

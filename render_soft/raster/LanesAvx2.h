@@ -121,47 +121,59 @@ public:
         // As in the SSE2 walk, the indexes go through memory, kept there by the empty asm; they are read
         // back two at a time, which halves the loads.
         alignas(32) uint64_t indexPairs[8];
-        for (int half = 0; half < 2; ++half) {
-            __m256i column = _mm256_srli_epi32(u_[half], 23);
-            __m256i row = _mm256_srli_epi32(v_[half], 23);
-            if constexpr (kClamp) {
-                column = _mm256_min_epu32(column, lastColumn_);
-                row = _mm256_min_epu32(row, lastRow_);
-            }
-            _mm256_store_si256(
-                reinterpret_cast<__m256i*>(indexPairs + 4 * half),
-                _mm256_madd_epi16(_mm256_or_si256(column, _mm256_slli_epi32(row, 16)), widthPairs_));
-            u_[half] = _mm256_add_epi32(u_[half], du_);
-            v_[half] = _mm256_add_epi32(v_[half], dv_);
-        }
+        StoreIndexes<kClamp>(0, indexPairs);
+        StoreIndexes<kClamp>(1, indexPairs + 4);
         asm("" : "+m"(indexPairs));
-        const auto texel = [&](int k) -> int {
-            const uint64_t pair = indexPairs[k >> 1];
-            return texels_[(k & 1) != 0 ? pair >> 32 : pair & 0xFFFFFFFF];
-        };
-        __m128i low = _mm_cvtsi32_si128(texel(0));
-        __m128i high = _mm_cvtsi32_si128(texel(8));
-        low = _mm_insert_epi16(low, texel(1), 1);
-        high = _mm_insert_epi16(high, texel(9), 1);
-        low = _mm_insert_epi16(low, texel(2), 2);
-        high = _mm_insert_epi16(high, texel(10), 2);
-        low = _mm_insert_epi16(low, texel(3), 3);
-        high = _mm_insert_epi16(high, texel(11), 3);
-        low = _mm_insert_epi16(low, texel(4), 4);
-        high = _mm_insert_epi16(high, texel(12), 4);
-        low = _mm_insert_epi16(low, texel(5), 5);
-        high = _mm_insert_epi16(high, texel(13), 5);
-        low = _mm_insert_epi16(low, texel(6), 6);
-        high = _mm_insert_epi16(high, texel(14), 6);
-        low = _mm_insert_epi16(low, texel(7), 7);
-        high = _mm_insert_epi16(high, texel(15), 7);
-        return {_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1)};
+        return {_mm256_inserti128_si256(_mm256_castsi128_si256(LoadTexels(indexPairs)),
+                                        LoadTexels(indexPairs + 4), 1)};
     }
 
-    // The texels of the partial block at the span's end, its spare lanes clamped into the texture.
-    [[gnu::always_inline]] Avx2Lanes FetchTail() { return Fetch<true>(); }
+    // The texels of the count pixels of the partial block at the span's end, its spare lanes clamped into
+    // the texture; a block of at most eight pixels fetches only its lower half, the upper lanes 0.
+    [[gnu::always_inline]] Avx2Lanes FetchTail(int32_t count) {
+        if (count > 8) {
+            return Fetch<true>();
+        }
+        alignas(32) uint64_t indexPairs[4];
+        StoreIndexes<true>(0, indexPairs);
+        asm("" : "+m"(indexPairs));
+        return {_mm256_zextsi128_si256(LoadTexels(indexPairs))};
+    }
 
 private:
+    // Stores the texel indexes of the half's eight pixels, two to a word, and moves the half on a block.
+    template <bool kClamp>
+    [[gnu::always_inline]] void StoreIndexes(int half, uint64_t* pairs) {
+        __m256i column = _mm256_srli_epi32(u_[half], 23);
+        __m256i row = _mm256_srli_epi32(v_[half], 23);
+        if constexpr (kClamp) {
+            column = _mm256_min_epu32(column, lastColumn_);
+            row = _mm256_min_epu32(row, lastRow_);
+        }
+        _mm256_store_si256(
+            reinterpret_cast<__m256i*>(pairs),
+            _mm256_madd_epi16(_mm256_or_si256(column, _mm256_slli_epi32(row, 16)), widthPairs_));
+        u_[half] = _mm256_add_epi32(u_[half], du_);
+        v_[half] = _mm256_add_epi32(v_[half], dv_);
+    }
+
+    // The eight texels whose indexes pairs holds, in the lanes of one 128-bit half.
+    [[gnu::always_inline]] __m128i LoadTexels(const uint64_t* pairs) const {
+        const auto texel = [&](int k) -> int {
+            const uint64_t pair = pairs[k >> 1];
+            return texels_[(k & 1) != 0 ? pair >> 32 : pair & 0xFFFFFFFF];
+        };
+        __m128i lanes = _mm_cvtsi32_si128(texel(0));
+        lanes = _mm_insert_epi16(lanes, texel(1), 1);
+        lanes = _mm_insert_epi16(lanes, texel(2), 2);
+        lanes = _mm_insert_epi16(lanes, texel(3), 3);
+        lanes = _mm_insert_epi16(lanes, texel(4), 4);
+        lanes = _mm_insert_epi16(lanes, texel(5), 5);
+        lanes = _mm_insert_epi16(lanes, texel(6), 6);
+        lanes = _mm_insert_epi16(lanes, texel(7), 7);
+        return lanes;
+    }
+
     // lanes[half] lane k = start + (8 half + k) step and blockStep = 16 step, modulo 2^32.
     static void SetLanes(uint32_t start, uint32_t step, __m256i (&lanes)[2], __m256i& blockStep) {
         const __m256i steps = _mm256_set1_epi32(static_cast<int>(step));
