@@ -248,9 +248,6 @@ void BlendRow(const SpanJob& job, Texels texels) {
     L halfDitherLanes = L::Load(halfDither + (job.x & 3));
     Rgb<L> colour{L::Ramp(job.colour[0], job.colourStep[0]), L::Ramp(job.colour[1], job.colourStep[1]),
                   L::Ramp(job.colour[2], job.colourStep[2])};
-    const Rgb<L> step{L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[0])),
-                      L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
-                      L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
 
     const auto pixels = [&](L dest, int32_t i, L texel) __attribute__((always_inline)) {
         if constexpr (kLanes % 4 != 0) {
@@ -264,6 +261,10 @@ void BlendRow(const SpanJob& job, Texels texels) {
     for (; i + kLanes <= job.count; i += kLanes) {
         const L texel = texels.template Fetch<kClamp>();
         Store(job.dest + i, pixels(L::Load(job.dest + i), i, texel));
+        // Written in the loop so that a span shorter than a block does not build the steps.
+        const Rgb<L> step{L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[0])),
+                          L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
+                          L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
         colour = {colour.red + step.red, colour.green + step.green, colour.blue + step.blue};
     }
     if constexpr (kLanes > 1) {
@@ -296,7 +297,8 @@ template <class L, class Op>
 void BlendJob(const SpanJob& job) {
     if constexpr (Op::kTextured) {
         const TexelWalk& t = job.texels;
-        if (StaysBelow(t.u, t.du, job.count, (uint64_t{t.lastColumn} + 1) << 23) &&
+        // A span shorter than a block fetches only the partial block, which is clamped anyway.
+        if (job.count >= L::kCount && StaysBelow(t.u, t.du, job.count, (uint64_t{t.lastColumn} + 1) << 23) &&
             StaysBelow(t.v, t.dv, job.count, (uint64_t{t.lastRow} + 1) << 23)) {
             BlendTexturedRow<L, Op, false>(job);
         } else {
@@ -327,7 +329,7 @@ void BlendFittingJob(const SpanJob& job) {
 }
 
 template <class L, class Op>
-void DrawDrawableSpan(const SoftRasterState& state) {
+[[gnu::always_inline]] inline void DrawDrawableSpan(const SoftRasterState& state) {
     SpanJob job;
     if (PrepareDrawableSpan(state, Op::kTextured, job)) {
         BlendFittingJob<L, Op>(job);

@@ -21,12 +21,14 @@ inline constexpr std::array<uint64_t, kReciprocalCount> kReciprocals = [] {
 // a / d rounded toward zero, for d > 0: the same value as the built-in division. With m = ceil(2^63 / d) =
 // (2^63 + e) / d and 0 <= e < d, floor(|a| m / 2^63) is exact while |a| e < 2^63, which |a| < 2^52 and
 // d < 2^10 ensure; other operands take the divide.
+// The sign is applied with a mask rather than a branch: slopes of either sign come in no predictable order.
 inline int64_t DivideTowardZero(int64_t a, int64_t d) {
-    const uint64_t magnitude = a < 0 ? uint64_t{0} - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
+    const uint64_t sign = a < 0 ? ~uint64_t{0} : 0;
+    const uint64_t magnitude = (static_cast<uint64_t>(a) ^ sign) - sign;
     if (d >= kReciprocalCount || magnitude >= (uint64_t{1} << 52)) {
         return a / d;
     }
-    const auto quotient = static_cast<int64_t>(
+    const auto quotient = static_cast<uint64_t>(
         (static_cast<unsigned __int128>(magnitude) * kReciprocals[static_cast<size_t>(d)]) >> 63);
-    return a < 0 ? -quotient : quotient;
+    return static_cast<int64_t>((quotient ^ sign) - sign);
 }
