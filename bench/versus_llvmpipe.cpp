@@ -286,42 +286,53 @@ void CopyFrame(benchmark::State& state, SpanPath path) {
     }
 }
 
-// Keeps the median real time of every benchmark by name (the time of its one run without repetitions).
-class MedianReporter : public benchmark::ConsoleReporter {
+// Keeps the median and the minimum real time of every benchmark by name (for a run without repetitions, its
+// one time as both). On a machine whose cores are shared with other work, the minimum is the time least
+// disturbed by it.
+class StatisticsReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if ((median || single) && !run.error_occurred) {
-                seconds_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.error_occurred) {
+                continue;
+            }
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Aggregate) {
+                seconds_[{run.aggregate_name, run.run_name.function_name}] = seconds;
+            } else if (run.repetitions <= 1) {
+                seconds_[{"median", run.run_name.function_name}] = seconds;
+                seconds_[{"min", run.run_name.function_name}] = seconds;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::optional<double> Seconds(const std::string& name) const {
-        const auto found = seconds_.find(name);
+    std::optional<double> Seconds(const std::string& statistic, const std::string& name) const {
+        const auto found = seconds_.find({statistic, name});
         return found == seconds_.end() ? std::nullopt : std::optional<double>(found->second);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::pair<std::string, std::string>, double> seconds_;
 };
+
+double Minimum(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 std::string WorkloadName(size_t workload, const char* side) {
     return std::string("Workload/") + kWorkloads[workload].name + "/" + side;
 }
 
 // The ratios against llvmpipe take the path chosen at start-up (the widest this processor has).
-void PrintTable(const MedianReporter& medians) {
+void PrintTable(const StatisticsReporter& reporter, const std::string& statistic, const char* title) {
     const auto rate = [&](const std::string& name, double items) -> double {
-        const std::optional<double> s = medians.Seconds(name);
+        const std::optional<double> s = reporter.Seconds(statistic, name);
         return s && *s > 0 ? items / *s : 0.0;
     };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     const char* best = SpanPathName(StartupSpanPath());
-    std::printf("\nMedians (per second) and ratios, measured in this run (best: %s):\n", best);
+    std::printf("\n%s (per second) and ratios, measured in this run (best: %s):\n", title, best);
     std::printf("%-20s %10s %10s %10s %10s %10s %10s | %9s %9s %9s %9s %9s\n", "workload", "avx2", "simd",
                 "scalar", "ours all", "lp 1 thr", "lp all", "best/lp1", "best/lpN", "all/lpN", "simd/scal",
                 "avx2/scal");
@@ -379,19 +390,23 @@ int main(int argc, char** argv) {
         for (SpanPath path : paths) {
             benchmark::RegisterBenchmark(WorkloadName(i, SpanPathName(path)).c_str(), DrawOurs, i, path, 1)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->ComputeStatistics("min", Minimum);
         }
         benchmark::RegisterBenchmark(WorkloadName(i, "ours all threads").c_str(), DrawOurs, i,
                                      StartupSpanPath(),
                                      static_cast<int32_t>(std::thread::hardware_concurrency()))
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->ComputeStatistics("min", Minimum);
         benchmark::RegisterBenchmark(WorkloadName(i, "llvmpipe 1 thread").c_str(), DrawGl, i, &one)
             ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
+            ->UseManualTime()
+            ->ComputeStatistics("min", Minimum);
         benchmark::RegisterBenchmark(WorkloadName(i, "llvmpipe all threads").c_str(), DrawGl, i, &all)
             ->Unit(benchmark::kMillisecond)
-            ->UseManualTime();
+            ->UseManualTime()
+            ->ComputeStatistics("min", Minimum);
     }
     for (SpanPath path : paths) {
         for (bool textured : {false, true}) {
@@ -399,15 +414,18 @@ int main(int argc, char** argv) {
                 (std::string("Spans/") + (textured ? "textured/" : "flat/") + SpanPathName(path)).c_str(),
                 DrawSpans, textured, path)
                 ->Unit(benchmark::kMicrosecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->ComputeStatistics("min", Minimum);
         }
         benchmark::RegisterBenchmark((std::string("Copy/") + SpanPathName(path)).c_str(), CopyFrame, path)
             ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->ComputeStatistics("min", Minimum);
     }
-    MedianReporter reporter;
+    StatisticsReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintTable(reporter);
+    PrintTable(reporter, "min", "Minima");
+    PrintTable(reporter, "median", "Medians");
     benchmark::Shutdown();
     return 0;
 }
