@@ -177,8 +177,13 @@ private:
     // lanes[half] lane k = start + (8 half + k) step and blockStep = 16 step, modulo 2^32.
     static void SetLanes(uint32_t start, uint32_t step, __m256i (&lanes)[2], __m256i& blockStep) {
         const __m256i steps = _mm256_set1_epi32(static_cast<int>(step));
-        lanes[0] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)),
-                                    _mm256_mullo_epi32(steps, _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        // k step from the bits of k, in shifts and blends, shorter in latency than a multiply.
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i ramp = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_blend_epi32(zero, steps, 0xAA),
+                             _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 1), 0xCC)),
+            _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 2), 0xF0));
+        lanes[0] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)), ramp);
         lanes[1] = _mm256_add_epi32(lanes[0], _mm256_slli_epi32(steps, 3));
         blockStep = _mm256_slli_epi32(steps, 4);
     }
