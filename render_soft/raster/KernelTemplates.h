@@ -284,13 +284,19 @@ void BlendRow(const SpanJob& job, Texels texels) {
     }
 }
 
+// Out of line, so that the row loops of the other walks stay inlined where the span is set up.
+template <class L, class Op>
+[[gnu::noinline]] void BlendWindowedRow(const SpanJob& job) {
+    BlendRow<L, Op, false>(job, typename L::WindowedTexelWalk(job.texels));
+}
+
 // The lane type's own texel walk where it has one and it fits the texture, else one by one; a span inside the
 // texture takes the lane type's windowed walk first, where it has one and it fits the span.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
     if constexpr (!kClamp && requires { typename L::WindowedTexelWalk; }) {
         if (L::WindowedTexelWalk::Fits(job.texels, job.count)) {
-            BlendRow<L, Op, false>(job, typename L::WindowedTexelWalk(job.texels));
+            BlendWindowedRow<L, Op>(job);
             return;
         }
     }
