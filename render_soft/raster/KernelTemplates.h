@@ -32,18 +32,19 @@ L PackLevels(L red, L green, L blue) {
            ShiftRight<11>(blue);
 }
 
-// Each texel channel t as t << 10, the form Modulate takes.
+// Each texel channel t as t << 9, the form Modulate takes.
 template <class L>
 Rgb<L> TexelChannels(L texel) {
-    const L mask = L::Splat(0x7C00);
-    return {texel & mask, ShiftLeft<5>(texel) & mask, ShiftLeft<10>(texel) & mask};
+    const L mask = L::Splat(0x3E00);
+    return {ShiftRight<1>(texel) & mask, ShiftLeft<4>(texel) & mask, ShiftLeft<9>(texel) & mask};
 }
 
-// P = floor((c >> 1) x t / 64): the texel channel t, given as t << 10, modulated by the colour c. P is at
-// most 15871, so 4P + D and 2P + Dh + 1024 d fit in 16 bits; the sums that can pass 65535 saturate.
+// P = floor((c >> 1) x t / 64): the texel channel t, given as t << 9, modulated by the colour c. The colours
+// of a span are even (the edges' lowest bit cleared, even steps), so (c >> 1) (t << 10) is c (t << 9). P is
+// at most 15871, so 4P + D and 2P + Dh + 1024 d fit in 16 bits; the sums that can pass 65535 saturate.
 template <class L>
 L Modulate(L c, L t) {
-    return MultiplyHigh(ShiftRight<1>(c), t);
+    return MultiplyHigh(c, t);
 }
 
 template <class L>
@@ -55,7 +56,7 @@ struct PixelInput {
     L halfDither; // Dh = 256 K - 1, or 0 where K is 0
 };
 
-// Applies channel(c, t << 10, d, D, Dh) -> X to the three channels and packs the levels.
+// Applies channel(c, t << 9, d, D, Dh) -> X to the three channels and packs the levels.
 template <class L, class Channel>
 [[gnu::always_inline]] inline L BlendChannels(const PixelInput<L>& in, Channel channel) {
     const Rgb<L> d = SplitChannels(in.dest);
@@ -257,14 +258,18 @@ void BlendRow(const SpanJob& job, Texels texels) {
         return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes});
     };
 
+    // Held here, as the vector stores may alias the job.
+    uint16_t* const dest = job.dest;
+    const int32_t count = job.count;
+    const uint16_t blockSteps[3] = {static_cast<uint16_t>(kLanes * job.colourStep[0]),
+                                    static_cast<uint16_t>(kLanes * job.colourStep[1]),
+                                    static_cast<uint16_t>(kLanes * job.colourStep[2])};
     int32_t i = 0;
-    for (; i + kLanes <= job.count; i += kLanes) {
+    for (; i + kLanes <= count; i += kLanes) {
         const L texel = texels.template Fetch<kClamp>();
-        Store(job.dest + i, pixels(L::Load(job.dest + i), i, texel));
-        // Written in the loop so that a span shorter than a block does not build the steps.
-        const Rgb<L> step{L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[0])),
-                          L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[1])),
-                          L::Splat(static_cast<uint16_t>(kLanes * job.colourStep[2]))};
+        Store(dest + i, pixels(L::Load(dest + i), i, texel));
+        // Built in the loop, so that a span shorter than a block does not build them.
+        const Rgb<L> step{L::Splat(blockSteps[0]), L::Splat(blockSteps[1]), L::Splat(blockSteps[2])};
         colour = {colour.red + step.red, colour.green + step.green, colour.blue + step.blue};
     }
     if constexpr (kLanes > 1) {
@@ -281,9 +286,22 @@ void BlendRow(const SpanJob& job, Texels texels) {
     }
 }
 
-// The lane type's own texel walk where it has one and it fits the texture, else one by one.
+// Out of line, so that the row loops of the other walks stay inlined where the span is set up.
+template <class L, class Op>
+[[gnu::noinline]] void BlendWindowedRow(const SpanJob& job) {
+    BlendRow<L, Op, false>(job, typename L::WindowedTexelWalk(job.texels));
+}
+
+// The lane type's own texel walk where it has one and it fits the texture, else one by one; a span inside the
+// texture takes the lane type's windowed walk first, where it has one and it fits the span.
 template <class L, class Op, bool kClamp>
 void BlendTexturedRow(const SpanJob& job) {
+    if constexpr (!kClamp && requires { typename L::WindowedTexelWalk; }) {
+        if (L::WindowedTexelWalk::Fits(job.texels, job.count)) {
+            BlendWindowedRow<L, Op>(job);
+            return;
+        }
+    }
     if constexpr (requires { typename L::VectorTexelWalk; }) {
         if (L::VectorTexelWalk::Fits(job.texels)) {
             BlendRow<L, Op, kClamp>(job, typename L::VectorTexelWalk(job.texels));

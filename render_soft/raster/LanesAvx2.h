@@ -7,16 +7,20 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace raster {
 
 class Avx2TexelWalk;
+class Avx2WindowedTexelWalk;
 
 // Sixteen 16-bit lanes in one AVX2 register.
 struct Avx2Lanes {
     static constexpr int kCount = 16;
     using VectorTexelWalk = Avx2TexelWalk;
+    using WindowedTexelWalk = Avx2WindowedTexelWalk;
     using Narrower = Sse2Lanes;
     __m256i value;
 
@@ -179,10 +183,10 @@ private:
         const __m256i steps = _mm256_set1_epi32(static_cast<int>(step));
         // k step from the bits of k, in shifts and blends, shorter in latency than a multiply.
         const __m256i zero = _mm256_setzero_si256();
-        const __m256i ramp = _mm256_add_epi32(
-            _mm256_add_epi32(_mm256_blend_epi32(zero, steps, 0xAA),
-                             _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 1), 0xCC)),
-            _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 2), 0xF0));
+        const __m256i ramp =
+            _mm256_add_epi32(_mm256_add_epi32(_mm256_blend_epi32(zero, steps, 0xAA),
+                                              _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 1), 0xCC)),
+                             _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 2), 0xF0));
         lanes[0] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)), ramp);
         lanes[1] = _mm256_add_epi32(lanes[0], _mm256_slli_epi32(steps, 3));
         blockStep = _mm256_slli_epi32(steps, 4);
@@ -196,6 +200,149 @@ private:
     __m256i lastColumn_;
     __m256i lastRow_;
     __m256i widthPairs_;
+};
+
+// The texels of magnified spans inside the texture, without a load per texel. When a pixel moves at most one
+// column and under a fifteenth of a row, and the positions never wrap, a half block of eight pixels stays
+// within eight consecutive columns and a block within two rows, its lowest and its highest. Each half then
+// loads, from both rows, the eight texels from its lowest column (lowered where they would pass the row's
+// end) into its 128-bit lane; a pixel takes its texel from them with a byte shuffle and its row with a
+// blend. The pixels' columns within the half, and their rows, come from the fraction of the half's lowest
+// position: its distance from each pixel's is fixed along the span.
+class Avx2WindowedTexelWalk {
+public:
+    // Spans of at least a block whose every texel lies inside a texture of 8 to 510 columns and at most 510
+    // rows, so that the positions never wrap and move one way.
+    static bool Fits(const TexelWalk& walk, int32_t count) {
+        const int64_t du = static_cast<int32_t>(walk.du);
+        const int64_t dv = static_cast<int32_t>(walk.dv);
+        return count >= Avx2Lanes::kCount && walk.width >= 8 && walk.lastColumn < 511 && walk.lastRow < 511 &&
+               std::abs(du) <= kColumn && 15 * std::abs(dv) < kColumn;
+    }
+
+    explicit Avx2WindowedTexelWalk(const TexelWalk& walk)
+        : walk_(walk), lastBase_(static_cast<uint32_t>(walk.width - 8)), blockDu_(16 * walk.du),
+          blockDv_(16 * walk.dv) {
+        // A half's lowest column is its first pixel's or, moving left, its last pixel's; the block's lowest
+        // row is its first pixel's or, moving up, its last pixel's.
+        const bool left = static_cast<int32_t>(walk.du) < 0;
+        const bool up = static_cast<int32_t>(walk.dv) < 0;
+        const uint32_t lowPixel = left ? 7 : 0;
+        const uint32_t lowRowPixel = up ? 15 : 0;
+        lowU0_ = walk.u + lowPixel * walk.du;
+        lowU1_ = lowU0_ + 8 * walk.du;
+        lowV_ = walk.v + lowRowPixel * walk.dv;
+        highV_ = walk.v + (15 - lowRowPixel) * walk.dv;
+        // Register r lane i is pixel k = 4 r + i + 4 (i & 4): its column within the half is that of its
+        // distance from the half's lowest position plus the lowest position's fraction, and it lies on the
+        // lower row while that fraction stays below kColumn less its distance from the block's lowest
+        // position. The distances carry 128 columns more, which the byte pair multiply below turns into
+        // its 0x0100.
+        alignas(32) uint32_t columnDistances[2][8];
+        alignas(32) uint32_t rowLimits[2][8];
+        for (uint32_t r = 0; r < 2; ++r) {
+            for (uint32_t i = 0; i < 8; ++i) {
+                const uint32_t k = 4 * r + i + (i & 4);
+                columnDistances[r][i] = ((k & 7) - lowPixel) * walk.du + (128u << 23);
+                rowLimits[r][i] = kColumn - (k - lowRowPixel) * walk.dv;
+            }
+        }
+        for (int r = 0; r < 2; ++r) {
+            columnDistances_[r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(columnDistances[r]));
+            rowLimits_[r] = _mm256_load_si256(reinterpret_cast<const __m256i*>(rowLimits[r]));
+        }
+        lowColumns_ = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>(lowU1_)),
+                                       _mm_set1_epi32(static_cast<int>(lowU0_)));
+        lowRow_ = _mm256_set1_epi32(static_cast<int>(lowV_));
+        blockSteps_[0] = _mm256_set1_epi32(static_cast<int>(blockDu_));
+        blockSteps_[1] = _mm256_set1_epi32(static_cast<int>(blockDv_));
+        // Hidden from the compiler, which would otherwise multiply by shifts and adds.
+        bytePairs_ = _mm256_set1_epi16(0x0202);
+        asm("" : "+x"(bytePairs_));
+    }
+
+    template <bool kClamp>
+    [[gnu::always_inline]] Avx2Lanes Fetch() {
+        static_assert(!kClamp, "the windowed walk serves spans inside the texture");
+        const __m256i fraction = _mm256_set1_epi32(kColumn - 1);
+        // Each pixel's column c within its half as the byte pair 2 c, 2 c + 1 of its texel: (c + 128) x
+        // 0x0202 modulo 2^16.
+        const __m256i lowFractions = _mm256_and_si256(lowColumns_, fraction);
+        const __m256i columns =
+            _mm256_packus_epi32(_mm256_srli_epi32(_mm256_add_epi32(columnDistances_[0], lowFractions), 23),
+                                _mm256_srli_epi32(_mm256_add_epi32(columnDistances_[1], lowFractions), 23));
+        __m256i bytes = _mm256_mullo_epi16(columns, bytePairs_);
+        uint32_t base0 = lowU0_ >> 23;
+        uint32_t base1 = lowU1_ >> 23;
+        if (base0 > lastBase_ || base1 > lastBase_) [[unlikely]] {
+            // Eight texels from the lowest column would pass the row's end: they start as many columns
+            // earlier as needed, the pixels' columns within them that much higher.
+            const uint32_t lowered0 = base0 - std::min(base0, lastBase_);
+            const uint32_t lowered1 = base1 - std::min(base1, lastBase_);
+            bytes = _mm256_add_epi16(bytes, LoadWindows(kLoweredBytes[lowered0], kLoweredBytes[lowered1]));
+            base0 -= lowered0;
+            base1 -= lowered1;
+        }
+        const uint16_t* lowRow = walk_.texels + (lowV_ >> 23) * walk_.width;
+        const uint16_t* highRow = walk_.texels + (highV_ >> 23) * walk_.width;
+        const __m256i onLowRow =
+            _mm256_packs_epi32(_mm256_cmpgt_epi32(rowLimits_[0], _mm256_and_si256(lowRow_, fraction)),
+                               _mm256_cmpgt_epi32(rowLimits_[1], _mm256_and_si256(lowRow_, fraction)));
+        const __m256i texel = _mm256_blendv_epi8(
+            _mm256_shuffle_epi8(LoadWindows(highRow + base0, highRow + base1), bytes),
+            _mm256_shuffle_epi8(LoadWindows(lowRow + base0, lowRow + base1), bytes), onLowRow);
+
+        lowColumns_ = _mm256_add_epi32(lowColumns_, blockSteps_[0]);
+        lowRow_ = _mm256_add_epi32(lowRow_, blockSteps_[1]);
+        lowU0_ += blockDu_;
+        lowU1_ += blockDu_;
+        lowV_ += blockDv_;
+        highV_ += blockDv_;
+        return {texel};
+    }
+
+    // The partial block at the span's end, through the walk that loads texel by texel.
+    [[gnu::always_inline]] Avx2Lanes FetchTail(int32_t count) {
+        TexelWalk rest = walk_;
+        rest.u = lowU0_ - (static_cast<int32_t>(walk_.du) < 0 ? 7 * walk_.du : 0);
+        rest.v = static_cast<int32_t>(walk_.dv) < 0 ? highV_ : lowV_;
+        return Avx2TexelWalk(rest).FetchTail(count);
+    }
+
+private:
+    static constexpr int32_t kColumn = 1 << 23;
+
+    // Added to the byte pairs of a half whose texels start lowered by 0 to 7 columns.
+    alignas(16) static constexpr uint16_t kLoweredBytes[8][8] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0x0202, 0x0202, 0x0202, 0x0202, 0x0202, 0x0202, 0x0202, 0x0202},
+        {0x0404, 0x0404, 0x0404, 0x0404, 0x0404, 0x0404, 0x0404, 0x0404},
+        {0x0606, 0x0606, 0x0606, 0x0606, 0x0606, 0x0606, 0x0606, 0x0606},
+        {0x0808, 0x0808, 0x0808, 0x0808, 0x0808, 0x0808, 0x0808, 0x0808},
+        {0x0A0A, 0x0A0A, 0x0A0A, 0x0A0A, 0x0A0A, 0x0A0A, 0x0A0A, 0x0A0A},
+        {0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C},
+        {0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E}};
+
+    // Eight 16-bit values from low in the lower 128-bit lane, eight from high in the upper.
+    [[gnu::always_inline]] static __m256i LoadWindows(const uint16_t* low, const uint16_t* high) {
+        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
+                                   reinterpret_cast<const __m128i*>(low));
+    }
+
+    TexelWalk walk_;
+    uint32_t lastBase_;
+    uint32_t blockDu_;
+    uint32_t blockDv_;
+    uint32_t lowU0_;
+    uint32_t lowU1_;
+    uint32_t lowV_;
+    uint32_t highV_;
+    __m256i columnDistances_[2];
+    __m256i rowLimits_[2];
+    __m256i lowColumns_;
+    __m256i lowRow_;
+    __m256i blockSteps_[2];
+    __m256i bytePairs_;
 };
 
 } // namespace raster

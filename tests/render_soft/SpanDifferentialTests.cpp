@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -78,19 +80,24 @@ private:
     SoftRasterState states_[2];
 };
 
+// Clear, semi-transparent and opaque texels at random.
+TextureEntry RandomTexture(int width, int height, std::mt19937& rng) {
+    return MakeTexture(width, height, [&](int, int) {
+        switch (rng() % 4) {
+        case 0:
+            return uint16_t{0};
+        case 1:
+            return static_cast<uint16_t>(rng() | 0x8000);
+        default:
+            return static_cast<uint16_t>(rng() & 0x7FFF);
+        }
+    });
+}
+
 std::vector<TextureEntry> RandomTextures(std::mt19937& rng) {
     std::vector<TextureEntry> textures;
     for (const auto& [width, height] : {std::pair{1, 1}, {3, 5}, {64, 64}, {256, 256}, {512, 300}}) {
-        textures.push_back(MakeTexture(width, height, [&](int, int) {
-            switch (rng() % 4) {
-            case 0:
-                return uint16_t{0};
-            case 1:
-                return static_cast<uint16_t>(rng() | 0x8000);
-            default:
-                return static_cast<uint16_t>(rng() & 0x7FFF);
-            }
-        }));
+        textures.push_back(RandomTexture(width, height, rng));
     }
     return textures;
 }
@@ -156,6 +163,75 @@ TEST_P(SpanDifferential, BoundaryCases) {
                         in.row = (width + start) & 7;
                         ASSERT_TRUE(rig.Same(span, in, &textures[3]))
                             << "width " << width << " start " << start << " dest " << dest;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(rig.AllSame());
+}
+
+// Magnified spans inside the texture, which a vector path may fetch a window of texels at a time: steps up to
+// a column and around a fifteenth of a row per pixel either way, rows changing inside a block, spans
+// reaching the texture's last column or starting there, textures just wide enough and too narrow, too wide
+// or too tall for a window, spans of every length around a block, clipped on the left.
+TEST_P(SpanDifferential, MagnifiedSpansInsideTheTexture) {
+    std::mt19937 rng(4242);
+    std::vector<TextureEntry> textures;
+    for (const auto& [width, height] :
+         {std::pair{7, 9}, {8, 8}, {9, 3}, {16, 16}, {64, 64}, {100, 37}, {510, 20}, {511, 20}, {40, 511}}) {
+        textures.push_back(RandomTexture(width, height, rng));
+    }
+    // Texels moved per pixel: columns, rows.
+    const std::pair<double, double> steps[] = {
+        {1, 1.0 / 16}, {-1, -1.0 / 16},   {1, -0.066}, {-1, 0.066}, {0.9999, 0.0666}, {0.47, -0.03},
+        {-0.3, 0.01},  {0.1, 0.0625},     {0, 0},      {0, -0.05},  {0.02, 0},        {1.02, 0.01},
+        {-0.5, 0.07},  {0.25, 1.0 / 15.0}};
+    enum class Reach { Anywhere, ToLastColumn, FromLastColumn };
+    DifferentialRig rig(GetParam());
+    for (const TextureEntry& texture : textures) {
+        const double width = texture.width;
+        const double height = texture.height;
+        for (const auto& [columns, rows] : steps) {
+            for (Reach reach : {Reach::Anywhere, Reach::ToLastColumn, Reach::FromLastColumn}) {
+                for (int n = 1; n <= 70; n += (n < 36 ? 1 : 11)) {
+                    for (SpanRoutine span : kAllSpans) {
+                        const double du = columns * n;
+                        const double dv = rows * n;
+                        // Start and end inside the texture where the span fits in it.
+                        const auto start = [&](double size, double delta) {
+                            const double room = std::max(0.0, size - std::abs(delta));
+                            return std::max(0.0, -delta) + room * (rng() % 1024) / 1024.0;
+                        };
+                        double u = start(width, du);
+                        if (reach == Reach::ToLastColumn) {
+                            u = std::max(0.0, width - du - 0.001);
+                        } else if (reach == Reach::FromLastColumn) {
+                            u = width - 0.001;
+                        }
+                        const double v = start(height, dv);
+                        const auto fixed = [](double texels) {
+                            return static_cast<uint32_t>(
+                                static_cast<int64_t>(std::floor(texels * (1 << 23))));
+                        };
+                        const int64_t left =
+                            rng() % 4 == 0 ? -static_cast<int64_t>(rng() % (n + 1)) : rng() % 600;
+                        SpanInput in{};
+                        in.xA = left * 65536 + rng() % 65536;
+                        in.xB = (left + n) * 65536 + rng() % 65536;
+                        for (int c = 0; c < 3; ++c) {
+                            in.colourA[c] = static_cast<uint16_t>(rng() % 0xF801);
+                            in.colourB[c] = static_cast<uint16_t>(rng() % 0xF801);
+                        }
+                        in.uA = fixed(u);
+                        in.uB = fixed(u + du);
+                        in.vA = fixed(v);
+                        in.vB = fixed(v + dv);
+                        in.row = static_cast<int>(rng() % 480);
+                        ASSERT_TRUE(rig.Same(span, in, &texture))
+                            << texture.width << "x" << texture.height << " columns " << columns << " rows "
+                            << rows << " reach " << static_cast<int>(reach) << " width " << n << " left "
+                            << left;
                     }
                 }
             }
