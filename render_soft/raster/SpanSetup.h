@@ -107,10 +107,12 @@ inline bool SpanDrawable(const SoftRasterState& state, bool textured) {
     job.colourStep[2] = ColourStep(a.blue, b.blue, r16);
     uint32_t u = a.u;
     uint32_t v = a.v;
-    // A one-pixel span has no step; the steps are taken anyway, without a branch, since that span's pixel
-    // never uses them (clipped at the left, it lies wholly outside the frame).
-    const uint32_t du = textured ? TexelStep(a.u, b.u, r) : 0;
-    const uint32_t dv = textured ? TexelStep(a.v, b.v, r) : 0;
+    uint32_t du = 0;
+    uint32_t dv = 0;
+    if (textured && n >= 2) {
+        du = TexelStep(a.u, b.u, r);
+        dv = TexelStep(a.v, b.v, r);
+    }
 
     if (left < 0) {
         const uint64_t skipped = static_cast<uint64_t>(-left);
