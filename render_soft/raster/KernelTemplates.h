@@ -52,8 +52,9 @@ struct PixelInput {
     L dest;
     L texel;
     Rgb<L> colour;
-    L dither;     // D = 512 K - 1, or 0 where K is 0
-    L halfDither; // Dh = 256 K - 1, or 0 where K is 0
+    L dither;      // D = 512 K - 1, or 0 where K is 0
+    L halfDither;  // Dh = 256 K - 1, or 0 where K is 0
+    L levelDither; // Dh - 1, or 0 where K is 0
 };
 
 // Applies channel(c, t << 9, d, D, Dh) -> X to the three channels and packs the levels.
@@ -94,12 +95,32 @@ struct G3Half {
     }
 };
 
+// The packed levels of 4P + D (D taken as 0 unless dithered) from Q = floor(c t / 64), which takes each texel
+// channel t in place as t << 10 and is 2P or 2P + 1. Where K is not 0, 4P + D is 2 (2P + Dh) + 1 with
+// 2P + Dh odd, so Q + Dh - 1 has its level in bits 10..14; where K is 0, 4P is 2 (2P) with 2P even, and so
+// has Q. The sum is below 32768.
+template <class L, bool kDithered>
+[[gnu::always_inline]] inline L ModulatedLevels(const PixelInput<L>& in) {
+    const L mask = L::Splat(0x7C00);
+    const auto level = [&](L c, L t) __attribute__((always_inline)) {
+        const L q = MultiplyHigh(c, t & mask);
+        if constexpr (kDithered) {
+            return q + in.levelDither;
+        } else {
+            return q;
+        }
+    };
+    const L red = level(in.colour.red, in.texel);
+    const L green = level(in.colour.green, ShiftLeft<5>(in.texel));
+    const L blue = level(in.colour.blue, ShiftLeft<10>(in.texel));
+    return (red & mask) | (ShiftRight<5>(green) & L::Splat(0x03E0)) | ShiftRight<10>(blue);
+}
+
 struct GT3Opaque {
     static constexpr bool kTextured = true;
     template <class L>
     [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
-        return BlendChannels(in,
-                             [](L c, L t, L, L dither, L) { return ShiftLeft<2>(Modulate(c, t)) + dither; });
+        return ModulatedLevels<L, true>(in);
     }
 };
 
@@ -108,7 +129,7 @@ struct GT3Keyed {
     static constexpr bool kTextured = true;
     template <class L>
     [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
-        const L out = BlendChannels(in, [](L c, L t, L, L, L) { return ShiftLeft<2>(Modulate(c, t)); });
+        const L out = ModulatedLevels<L, false>(in);
         return Select(Equal(out, L::Splat(0)), in.dest, out);
     }
 };
@@ -182,6 +203,7 @@ template <int kLanes>
 struct DitherRows {
     uint16_t dither[4][kLanes + 3];
     uint16_t halfDither[4][kLanes + 3];
+    uint16_t levelDither[4][kLanes + 3];
 };
 
 template <int kLanes>
@@ -192,6 +214,7 @@ inline constexpr DitherRows<kLanes> kDitherRows = [] {
             const int k = DitherMatrix[y][i & 3];
             rows.dither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 512 * k - 1);
             rows.halfDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 1);
+            rows.levelDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 2);
         }
     }
     return rows;
@@ -243,10 +266,12 @@ void BlendRow(const SpanJob& job, Texels texels) {
     constexpr int kLanes = L::kCount;
     const uint16_t* dither = kDitherRows<kLanes>.dither[job.y & 3];
     const uint16_t* halfDither = kDitherRows<kLanes>.halfDither[job.y & 3];
+    const uint16_t* levelDither = kDitherRows<kLanes>.levelDither[job.y & 3];
     // Blocks start at multiples of kLanes, so with kLanes a multiple of 4 every block has the first one's
     // dither phase.
     L ditherLanes = L::Load(dither + (job.x & 3));
     L halfDitherLanes = L::Load(halfDither + (job.x & 3));
+    L levelDitherLanes = L::Load(levelDither + (job.x & 3));
     Rgb<L> colour{L::Ramp(job.colour[0], job.colourStep[0]), L::Ramp(job.colour[1], job.colourStep[1]),
                   L::Ramp(job.colour[2], job.colourStep[2])};
 
@@ -254,8 +279,9 @@ void BlendRow(const SpanJob& job, Texels texels) {
         if constexpr (kLanes % 4 != 0) {
             ditherLanes = L::Load(dither + ((job.x + i) & 3));
             halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
+            levelDitherLanes = L::Load(levelDither + ((job.x + i) & 3));
         }
-        return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes});
+        return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes, levelDitherLanes});
     };
 
     // Held here, as the vector stores may alias the job.

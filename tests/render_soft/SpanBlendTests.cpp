@@ -213,6 +213,47 @@ TEST_P(Spans, BlendModesFollowTheirFormulas) {
     }
 }
 
+// Opaque and keyed spans give each channel the level (4 floor(c t / 128) + D) >> 11 of its colour c and texel
+// channel t, D the dither (none when keyed), for every texel level and a spread of colours.
+TEST_P(Spans, ModulationFollowsItsFormulaAtEveryLevel) {
+    const uint16_t kept = 0x1234;
+    const auto level = [](uint32_t c, int t, int k) {
+        const uint32_t p = (c * (static_cast<uint32_t>(t) << 9)) >> 16;
+        return static_cast<int>((4 * p + (k == 0 ? 0 : 512 * k - 1)) >> 11);
+    };
+    SpanRig rig(GetParam());
+    for (int t = 0; t < 32; ++t) {
+        const int texel[3] = {t, 31 - t, (7 * t + 3) & 31};
+        const TextureEntry texture =
+            MakeTexture(1, 1, [&](int, int) { return Rgb555(texel[0], texel[1], texel[2]); });
+        for (uint32_t c = 0; c < 65536; c += 2 * 97) {
+            const uint16_t colour[3] = {static_cast<uint16_t>(c),
+                                        static_cast<uint16_t>((5 * c + 0x1234) & 0xFFFE),
+                                        static_cast<uint16_t>(65534 - c)};
+            for (bool keyed : {false, true}) {
+                rig.state.texture = &texture;
+                std::fill_n(&rig.At(0, 1), 32, kept);
+                rig.Edges(0, 32, 0, 0);
+                for (SoftRasterEdge* edge : {&rig.state.edgeA, &rig.state.edgeB}) {
+                    edge->red = colour[0];
+                    edge->green = colour[1];
+                    edge->blue = colour[2];
+                }
+                rig.Run(keyed ? &SpanGT3Keyed : &SpanGT3Opaque, 1);
+                for (int x = 0; x < 32; ++x) {
+                    const int k = keyed ? 0 : kK[1][x & 3];
+                    const uint16_t modulated =
+                        Rgb555(level(colour[0], texel[0], k), level(colour[1], texel[1], k),
+                               level(colour[2], texel[2], k));
+                    const uint16_t expected = keyed && modulated == 0 ? kept : modulated;
+                    ASSERT_EQ(rig.At(x, 1), expected) << (keyed ? "keyed" : "opaque") << ", texel " << t
+                                                      << ", colour " << c << ", column " << x;
+                }
+            }
+        }
+    }
+}
+
 // Columns cut off at either side change nothing in the columns that remain: the same span moved fully onto
 // the buffer by a multiple of four columns (the dither period) gives the same pixels.
 TEST_P(Spans, ClippedSpansKeepTheGradientsOfTheFullSpan) {
