@@ -312,10 +312,15 @@ void BlendRow(const SpanJob& job, Texels texels) {
     }
 }
 
-// Out of line, so that the row loops of the other walks stay inlined where the span is set up.
+// Out of line, so that the row loops of the other walks stay inlined where the span is set up. A lane type
+// with a windowed walk also has one whose blocks share a window, taken where it fits.
 template <class L, class Op>
 [[gnu::noinline]] void BlendWindowedRow(const SpanJob& job) {
-    BlendRow<L, Op, false>(job, typename L::WindowedTexelWalk(job.texels));
+    if (L::BlockWindowedTexelWalk::Fits(job.texels, job.count)) {
+        BlendRow<L, Op, false>(job, typename L::BlockWindowedTexelWalk(job.texels));
+    } else {
+        BlendRow<L, Op, false>(job, typename L::WindowedTexelWalk(job.texels));
+    }
 }
 
 // The lane type's own texel walk where it has one and it fits the texture, else one by one; a span inside the

@@ -14,13 +14,15 @@
 namespace raster {
 
 class Avx2TexelWalk;
+template <int kShared>
 class Avx2WindowedTexelWalk;
 
 // Sixteen 16-bit lanes in one AVX2 register.
 struct Avx2Lanes {
     static constexpr int kCount = 16;
     using VectorTexelWalk = Avx2TexelWalk;
-    using WindowedTexelWalk = Avx2WindowedTexelWalk;
+    using WindowedTexelWalk = Avx2WindowedTexelWalk<8>;
+    using BlockWindowedTexelWalk = Avx2WindowedTexelWalk<16>;
     using Narrower = Sse2Lanes;
     __m256i value;
 
@@ -204,12 +206,16 @@ private:
 
 // The texels of magnified spans inside the texture, without a load per texel. When a pixel moves at most one
 // column and under a fifteenth of a row, and the positions never wrap, a half block of eight pixels stays
-// within eight consecutive columns and a block within two rows, its lowest and its highest. Each half then
-// loads, from both rows, the eight texels from its lowest column (lowered where they would pass the row's
-// end) into its 128-bit lane; a pixel takes its texel from them with a byte shuffle and its row with a
-// blend. The pixels' columns within the half, and their rows, come from the fraction of the half's lowest
-// position: its distance from each pixel's is fixed along the span.
+// within eight consecutive columns and a block within two rows, its lowest and its highest. The kShared
+// pixels that share a window, a half block or, when a block moves at most seven columns, the whole block,
+// load from both rows the eight texels from their lowest column (lowered where they would pass the row's
+// end) into their 128-bit lanes; a pixel takes its texel from them with a byte shuffle and its row with a
+// blend. The pixels' columns within the window, and their rows, come from the fraction of the window's
+// lowest position: its distance from each pixel's is fixed along the span.
+template <int kShared>
 class Avx2WindowedTexelWalk {
+    static_assert(kShared == 8 || kShared == 16);
+
 public:
     // Spans of at least a block whose every texel lies inside a texture of 8 to 510 columns and at most 510
     // rows, so that the positions never wrap and move one way.
@@ -217,24 +223,24 @@ public:
         const int64_t du = static_cast<int32_t>(walk.du);
         const int64_t dv = static_cast<int32_t>(walk.dv);
         return count >= Avx2Lanes::kCount && walk.width >= 8 && walk.lastColumn < 511 && walk.lastRow < 511 &&
-               std::abs(du) <= kColumn && 15 * std::abs(dv) < kColumn;
+               (kShared - 1) * std::abs(du) <= 7 * int64_t{kColumn} && 15 * std::abs(dv) < kColumn;
     }
 
     explicit Avx2WindowedTexelWalk(const TexelWalk& walk)
         : walk_(walk), lastBase_(static_cast<uint32_t>(walk.width - 8)), blockDu_(16 * walk.du),
           blockDv_(16 * walk.dv) {
-        // A half's lowest column is its first pixel's or, moving left, its last pixel's; the block's lowest
+        // A window's lowest column is its first pixel's or, moving left, its last pixel's; the block's lowest
         // row is its first pixel's or, moving up, its last pixel's.
         const bool left = static_cast<int32_t>(walk.du) < 0;
         const bool up = static_cast<int32_t>(walk.dv) < 0;
-        const uint32_t lowPixel = left ? 7 : 0;
+        const uint32_t lowPixel = left ? kShared - 1 : 0;
         const uint32_t lowRowPixel = up ? 15 : 0;
         lowU0_ = walk.u + lowPixel * walk.du;
-        lowU1_ = lowU0_ + 8 * walk.du;
+        lowU1_ = lowU0_ + (kShared == 8 ? 8 * walk.du : 0);
         lowV_ = walk.v + lowRowPixel * walk.dv;
         highV_ = walk.v + (15 - lowRowPixel) * walk.dv;
-        // Register r lane i is pixel k = 4 r + i + 4 (i & 4): its column within the half is that of its
-        // distance from the half's lowest position plus the lowest position's fraction, and it lies on the
+        // Register r lane i is pixel k = 4 r + i + 4 (i & 4): its column within its window is that of its
+        // distance from the window's lowest position plus the lowest position's fraction, and it lies on the
         // lower row while that fraction stays below kColumn less its distance from the block's lowest
         // position. The distances carry 128 columns more, which the byte pair multiply below turns into
         // its 0x0100.
@@ -243,7 +249,7 @@ public:
         for (uint32_t r = 0; r < 2; ++r) {
             for (uint32_t i = 0; i < 8; ++i) {
                 const uint32_t k = 4 * r + i + (i & 4);
-                columnDistances[r][i] = ((k & 7) - lowPixel) * walk.du + (128u << 23);
+                columnDistances[r][i] = (k % kShared - lowPixel) * walk.du + (128u << 23);
                 rowLimits[r][i] = kColumn - (k - lowRowPixel) * walk.dv;
             }
         }
@@ -265,7 +271,7 @@ public:
     [[gnu::always_inline]] Avx2Lanes Fetch() {
         static_assert(!kClamp, "the windowed walk serves spans inside the texture");
         const __m256i fraction = _mm256_set1_epi32(kColumn - 1);
-        // Each pixel's column c within its half as the byte pair 2 c, 2 c + 1 of its texel: (c + 128) x
+        // Each pixel's column c within its window as the byte pair 2 c, 2 c + 1 of its texel: (c + 128) x
         // 0x0202 modulo 2^16.
         const __m256i lowFractions = _mm256_and_si256(lowColumns_, fraction);
         const __m256i columns =
@@ -273,8 +279,8 @@ public:
                                 _mm256_srli_epi32(_mm256_add_epi32(columnDistances_[1], lowFractions), 23));
         __m256i bytes = _mm256_mullo_epi16(columns, bytePairs_);
         uint32_t base0 = lowU0_ >> 23;
-        uint32_t base1 = lowU1_ >> 23;
-        if (base0 > lastBase_ || base1 > lastBase_) [[unlikely]] {
+        uint32_t base1 = kShared == 8 ? lowU1_ >> 23 : base0;
+        if (std::max(base0, base1) > lastBase_) [[unlikely]] {
             // Eight texels from the lowest column would pass the row's end: they start as many columns
             // earlier as needed, the pixels' columns within them that much higher.
             const uint32_t lowered0 = base0 - std::min(base0, lastBase_);
@@ -295,7 +301,9 @@ public:
         lowColumns_ = _mm256_add_epi32(lowColumns_, blockSteps_[0]);
         lowRow_ = _mm256_add_epi32(lowRow_, blockSteps_[1]);
         lowU0_ += blockDu_;
-        lowU1_ += blockDu_;
+        if constexpr (kShared == 8) {
+            lowU1_ += blockDu_;
+        }
         lowV_ += blockDv_;
         highV_ += blockDv_;
         return {texel};
@@ -304,7 +312,7 @@ public:
     // The partial block at the span's end, through the walk that loads texel by texel.
     [[gnu::always_inline]] Avx2Lanes FetchTail(int32_t count) {
         TexelWalk rest = walk_;
-        rest.u = lowU0_ - (static_cast<int32_t>(walk_.du) < 0 ? 7 * walk_.du : 0);
+        rest.u = lowU0_ - (static_cast<int32_t>(walk_.du) < 0 ? (kShared - 1) * walk_.du : 0);
         rest.v = static_cast<int32_t>(walk_.dv) < 0 ? highV_ : lowV_;
         return Avx2TexelWalk(rest).FetchTail(count);
     }
@@ -323,10 +331,15 @@ private:
         {0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C, 0x0C0C},
         {0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E, 0x0E0E}};
 
-    // Eight 16-bit values from low in the lower 128-bit lane, eight from high in the upper.
+    // Eight 16-bit values from low in the lower 128-bit lane, eight from high in the upper; one load into
+    // both where the whole block shares a window (low and high are then the same).
     [[gnu::always_inline]] static __m256i LoadWindows(const uint16_t* low, const uint16_t* high) {
-        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
-                                   reinterpret_cast<const __m128i*>(low));
+        if constexpr (kShared == 16) {
+            return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low)));
+        } else {
+            return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
+                                       reinterpret_cast<const __m128i*>(low));
+        }
     }
 
     TexelWalk walk_;
