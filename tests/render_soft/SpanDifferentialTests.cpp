@@ -172,9 +172,9 @@ TEST_P(SpanDifferential, BoundaryCases) {
 }
 
 // Magnified spans inside the texture, which a vector path may fetch a window of texels at a time: steps up to
-// a column and around a fifteenth of a row per pixel either way, rows changing inside a block, spans
-// reaching the texture's last column or starting there, textures just wide enough and too narrow, too wide
-// or too tall for a window, spans of every length around a block, clipped on the left.
+// a column and around a fifteenth of a row per pixel either way, around seven columns a block, rows changing
+// inside a block, spans reaching the texture's last column or starting there, textures just wide enough and
+// too narrow, too wide or too tall for a window, spans of every length around a block, clipped on the left.
 TEST_P(SpanDifferential, MagnifiedSpansInsideTheTexture) {
     std::mt19937 rng(4242);
     std::vector<TextureEntry> textures;
@@ -183,10 +183,12 @@ TEST_P(SpanDifferential, MagnifiedSpansInsideTheTexture) {
         textures.push_back(RandomTexture(width, height, rng));
     }
     // Texels moved per pixel: columns, rows.
-    const std::pair<double, double> steps[] = {
-        {1, 1.0 / 16}, {-1, -1.0 / 16},   {1, -0.066}, {-1, 0.066}, {0.9999, 0.0666}, {0.47, -0.03},
-        {-0.3, 0.01},  {0.1, 0.0625},     {0, 0},      {0, -0.05},  {0.02, 0},        {1.02, 0.01},
-        {-0.5, 0.07},  {0.25, 1.0 / 15.0}};
+    const std::pair<double, double> steps[] = {{1, 1.0 / 16},      {-1, -1.0 / 16},    {1, -0.066},
+                                               {-1, 0.066},        {0.9999, 0.0666},   {0.47, -0.03},
+                                               {-0.3, 0.01},       {0.1, 0.0625},      {0, 0},
+                                               {0, -0.05},         {0.02, 0},          {1.02, 0.01},
+                                               {-0.5, 0.07},       {0.25, 1.0 / 15.0}, {7.0 / 15, 0.05},
+                                               {-7.0 / 15, -0.02}, {0.4666, 0.03}};
     enum class Reach { Anywhere, ToLastColumn, FromLastColumn };
     DifferentialRig rig(GetParam());
     for (const TextureEntry& texture : textures) {
