@@ -25,11 +25,15 @@ Rgb<L> SplitChannels(L pixel) {
     return {ShiftRight<10>(pixel) & mask, ShiftRight<5>(pixel) & mask, pixel & mask};
 }
 
-// Each channel's X becomes the level X >> 11 in RGB555; bit 15 stays clear.
-template <class L>
+// Each channel's X, below 2^(kLevelBit + 5), becomes the level X >> kLevelBit in RGB555; bit 15 stays clear.
+template <int kLevelBit = 11, class L>
 L PackLevels(L red, L green, L blue) {
-    return (ShiftRight<1>(red) & L::Splat(0x7C00)) | (ShiftRight<6>(green) & L::Splat(0x03E0)) |
-           ShiftRight<11>(blue);
+    static_assert(kLevelBit == 10 || kLevelBit == 11);
+    if constexpr (kLevelBit == 11) {
+        red = ShiftRight<1>(red);
+    }
+    return (red & L::Splat(0x7C00)) | (ShiftRight<kLevelBit - 5>(green) & L::Splat(0x03E0)) |
+           ShiftRight<kLevelBit>(blue);
 }
 
 // Each texel channel t as t << 9, the form Modulate takes.
@@ -52,9 +56,10 @@ struct PixelInput {
     L dest;
     L texel;
     Rgb<L> colour;
-    L dither;      // D = 512 K - 1, or 0 where K is 0
-    L halfDither;  // Dh = 256 K - 1, or 0 where K is 0
-    L levelDither; // Dh - 1, or 0 where K is 0
+    L dither;          // D = 512 K - 1, or 0 where K is 0
+    L halfDither;      // Dh = 256 K - 1, or 0 where K is 0
+    L levelDither;     // 256 K - 2, or 0 where K is 0
+    L halfLevelDither; // 128 K - 2, or 0 where K is 0
 };
 
 // Applies channel(c, t << 9, d, D, Dh) -> X to the three channels and packs the levels.
@@ -95,32 +100,24 @@ struct G3Half {
     }
 };
 
-// The packed levels of 4P + D (D taken as 0 unless dithered) from Q = floor(c t / 64), which takes each texel
-// channel t in place as t << 10 and is 2P or 2P + 1. Where K is not 0, 4P + D is 2 (2P + Dh) + 1 with
-// 2P + Dh odd, so Q + Dh - 1 has its level in bits 10..14; where K is 0, 4P is 2 (2P) with 2P even, and so
-// has Q. The sum is below 32768.
-template <class L, bool kDithered>
-[[gnu::always_inline]] inline L ModulatedLevels(const PixelInput<L>& in) {
+// Q = floor(c t / 64) of each channel, the texel channel t taken in place as t << 10: 2P or 2P + 1. Where
+// K is not 0, 2P + Dh and 2P + 128 K - 1 are odd, so Q + 256 K - 2 has the bits from 10 on of 2P + Dh, and
+// so the level of 4P + D = 2 (2P + Dh) + 1 in bits 10..14, and Q + 128 K - 2 has the level of 4P + Dh there;
+// where K is 0, 2P is even, and Q has them. Both sums are below 32768.
+template <class L>
+[[gnu::always_inline]] inline Rgb<L> ModulatedChannels(const PixelInput<L>& in) {
     const L mask = L::Splat(0x7C00);
-    const auto level = [&](L c, L t) __attribute__((always_inline)) {
-        const L q = MultiplyHigh(c, t & mask);
-        if constexpr (kDithered) {
-            return q + in.levelDither;
-        } else {
-            return q;
-        }
-    };
-    const L red = level(in.colour.red, in.texel);
-    const L green = level(in.colour.green, ShiftLeft<5>(in.texel));
-    const L blue = level(in.colour.blue, ShiftLeft<10>(in.texel));
-    return (red & mask) | (ShiftRight<5>(green) & L::Splat(0x03E0)) | ShiftRight<10>(blue);
+    return {MultiplyHigh(in.colour.red, in.texel & mask),
+            MultiplyHigh(in.colour.green, ShiftLeft<5>(in.texel) & mask),
+            MultiplyHigh(in.colour.blue, ShiftLeft<10>(in.texel) & mask)};
 }
 
 struct GT3Opaque {
     static constexpr bool kTextured = true;
     template <class L>
     [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
-        return ModulatedLevels<L, true>(in);
+        const Rgb<L> q = ModulatedChannels(in);
+        return PackLevels<10>(q.red + in.levelDither, q.green + in.levelDither, q.blue + in.levelDither);
     }
 };
 
@@ -129,7 +126,8 @@ struct GT3Keyed {
     static constexpr bool kTextured = true;
     template <class L>
     [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
-        const L out = ModulatedLevels<L, false>(in);
+        const Rgb<L> q = ModulatedChannels(in);
+        const L out = PackLevels<10>(q.red, q.green, q.blue);
         return Select(Equal(out, L::Splat(0)), in.dest, out);
     }
 };
@@ -154,18 +152,20 @@ struct GT3Subtract {
     }
 };
 
+// The levels of 2P + Dh + 1024 d, from Q (ModulatedChannels).
 template <class L>
-[[gnu::always_inline]] inline L HalfTexel(const PixelInput<L>& in) {
-    return BlendChannels(in, [](L c, L t, L d, L, L halfDither) {
-        return ShiftLeft<1>(Modulate(c, t)) + halfDither + ShiftLeft<10>(d);
-    });
+[[gnu::always_inline]] inline L HalfTexel(const PixelInput<L>& in, const Rgb<L>& q) {
+    const Rgb<L> d = SplitChannels(in.dest);
+    return PackLevels(q.red + in.levelDither + ShiftLeft<10>(d.red),
+                      q.green + in.levelDither + ShiftLeft<10>(d.green),
+                      q.blue + in.levelDither + ShiftLeft<10>(d.blue));
 }
 
 struct GT3Half {
     static constexpr bool kTextured = true;
     template <class L>
     [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
-        return HalfTexel(in);
+        return HalfTexel(in, ModulatedChannels(in));
     }
 };
 
@@ -176,11 +176,12 @@ struct GT3PerTexel {
     [[gnu::always_inline]] static L Pixel(const PixelInput<L>& in) {
         const L keep =
             BlendChannels(in, [](L, L, L d, L, L halfDither) { return ShiftLeft<11>(d) + halfDither; });
-        const L replace = BlendChannels(
-            in, [](L c, L t, L, L, L halfDither) { return ShiftLeft<2>(Modulate(c, t)) + halfDither; });
+        const Rgb<L> q = ModulatedChannels(in);
+        const L replace = PackLevels<10>(q.red + in.halfLevelDither, q.green + in.halfLevelDither,
+                                         q.blue + in.halfLevelDither);
         const L isClear = Equal(in.texel, L::Splat(0));
         const L isSemi = Equal(in.texel & L::Splat(0x8000), L::Splat(0x8000));
-        return Select(isClear, keep, Select(isSemi, HalfTexel(in), replace));
+        return Select(isClear, keep, Select(isSemi, HalfTexel(in, q), replace));
     }
 };
 
@@ -204,6 +205,7 @@ struct DitherRows {
     uint16_t dither[4][kLanes + 3];
     uint16_t halfDither[4][kLanes + 3];
     uint16_t levelDither[4][kLanes + 3];
+    uint16_t halfLevelDither[4][kLanes + 3];
 };
 
 template <int kLanes>
@@ -215,6 +217,7 @@ inline constexpr DitherRows<kLanes> kDitherRows = [] {
             rows.dither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 512 * k - 1);
             rows.halfDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 1);
             rows.levelDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 256 * k - 2);
+            rows.halfLevelDither[y][i] = static_cast<uint16_t>(k == 0 ? 0 : 128 * k - 2);
         }
     }
     return rows;
@@ -267,11 +270,13 @@ void BlendRow(const SpanJob& job, Texels texels) {
     const uint16_t* dither = kDitherRows<kLanes>.dither[job.y & 3];
     const uint16_t* halfDither = kDitherRows<kLanes>.halfDither[job.y & 3];
     const uint16_t* levelDither = kDitherRows<kLanes>.levelDither[job.y & 3];
+    const uint16_t* halfLevelDither = kDitherRows<kLanes>.halfLevelDither[job.y & 3];
     // Blocks start at multiples of kLanes, so with kLanes a multiple of 4 every block has the first one's
     // dither phase.
     L ditherLanes = L::Load(dither + (job.x & 3));
     L halfDitherLanes = L::Load(halfDither + (job.x & 3));
     L levelDitherLanes = L::Load(levelDither + (job.x & 3));
+    L halfLevelDitherLanes = L::Load(halfLevelDither + (job.x & 3));
     Rgb<L> colour{L::Ramp(job.colour[0], job.colourStep[0]), L::Ramp(job.colour[1], job.colourStep[1]),
                   L::Ramp(job.colour[2], job.colourStep[2])};
 
@@ -280,8 +285,10 @@ void BlendRow(const SpanJob& job, Texels texels) {
             ditherLanes = L::Load(dither + ((job.x + i) & 3));
             halfDitherLanes = L::Load(halfDither + ((job.x + i) & 3));
             levelDitherLanes = L::Load(levelDither + ((job.x + i) & 3));
+            halfLevelDitherLanes = L::Load(halfLevelDither + ((job.x + i) & 3));
         }
-        return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes, levelDitherLanes});
+        return Op::Pixel(PixelInput<L>{dest, texel, colour, ditherLanes, halfDitherLanes, levelDitherLanes,
+                                       halfLevelDitherLanes});
     };
 
     // Held here, as the vector stores may alias the job.

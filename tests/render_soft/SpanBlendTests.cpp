@@ -213,24 +213,41 @@ TEST_P(Spans, BlendModesFollowTheirFormulas) {
     }
 }
 
-// Opaque and keyed spans give each channel the level (4 floor(c t / 128) + D) >> 11 of its colour c and texel
-// channel t, D the dither (none when keyed), for every texel level and a spread of colours.
+// The modulating modes give each channel the level of their formula in P = floor(c t / 128) of its colour c
+// and texel channel t, the dither K and the destination level d, for every texel level and a spread of
+// colours.
 TEST_P(Spans, ModulationFollowsItsFormulaAtEveryLevel) {
-    const uint16_t kept = 0x1234;
-    const auto level = [](uint32_t c, int t, int k) {
-        const uint32_t p = (c * (static_cast<uint32_t>(t) << 9)) >> 16;
-        return static_cast<int>((4 * p + (k == 0 ? 0 : 512 * k - 1)) >> 11);
+    const uint16_t kept = Rgb555(4, 17, 20);
+    const auto dither = [](int k, int scale) { return k == 0 ? 0 : scale * k - 1; };
+    const struct {
+        const char* name;
+        SpanRoutine span;
+        uint16_t semi; // bit 15 of every texel
+        bool keyed;    // black keeps the destination
+        int (*level)(int p, int d, int dither, int halfDither);
+    } modes[] = {
+        {"opaque", &SpanGT3Opaque, 0, false,
+         [](int p, int, int dither, int) { return (4 * p + dither) >> 11; }},
+        {"keyed", &SpanGT3Keyed, 0, true, [](int p, int, int, int) { return (4 * p) >> 11; }},
+        {"half", &SpanGT3Half, 0, false,
+         [](int p, int d, int, int halfDither) { return (2 * p + halfDither + 1024 * d) >> 11; }},
+        {"per texel", &SpanGT3PerTexel, 0, false,
+         [](int p, int, int, int halfDither) { return (4 * p + halfDither) >> 11; }},
+        {"per texel semi", &SpanGT3PerTexel, 0x8000, false,
+         [](int p, int d, int, int halfDither) { return (2 * p + halfDither + 1024 * d) >> 11; }},
     };
+    const int dest[3] = {4, 17, 20};
     SpanRig rig(GetParam());
-    for (int t = 0; t < 32; ++t) {
-        const int texel[3] = {t, 31 - t, (7 * t + 3) & 31};
-        const TextureEntry texture =
-            MakeTexture(1, 1, [&](int, int) { return Rgb555(texel[0], texel[1], texel[2]); });
-        for (uint32_t c = 0; c < 65536; c += 2 * 97) {
-            const uint16_t colour[3] = {static_cast<uint16_t>(c),
-                                        static_cast<uint16_t>((5 * c + 0x1234) & 0xFFFE),
-                                        static_cast<uint16_t>(65534 - c)};
-            for (bool keyed : {false, true}) {
+    for (const auto& mode : modes) {
+        for (int t = 0; t < 32; ++t) {
+            const int texel[3] = {t, 31 - t, (7 * t + 3) & 31};
+            const TextureEntry texture = MakeTexture(1, 1, [&](int, int) {
+                return static_cast<uint16_t>(Rgb555(texel[0], texel[1], texel[2]) | mode.semi);
+            });
+            for (uint32_t c = 0; c < 65536; c += 2 * 97) {
+                const uint16_t colour[3] = {static_cast<uint16_t>(c),
+                                            static_cast<uint16_t>((5 * c + 0x1234) & 0xFFFE),
+                                            static_cast<uint16_t>(65534 - c)};
                 rig.state.texture = &texture;
                 std::fill_n(&rig.At(0, 1), 32, kept);
                 rig.Edges(0, 32, 0, 0);
@@ -239,15 +256,19 @@ TEST_P(Spans, ModulationFollowsItsFormulaAtEveryLevel) {
                     edge->green = colour[1];
                     edge->blue = colour[2];
                 }
-                rig.Run(keyed ? &SpanGT3Keyed : &SpanGT3Opaque, 1);
+                rig.Run(mode.span, 1);
                 for (int x = 0; x < 32; ++x) {
-                    const int k = keyed ? 0 : kK[1][x & 3];
-                    const uint16_t modulated =
-                        Rgb555(level(colour[0], texel[0], k), level(colour[1], texel[1], k),
-                               level(colour[2], texel[2], k));
-                    const uint16_t expected = keyed && modulated == 0 ? kept : modulated;
-                    ASSERT_EQ(rig.At(x, 1), expected) << (keyed ? "keyed" : "opaque") << ", texel " << t
-                                                      << ", colour " << c << ", column " << x;
+                    const int k = kK[1][x & 3];
+                    int level[3];
+                    for (int i = 0; i < 3; ++i) {
+                        const int p =
+                            static_cast<int>((colour[i] * (static_cast<uint32_t>(texel[i]) << 9)) >> 16);
+                        level[i] = mode.level(p, dest[i], dither(k, 512), dither(k, 256));
+                    }
+                    const uint16_t modulated = Rgb555(level[0], level[1], level[2]);
+                    const uint16_t expected = mode.keyed && modulated == 0 ? kept : modulated;
+                    ASSERT_EQ(rig.At(x, 1), expected)
+                        << mode.name << ", texel " << t << ", colour " << c << ", column " << x;
                 }
             }
         }
