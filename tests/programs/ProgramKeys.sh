@@ -63,13 +63,21 @@ presses() {
     done
 }
 
-# Starts the program in the demo's folder and waits for its window, which then takes the focus.
+# Starts the program in the demo's folder and waits for its window, which then takes the focus. SDL can
+# replace the first window it maps while it sets up the renderer, so a window gone before it took the focus
+# is searched for again.
 starts() {
     "$program" 2>stderr.txt &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-    [ -n "$window" ] || fails "showed no window"
-    xdotool windowfocus --sync "$window" || fails "its window took no focus"
+    tries=0
+    while true; do
+        window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+        [ -n "$window" ] || fails "showed no window"
+        xdotool windowfocus --sync "$window" 2>>xdotool.txt && return
+        tries=$((tries + 1))
+        [ "$tries" -lt 5 ] || { cat xdotool.txt; fails "its window took no focus"; }
+        sleep 0.5
+    done
 }
 
 # From the title screen (scene 0) through the start menu to the main menu (scene 1): "New game" once the
