@@ -192,6 +192,7 @@ private:
     }
 
     const uint16_t* texels_;
+    // The positions of the next eight pixels, and how far eight pixels move them.
     __m256i u_;
     __m256i v_;
     __m256i du_;
