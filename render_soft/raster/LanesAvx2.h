@@ -127,8 +127,8 @@ public:
         // As in the SSE2 walk, the indexes go through memory, kept there by the empty asm; they are read
         // back two at a time, which halves the loads.
         alignas(32) uint64_t indexPairs[8];
-        StoreIndexes<kClamp>(0, indexPairs);
-        StoreIndexes<kClamp>(1, indexPairs + 4);
+        StoreIndexes<kClamp>(indexPairs);
+        StoreIndexes<kClamp>(indexPairs + 4);
         asm("" : "+m"(indexPairs));
         return {_mm256_inserti128_si256(_mm256_castsi128_si256(LoadTexels(indexPairs)),
                                         LoadTexels(indexPairs + 4), 1)};
@@ -141,17 +141,17 @@ public:
             return Fetch<true>();
         }
         alignas(32) uint64_t indexPairs[4];
-        StoreIndexes<true>(0, indexPairs);
+        StoreIndexes<true>(indexPairs);
         asm("" : "+m"(indexPairs));
         return {_mm256_zextsi128_si256(LoadTexels(indexPairs))};
     }
 
 private:
-    // Stores the texel indexes of the half's eight pixels, two to a word, and moves the half on a block.
+    // Stores the texel indexes of the next eight pixels, two to a word, and moves the walk on past them.
     template <bool kClamp>
-    [[gnu::always_inline]] void StoreIndexes(int half, uint64_t* pairs) {
-        __m256i column = _mm256_srli_epi32(u_[half], 23);
-        __m256i row = _mm256_srli_epi32(v_[half], 23);
+    [[gnu::always_inline]] void StoreIndexes(uint64_t* pairs) {
+        __m256i column = _mm256_srli_epi32(u_, 23);
+        __m256i row = _mm256_srli_epi32(v_, 23);
         if constexpr (kClamp) {
             column = _mm256_min_epu32(column, lastColumn_);
             row = _mm256_min_epu32(row, lastRow_);
@@ -159,8 +159,8 @@ private:
         _mm256_store_si256(
             reinterpret_cast<__m256i*>(pairs),
             _mm256_madd_epi16(_mm256_or_si256(column, _mm256_slli_epi32(row, 16)), widthPairs_));
-        u_[half] = _mm256_add_epi32(u_[half], du_);
-        v_[half] = _mm256_add_epi32(v_[half], dv_);
+        u_ = _mm256_add_epi32(u_, du_);
+        v_ = _mm256_add_epi32(v_, dv_);
     }
 
     // The eight texels whose indexes pairs holds, in the lanes of one 128-bit half.
@@ -180,8 +180,8 @@ private:
         return lanes;
     }
 
-    // lanes[half] lane k = start + (8 half + k) step and blockStep = 16 step, modulo 2^32.
-    static void SetLanes(uint32_t start, uint32_t step, __m256i (&lanes)[2], __m256i& blockStep) {
+    // lanes lane k = start + k step and eightSteps = 8 step, modulo 2^32.
+    static void SetLanes(uint32_t start, uint32_t step, __m256i& lanes, __m256i& eightSteps) {
         const __m256i steps = _mm256_set1_epi32(static_cast<int>(step));
         // k step from the bits of k, in shifts and blends, shorter in latency than a multiply.
         const __m256i zero = _mm256_setzero_si256();
@@ -189,14 +189,14 @@ private:
             _mm256_add_epi32(_mm256_add_epi32(_mm256_blend_epi32(zero, steps, 0xAA),
                                               _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 1), 0xCC)),
                              _mm256_blend_epi32(zero, _mm256_slli_epi32(steps, 2), 0xF0));
-        lanes[0] = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)), ramp);
-        lanes[1] = _mm256_add_epi32(lanes[0], _mm256_slli_epi32(steps, 3));
-        blockStep = _mm256_slli_epi32(steps, 4);
+        lanes = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start)), ramp);
+        eightSteps = _mm256_slli_epi32(steps, 3);
     }
 
     const uint16_t* texels_;
-    __m256i u_[2];
-    __m256i v_[2];
+    // The positions of the next eight pixels, and how far eight pixels move them.
+    __m256i u_;
+    __m256i v_;
     __m256i du_;
     __m256i dv_;
     __m256i lastColumn_;

@@ -131,6 +131,11 @@ inline bool SpanDrawable(const SoftRasterState& state, bool textured) {
     job.y = state.row;
     job.dest = state.frameBuffer + static_cast<size_t>(state.row) * static_cast<size_t>(width) +
                static_cast<size_t>(left);
+    // The row below is written next, mostly near this span's start: its pixels are fetched meanwhile, so
+    // that its stores need not wait for them.
+    if (state.row + 1 < FrameHeight(state.frameSize)) {
+        __builtin_prefetch(job.dest + width, 1);
+    }
     if (textured) {
         const TextureEntry& texture = *state.texture;
         job.texels = {texture.texels.data(),
